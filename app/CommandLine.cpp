@@ -1,0 +1,85 @@
+#include "CommandLine.h"
+
+#include <charconv>
+
+namespace app {
+
+namespace {
+template <class T>
+bool ParseNumber(const std::string& s, T& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+} // namespace
+
+const char* CommandLine::Usage() {
+    return "usage: skybeam [options]\n"
+           "  --headless          run without a window or audio device, at a fixed frame time\n"
+           "  --frames N          stop after N frames\n"
+           "  --levels N          stop after N levels have ended and print a line per level\n"
+           "  --autoplay          let the built-in player aim and fire\n"
+           "  --seed N            seed of the random source (default 1)\n"
+           "  --data-dir DIR      where player data is kept (default $XDG_DATA_HOME/skybeam)\n"
+           "  --assets-dir DIR    where the game's data is read from\n"
+           "  --screenshot FILE   write the last frame as a PNG (offscreen)\n"
+           "  --record FILE       save this run's pointer input\n"
+           "  --replay FILE       play back a recorded run\n"
+           "  --check             load every scene and template and report every fault\n"
+           "  --scene NAME        start scene (default StartScene)\n";
+}
+
+std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string* error) {
+    CommandLine cl;
+    auto value = [&](size_t& i, std::string& out) {
+        if (i + 1 >= args.size()) {
+            *error = args[i] + " needs a value";
+            return false;
+        }
+        out = args[++i];
+        return true;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        std::string v;
+        if (a == "--headless") {
+            cl.headless = true;
+        } else if (a == "--autoplay") {
+            cl.autoplay = true;
+        } else if (a == "--check") {
+            cl.check = true;
+        } else if (a == "--help" || a == "-h") {
+            cl.help = true;
+        } else if (a == "--frames") {
+            long n = 0;
+            if (!value(i, v)) return std::nullopt;
+            if (!ParseNumber(v, n) || n < 0) return *error = "--frames needs a number of frames", std::nullopt;
+            cl.frames = n;
+        } else if (a == "--levels") {
+            int n = 0;
+            if (!value(i, v)) return std::nullopt;
+            if (!ParseNumber(v, n) || n < 1) return *error = "--levels needs a positive number", std::nullopt;
+            cl.levels = n;
+        } else if (a == "--seed") {
+            if (!value(i, v)) return std::nullopt;
+            if (!ParseNumber(v, cl.seed)) return *error = "--seed needs a non-negative number", std::nullopt;
+        } else if (a == "--data-dir") {
+            if (!value(i, cl.dataDir)) return std::nullopt;
+        } else if (a == "--assets-dir") {
+            if (!value(i, cl.assetsDir)) return std::nullopt;
+        } else if (a == "--screenshot") {
+            if (!value(i, cl.screenshot)) return std::nullopt;
+        } else if (a == "--record") {
+            if (!value(i, cl.record)) return std::nullopt;
+        } else if (a == "--replay") {
+            if (!value(i, cl.replay)) return std::nullopt;
+        } else if (a == "--scene") {
+            if (!value(i, cl.scene)) return std::nullopt;
+        } else {
+            *error = "unknown option " + a;
+            return std::nullopt;
+        }
+    }
+    return cl;
+}
+
+} // namespace app

@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// What the player or a tester asked for on the command line.
+struct CommandLine {
+    bool headless = false;
+    bool autoplay = false;
+    bool check = false;
+    bool help = false;
+    std::optional<long> frames;  // stop after this many frames
+    std::optional<int> levels;   // stop after this many levels have ended
+    uint64_t seed = 1;
+    std::string dataDir;         // empty: $XDG_DATA_HOME/skybeam
+    std::string assetsDir;       // empty: the assets this build was made with
+    std::string screenshot;
+    std::string record;
+    std::string replay;
+    std::string scene = "StartScene";
+
+    // Parses argv; on a bad argument returns nothing and sets `error`.
+    static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string* error);
+    static const char* Usage();
+};
+
+} // namespace app

@@ -1,0 +1,12 @@
+#include "engine/audio/NullAudioBackend.h"
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/CueSequence.h"
+
+namespace engine {
+
+void NullAudioBackend::PlayOneShot(const AudioClip& clip, float volume) {
+    plays_.push_back({clip.name, volume, CueSequence::Next()});
+}
+
+} // namespace engine

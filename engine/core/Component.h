@@ -1,0 +1,85 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+
+class Collider;
+struct Collision;
+
+// Base of every component. The engine alone calls the hooks, in this order within a
+// frame: FixedUpdate (each physics step, then contacts: OnCollisionEnter and
+// OnTriggerEnter), Start (once, before the first Update), Update, LateUpdate.
+//
+// - Awake runs when the component is created: at once for AddComponent, and after
+//   every object of a loaded scene or template exists and its references are bound.
+//   It runs whether or not the object is active.
+// - Inactive objects and disabled components get no Start, Update, LateUpdate,
+//   FixedUpdate or contact calls.
+// - OnDestroy runs when the component or its object is destroyed, before any memory of
+//   that destruction batch is freed, so Refs to objects dying alongside still read.
+// - A component may destroy anything inside any hook; deferred destruction happens at
+//   the end of the frame, so every object stays readable for the rest of the frame.
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    SceneObject& gameObject() const { return *object_; }
+    Transform& transform() const { return object_->transform(); }
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool e) { enabled_ = e; }
+    bool isActiveAndEnabled() const { return enabled_ && object_->activeInHierarchy(); }
+    // Registered class name ("GameManager").
+    std::string_view TypeName() const;
+
+    // Lifecycle hooks
+    virtual void Awake() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void FixedUpdate() {}
+    virtual void OnCollisionEnter(const Collision& collision) {}
+    virtual void OnTriggerEnter(Collider& other) {}
+    virtual void OnDestroy() {}
+
+    // What is wrong with this component's data (a missing child, a missing template);
+    // shown by the level checker. Must not change anything.
+    virtual void ConfigurationFaults(std::vector<std::string>& faults) const {}
+
+    // By-name delayed calls: `name` must be an operation registered for this class.
+    // A delay of 0 runs the call in this frame's delayed-call phase if that phase is
+    // still to come, else in the next frame; never inside the caller's own chain.
+    bool Invoke(std::string_view name, float delaySeconds);
+    void CancelInvoke();
+    void CancelInvoke(std::string_view name);
+    bool IsInvoking(std::string_view name) const;
+
+    // Timed routines: the first step runs at once, inside StartRoutine.
+    void StartRoutine(Routine routine);
+    void StopAllRoutines();
+
+    // Shortcuts
+    template <class T>
+    T* GetComponent() const { return object_->GetComponent<T>(); }
+    template <class T>
+    T* GetComponentInChildren() const { return object_->GetComponentInChildren<T>(); }
+
+    static void Destroy(Component* c);  // at the end of the frame
+
+private:
+    friend class World;
+    friend class SceneObject;
+    SceneObject* object_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    const struct ComponentType* type_ = nullptr;
+};
+
+} // namespace engine

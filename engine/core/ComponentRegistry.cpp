@@ -1,0 +1,65 @@
+#include "engine/core/ComponentRegistry.h"
+
+#include <algorithm>
+
+namespace engine {
+
+ComponentRegistry& ComponentRegistry::Get() {
+    static ComponentRegistry registry;
+    return registry;
+}
+
+void ComponentRegistry::Add(ComponentType type) {
+    nameOf_[type.type] = type.name;
+    std::string name = type.name;
+    byName_[name] = std::move(type);
+}
+
+const ComponentType* ComponentRegistry::Find(std::string_view name) const {
+    auto it = byName_.find(std::string(name));
+    return it == byName_.end() ? nullptr : &it->second;
+}
+
+const ComponentType* ComponentRegistry::Find(std::type_index type) const {
+    auto it = nameOf_.find(type);
+    return it == nameOf_.end() ? nullptr : Find(it->second);
+}
+
+std::vector<const ComponentType*> ComponentRegistry::All() const {
+    std::vector<const ComponentType*> out;
+    for (const auto& [n, t] : byName_) out.push_back(&t);
+    std::sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->name < b->name; });
+    return out;
+}
+
+std::unique_ptr<Component> ComponentRegistry::Create(std::string_view name) const {
+    const ComponentType* t = Find(name);
+    if (!t || !t->create) return nullptr;
+    auto c = t->create();
+    return c;
+}
+
+const ComponentType* ComponentType::Base() const { return ComponentRegistry::Get().Find(base); }
+
+std::vector<const ComponentType*> ComponentType::Chain() const {
+    std::vector<const ComponentType*> chain;
+    for (const ComponentType* t = this; t; t = t->Base()) chain.push_back(t);
+    std::reverse(chain.begin(), chain.end());
+    return chain;
+}
+
+const Operation* ComponentType::FindOperation(std::string_view name) const {
+    for (const ComponentType* t = this; t; t = t->Base()) {
+        auto it = t->operations.find(std::string(name));
+        if (it != t->operations.end()) return &it->second;
+    }
+    return nullptr;
+}
+
+bool ComponentType::IsA(const ComponentType* other) const {
+    for (const ComponentType* t = this; t; t = t->Base())
+        if (t == other) return true;
+    return false;
+}
+
+} // namespace engine

@@ -1,0 +1,101 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+class FieldReader;
+class FieldWriter;
+
+using Operation = std::function<void(Component*)>;
+
+// Everything the engine knows of a component class: its name, its base class, how
+// to make one, its own data fields (not its bases'), and its by-name operations.
+struct ComponentType {
+    std::string name;
+    std::type_index type = typeid(void);
+    std::type_index base = typeid(void);
+    std::unique_ptr<Component> (*create)() = nullptr;  // null for abstract classes
+    void (*readFields)(Component*, FieldReader&) = nullptr;
+    void (*writeFields)(Component*, FieldWriter&) = nullptr;
+    std::unordered_map<std::string, Operation> operations;
+
+    const ComponentType* Base() const;
+    // This class and its registered bases, most basic first.
+    std::vector<const ComponentType*> Chain() const;
+    // The operation of this class or of the nearest base that registers it.
+    const Operation* FindOperation(std::string_view name) const;
+    bool IsA(const ComponentType* other) const;
+};
+
+class ComponentRegistry {
+public:
+    static ComponentRegistry& Get();
+    void Add(ComponentType type);
+    const ComponentType* Find(std::string_view name) const;
+    const ComponentType* Find(std::type_index type) const;
+    const ComponentType* Of(const Component& c) const { return Find(std::type_index(typeid(c))); }
+    std::vector<const ComponentType*> All() const;
+    std::unique_ptr<Component> Create(std::string_view name) const;
+
+private:
+    std::unordered_map<std::string, ComponentType> byName_;
+    std::unordered_map<std::type_index, std::string> nameOf_;
+};
+
+// Table a class fills in its static `Operations(OperationTable<T>&)`: the operations
+// that delayed calls by name and data-bound events may call.
+template <class T>
+class OperationTable {
+public:
+    explicit OperationTable(ComponentType& type) : type_(type) {}
+    void Add(const std::string& name, void (T::*method)()) {
+        type_.operations[name] = [method](Component* c) { (static_cast<T*>(c)->*method)(); };
+    }
+
+private:
+    ComponentType& type_;
+};
+
+template <class T, class V>
+concept HasOwnFields = requires { &T::template Fields<V>; } &&
+                       std::is_same_v<decltype(&T::template Fields<V>), void (T::*)(V&)>;
+
+template <class T>
+concept HasOperations = requires(OperationTable<T>& t) { T::Operations(t); };
+
+template <class T, class Base, bool Abstract>
+struct ComponentRegistration {
+    explicit ComponentRegistration(const char* name) {
+        ComponentType t;
+        t.name = name;
+        t.type = typeid(T);
+        t.base = typeid(Base);
+        if constexpr (!Abstract) t.create = [] { return std::unique_ptr<Component>(new T()); };
+        if constexpr (HasOwnFields<T, FieldReader>)
+            t.readFields = [](Component* c, FieldReader& r) { static_cast<T*>(c)->T::Fields(r); };
+        if constexpr (HasOwnFields<T, FieldWriter>)
+            t.writeFields = [](Component* c, FieldWriter& w) { static_cast<T*>(c)->T::Fields(w); };
+        if constexpr (HasOperations<T>) {
+            OperationTable<T> table(t);
+            T::Operations(table);
+        }
+        ComponentRegistry::Get().Add(std::move(t));
+    }
+};
+
+} // namespace engine
+
+// Put in the class's .cpp, inside its namespace. Registers the class by its plain name.
+#define SKY_COMPONENT(T, Base) \
+    static const ::engine::ComponentRegistration<T, Base, false> sky_registration_##T{#T}
+#define SKY_ABSTRACT_COMPONENT(T, Base) \
+    static const ::engine::ComponentRegistration<T, Base, true> sky_registration_##T{#T}

@@ -1,0 +1,155 @@
+#include "engine/core/ProjectSettings.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+ProjectSettings g_settings;
+bool g_initialised = false;
+
+void Defaults(ProjectSettings& s) {
+    s = ProjectSettings{};
+    s.layers.fill("");
+    s.layers[0] = "Default";
+    s.layers[1] = "TransparentFX";
+    s.layers[2] = "Ignore Raycast";
+    s.layers[4] = "Water";
+    s.layers[5] = "UI";
+    s.tags = {"Untagged", "MainCamera", "Player"};
+    s.collisionMasks.fill(0xFFFFFFFFu);
+}
+} // namespace
+
+const ProjectSettings& ProjectSettings::Get() {
+    if (!g_initialised) ResetToDefaults();
+    return g_settings;
+}
+
+ProjectSettings& ProjectSettings::Mutable() {
+    if (!g_initialised) ResetToDefaults();
+    return g_settings;
+}
+
+void ProjectSettings::ResetToDefaults() {
+    Defaults(g_settings);
+    g_initialised = true;
+}
+
+bool ProjectSettings::Load(const std::filesystem::path& file) {
+    ResetToDefaults();
+    std::ifstream in(file);
+    if (!in) {
+        Log::Warning(file.string() + ": project settings not found; using defaults");
+        return false;
+    }
+    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    const std::string where = file.string();
+    if (j.is_discarded() || !j.is_object()) {
+        Log::Error(where + ": not a JSON object; using default project settings");
+        return false;
+    }
+    bool ok = true;
+    ProjectSettings& s = g_settings;
+    if (auto it = j.find("layers"); it != j.end()) {
+        if (!it->is_object()) {
+            Log::Error(where + ": \"layers\" must map layer numbers to names");
+            ok = false;
+        } else {
+            for (auto& [key, val] : it->items()) {
+                int index = -1;
+                try {
+                    index = std::stoi(key);
+                } catch (...) {
+                }
+                if (index < 0 || index > 31 || !val.is_string()) {
+                    Log::Error(where + ": layers." + key + ": expected a layer number 0..31 with a name");
+                    ok = false;
+                    continue;
+                }
+                s.layers[static_cast<size_t>(index)] = val.get<std::string>();
+            }
+        }
+    }
+    if (auto it = j.find("tags"); it != j.end() && it->is_array()) {
+        for (auto& t : *it)
+            if (t.is_string() && !s.HasTag(t.get<std::string>())) s.tags.push_back(t.get<std::string>());
+    }
+    if (auto it = j.find("ignoreCollisions"); it != j.end() && it->is_array()) {
+        for (auto& pair : *it) {
+            if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string()) {
+                Log::Error(where + ": ignoreCollisions: each entry must be a pair of layer names");
+                ok = false;
+                continue;
+            }
+            const int a = LayerMask::NameToLayer(pair[0].get<std::string>());
+            const int b = LayerMask::NameToLayer(pair[1].get<std::string>());
+            if (a < 0 || b < 0) {
+                Log::Error(where + ": ignoreCollisions: unknown layer in [" + pair[0].get<std::string>() + ", " +
+                           pair[1].get<std::string>() + "]");
+                ok = false;
+                continue;
+            }
+            s.SetLayersCollide(a, b, false);
+        }
+    }
+    if (auto it = j.find("gravity"); it != j.end() && it->is_array() && it->size() == 3)
+        s.gravity = {it->at(0).get<float>(), it->at(1).get<float>(), it->at(2).get<float>()};
+    if (auto it = j.find("fixedTimestep"); it != j.end() && it->is_number() && it->get<float>() > 0.f)
+        s.fixedTimestep = it->get<float>();
+    return ok;
+}
+
+bool ProjectSettings::LayersCollide(int a, int b) const {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+    return (collisionMasks[static_cast<size_t>(a)] >> b) & 1u;
+}
+
+void ProjectSettings::SetLayersCollide(int a, int b, bool collide) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return;
+    auto set = [&](int i, int j) {
+        if (collide)
+            collisionMasks[static_cast<size_t>(i)] |= (1u << j);
+        else
+            collisionMasks[static_cast<size_t>(i)] &= ~(1u << j);
+    };
+    set(a, b);
+    set(b, a);
+}
+
+bool ProjectSettings::HasTag(std::string_view tag) const {
+    for (const auto& t : tags)
+        if (t == tag) return true;
+    return false;
+}
+
+int LayerMask::NameToLayer(std::string_view name) {
+    const auto& layers = ProjectSettings::Get().layers;
+    for (size_t i = 0; i < layers.size(); ++i)
+        if (!layers[i].empty() && layers[i] == name) return static_cast<int>(i);
+    return -1;
+}
+
+std::string LayerMask::LayerToName(int layer) {
+    if (layer < 0 || layer > 31) return "";
+    return ProjectSettings::Get().layers[static_cast<size_t>(layer)];
+}
+
+uint32_t LayerMask::GetMask(std::initializer_list<std::string_view> names) {
+    uint32_t mask = 0;
+    for (auto n : names)
+        if (int l = NameToLayer(n); l >= 0) mask |= 1u << l;
+    return mask;
+}
+
+uint32_t LayerMask::GetMask(const std::vector<std::string>& names) {
+    uint32_t mask = 0;
+    for (const auto& n : names)
+        if (int l = NameToLayer(n); l >= 0) mask |= 1u << l;
+    return mask;
+}
+
+} // namespace engine

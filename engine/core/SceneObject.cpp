@@ -1,0 +1,136 @@
+#include "engine/core/SceneObject.h"
+
+#include <algorithm>
+
+#include "engine/core/Component.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+SceneObject::SceneObject(std::string name) : name_(std::move(name)), transform_(*this) {}
+
+SceneObject::~SceneObject() = default;
+
+SceneObject* SceneObject::Create(std::string name, SceneObject* parent) {
+    World* w = World::Current();
+    return w ? w->CreateObject(std::move(name), parent) : nullptr;
+}
+
+void SceneObject::Destroy(SceneObject* obj) {
+    if (World* w = World::Current()) w->Destroy(obj);
+}
+
+void SceneObject::DestroyImmediate(SceneObject* obj) {
+    if (World* w = World::Current()) w->DestroyImmediate(obj);
+}
+
+void SceneObject::DontDestroyOnLoad(SceneObject* obj) {
+    if (World* w = World::Current(); w && obj) w->MarkPersistent(obj);
+}
+
+void SceneObject::SetLayer(int layer) {
+    if (layer >= 0 && layer < 32) layer_ = layer;
+}
+
+bool SceneObject::activeInHierarchy() const {
+    for (const SceneObject* o = this; o; o = o->parent_)
+        if (!o->active_) return false;
+    return true;
+}
+
+void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
+    if (parent == parent_) return;
+    for (SceneObject* p = parent; p; p = p->parent_)
+        if (p == this) return;  // would make a cycle
+    World* w = World::Current();
+    if (!w) return;
+    const Vector3 pos = transform_.position();
+    const Quaternion rot = transform_.rotation();
+    const Vector3 scale = transform_.lossyScale();
+    const int scene = Root()->scene_;
+    w->Detach(this);
+    if (parent) {
+        parent_ = parent;
+        parent->children_.push_back(this);
+    } else {
+        w->AttachRoot(this, scene);
+    }
+    if (worldPositionStays) {
+        transform_.SetPosition(pos);
+        transform_.SetRotation(rot);
+        Vector3 parentScale = parent ? parent->transform_.lossyScale() : Vector3(1.f);
+        for (int i = 0; i < 3; ++i)
+            if (parentScale[i] == 0.f) parentScale[i] = 1.f;
+        transform_.SetLocalScale(scale / parentScale);
+    }
+}
+
+int SceneObject::SiblingIndex() const {
+    const auto& list = parent_ ? parent_->children_ : std::vector<SceneObject*>{};
+    auto it = std::find(list.begin(), list.end(), this);
+    return it == list.end() ? 0 : static_cast<int>(it - list.begin());
+}
+
+void SceneObject::SetSiblingIndex(int index) {
+    if (!parent_) return;
+    auto& list = parent_->children_;
+    std::erase(list, this);
+    index = std::clamp(index, 0, static_cast<int>(list.size()));
+    list.insert(list.begin() + index, this);
+}
+
+SceneObject* SceneObject::FindChild(std::string_view name) const {
+    for (SceneObject* c : children_)
+        if (c->name_ == name && !c->destroying_) return c;
+    return nullptr;
+}
+
+SceneObject* SceneObject::Find(std::string_view path) const {
+    const SceneObject* cur = this;
+    while (!path.empty() && cur) {
+        const size_t slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        if (part.empty() || part == ".")
+            ;
+        else if (part == "..")
+            cur = cur->parent_;
+        else
+            cur = cur->FindChild(part);
+        if (slash == std::string_view::npos) break;
+        path.remove_prefix(slash + 1);
+    }
+    return const_cast<SceneObject*>(cur);
+}
+
+SceneObject* SceneObject::Root() {
+    SceneObject* o = this;
+    while (o->parent_) o = o->parent_;
+    return o;
+}
+
+int SceneObject::sceneHandle() const {
+    const SceneObject* o = this;
+    while (o->parent_) o = o->parent_;
+    return o->scene_;
+}
+
+bool SceneObject::IsPersistent() const { return sceneHandle() == 0; }
+
+Component* SceneObject::AddComponent(std::unique_ptr<Component> c) {
+    Component* raw = c.get();
+    raw->object_ = this;
+    components_.push_back(std::move(c));
+    World* w = World::Current();
+    if (w) w->RegisterComponent(raw);
+    // Loaders awaken in a batch once references are bound; everything else at once.
+    if (w && !w->IsLoading()) w->AwakeComponents({raw});
+    return raw;
+}
+
+bool SceneObject::IsGone(const Component* c) { return !c->IsAlive(); }
+
+void SceneObject::RemoveComponent(Component* c) {
+    std::erase_if(components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+}
+
+} // namespace engine

@@ -1,0 +1,117 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+class Component;
+
+// A node of the scene: name, tag, layer, active flag, ordered children, a transform
+// and components. Owned by the world; everyone else holds a Ref.
+class SceneObject final : public Object {
+public:
+    // Creation and destruction (through the current world)
+    static SceneObject* Create(std::string name, SceneObject* parent = nullptr);
+    static void Destroy(SceneObject* obj);           // at the end of the frame
+    static void DestroyImmediate(SceneObject* obj);  // now; not from inside that object's own hooks
+    // Keeps a root object (or the root of this object) across scene loads.
+    static void DontDestroyOnLoad(SceneObject* obj);
+
+    ~SceneObject() override;
+
+    // Identity
+    const std::string& name() const { return name_; }
+    void SetName(std::string n) { name_ = std::move(n); }
+    const std::string& tag() const { return tag_; }
+    void SetTag(std::string t) { tag_ = std::move(t); }
+    bool CompareTag(std::string_view t) const { return tag_ == t; }
+    int layer() const { return layer_; }
+    void SetLayer(int layer);
+
+    // Activity
+    bool activeSelf() const { return active_; }
+    bool activeInHierarchy() const;
+    void SetActive(bool active) { active_ = active; }
+
+    // Hierarchy
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+    SceneObject* parent() const { return parent_; }
+    const std::vector<SceneObject*>& children() const { return children_; }
+    // Parenting; with worldPositionStays the world placement is kept.
+    void SetParent(SceneObject* parent, bool worldPositionStays = true);
+    int SiblingIndex() const;
+    void SetSiblingIndex(int index);
+    SceneObject* FindChild(std::string_view name) const;
+    // Descendant by a path of names separated by '/'.
+    SceneObject* Find(std::string_view path) const;
+    SceneObject* Root();
+    int sceneHandle() const;
+    bool IsPersistent() const;
+
+    // Components
+    template <class T>
+    T* AddComponent() {
+        return static_cast<T*>(AddComponent(std::make_unique<T>()));
+    }
+    Component* AddComponent(std::unique_ptr<Component> c);
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsGone(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsGone(c.get())) out.push_back(t);
+        return out;
+    }
+    // Depth first, this object first.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = true) const {
+        if (!includeInactive && !activeInHierarchy()) return nullptr;
+        if (T* t = GetComponent<T>()) return t;
+        for (SceneObject* c : children_)
+            if (T* t = c->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = true) const {
+        if (!includeInactive && !activeInHierarchy()) return;
+        for (T* t : GetComponents<T>()) out.push_back(t);
+        for (SceneObject* c : children_) c->GetComponentsInChildren<T>(out, includeInactive);
+    }
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const SceneObject* o = this; o; o = o->parent_)
+            if (T* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+private:
+    friend class World;
+    friend class Component;
+    explicit SceneObject(std::string name);
+    static bool IsGone(const Component* c);
+    void RemoveComponent(Component* c);
+
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool active_ = true;
+    Transform transform_;
+    SceneObject* parent_ = nullptr;
+    std::vector<SceneObject*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    int scene_ = 0;  // handle of the scene a root object belongs to (0: kept across loads)
+};
+
+} // namespace engine

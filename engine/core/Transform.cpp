@@ -1,0 +1,164 @@
+#include "engine/core/Transform.h"
+
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+
+namespace {
+float Wrap360(float a) {
+    float r = std::fmod(a, 360.f);
+    if (r < 0.f) r += 360.f;
+    if (r >= 360.f) r -= 360.f;
+    return r;
+}
+Vector3 Wrap360(const Vector3& v) { return {Wrap360(v.x), Wrap360(v.y), Wrap360(v.z)}; }
+} // namespace
+
+void Transform::Touch() { ++version_; }
+
+void Transform::SetLocalPosition(const Vector3& p) {
+    localPosition_ = p;
+    Touch();
+}
+
+void Transform::SetLocalRotation(const Quaternion& q) {
+    localRotation_ = glm::normalize(q);
+    eulerHint_.reset();
+    Touch();
+}
+
+Vector3 Transform::localEulerAngles() const { return eulerHint_ ? *eulerHint_ : QuatToEuler(localRotation_); }
+
+void Transform::SetLocalEulerAngles(const Vector3& degrees) {
+    localRotation_ = EulerToQuat(degrees);
+    eulerHint_ = Wrap360(degrees);
+    Touch();
+}
+
+void Transform::SetLocalScale(const Vector3& s) {
+    localScale_ = s;
+    Touch();
+}
+
+Matrix4 Transform::localToWorldMatrix() const {
+    Matrix4 local = glm::translate(Matrix4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
+                    glm::scale(Matrix4(1.f), localScale_);
+    if (Transform* p = parent()) return p->localToWorldMatrix() * local;
+    return local;
+}
+
+Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+
+Vector3 Transform::position() const {
+    if (Transform* p = parent()) return p->TransformPoint(localPosition_);
+    return localPosition_;
+}
+
+void Transform::SetPosition(const Vector3& pos) {
+    if (Transform* p = parent())
+        localPosition_ = p->InverseTransformPoint(pos);
+    else
+        localPosition_ = pos;
+    Touch();
+}
+
+Quaternion Transform::rotation() const {
+    if (Transform* p = parent()) return glm::normalize(p->rotation() * localRotation_);
+    return localRotation_;
+}
+
+void Transform::SetRotation(const Quaternion& q) {
+    if (Transform* p = parent())
+        localRotation_ = glm::normalize(glm::inverse(p->rotation()) * q);
+    else
+        localRotation_ = glm::normalize(q);
+    eulerHint_.reset();
+    Touch();
+}
+
+Vector3 Transform::eulerAngles() const {
+    if (!parent()) return localEulerAngles();
+    return QuatToEuler(rotation());
+}
+
+void Transform::SetEulerAngles(const Vector3& degrees) {
+    if (!parent()) {
+        SetLocalEulerAngles(degrees);
+        return;
+    }
+    SetRotation(EulerToQuat(degrees));
+}
+
+Vector3 Transform::lossyScale() const {
+    Vector3 s = localScale_;
+    for (Transform* p = parent(); p; p = p->parent()) s *= p->localScale_;
+    return s;
+}
+
+void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
+    SetPosition(p);
+    SetRotation(q);
+}
+
+Vector3 Transform::TransformPoint(const Vector3& p) const {
+    return Vector3(localToWorldMatrix() * Vector4(p, 1.f));
+}
+
+Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
+    return Vector3(worldToLocalMatrix() * Vector4(p, 1.f));
+}
+
+void Transform::LookAt(const Vector3& worldPoint, const Vector3& worldUp) {
+    const Vector3 dir = worldPoint - position();
+    if (glm::length(dir) < 1e-6f) return;
+    SetRotation(LookRotation(dir, worldUp));
+}
+
+void Transform::Rotate(const Vector3& axis, float degrees, Space space) {
+    if (space == Space::Self) {
+        SetLocalRotation(localRotation_ * AngleAxis(degrees, axis));
+    } else {
+        SetRotation(AngleAxis(degrees, axis) * rotation());
+    }
+}
+
+void Transform::Rotate(const Vector3& eulers, Space space) {
+    const Quaternion q = EulerToQuat(eulers);
+    if (space == Space::Self)
+        SetLocalRotation(localRotation_ * q);
+    else
+        SetRotation(q * rotation());
+}
+
+Transform* Transform::parent() const {
+    SceneObject* p = owner_->parent();
+    return p ? &p->transform() : nullptr;
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    owner_->SetParent(parent ? &parent->gameObject() : nullptr, worldPositionStays);
+}
+
+Transform* Transform::root() const {
+    const Transform* t = this;
+    while (Transform* p = t->parent()) t = p;
+    return const_cast<Transform*>(t);
+}
+
+int Transform::childCount() const { return static_cast<int>(owner_->children().size()); }
+
+Transform* Transform::GetChild(int index) const {
+    const auto& c = owner_->children();
+    if (index < 0 || index >= static_cast<int>(c.size())) return nullptr;
+    return &c[static_cast<size_t>(index)]->transform();
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    SceneObject* o = owner_->Find(path);
+    return o ? &o->transform() : nullptr;
+}
+
+} // namespace engine

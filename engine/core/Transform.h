@@ -1,0 +1,81 @@
+#pragma once
+#include <optional>
+#include <string_view>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class SceneObject;
+
+enum class Space { World = 0, Self = 1 };
+
+// Placement of a scene object relative to its parent. Every read walks the parent
+// chain; nothing world-space is cached, so a write is seen at once everywhere.
+class Transform {
+public:
+    explicit Transform(SceneObject& owner) : owner_(&owner) {}
+
+    SceneObject& gameObject() const { return *owner_; }
+
+    // Local values
+    const Vector3& localPosition() const { return localPosition_; }
+    void SetLocalPosition(const Vector3& p);
+    const Quaternion& localRotation() const { return localRotation_; }
+    void SetLocalRotation(const Quaternion& q);
+    Vector3 localEulerAngles() const;
+    void SetLocalEulerAngles(const Vector3& degrees);
+    const Vector3& localScale() const { return localScale_; }
+    void SetLocalScale(const Vector3& s);
+
+    // World values
+    Vector3 position() const;
+    void SetPosition(const Vector3& p);
+    Quaternion rotation() const;
+    void SetRotation(const Quaternion& q);
+    Vector3 eulerAngles() const;
+    void SetEulerAngles(const Vector3& degrees);
+    Vector3 lossyScale() const;
+    void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
+
+    Vector3 forward() const { return rotation() * Vectors::Forward; }
+    Vector3 right() const { return rotation() * Vectors::Right; }
+    Vector3 up() const { return rotation() * Vectors::Up; }
+
+    Matrix4 localToWorldMatrix() const;
+    Matrix4 worldToLocalMatrix() const;
+    Vector3 TransformPoint(const Vector3& p) const;
+    Vector3 InverseTransformPoint(const Vector3& p) const;
+    Vector3 TransformDirection(const Vector3& d) const { return rotation() * d; }
+    Vector3 InverseTransformDirection(const Vector3& d) const { return glm::inverse(rotation()) * d; }
+
+    // Turns forward (+z) towards the point, with up as close to `worldUp` as possible.
+    void LookAt(const Vector3& worldPoint, const Vector3& worldUp = Vectors::Up);
+    // Rotates by `degrees` about `axis`, the axis read in local (Self) or world space.
+    void Rotate(const Vector3& axis, float degrees, Space space = Space::Self);
+    // Rotates by Euler angles (z, x, y) in local or world space.
+    void Rotate(const Vector3& eulers, Space space = Space::Self);
+
+    // Hierarchy (forwards to the scene object)
+    Transform* parent() const;
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    Transform* root() const;
+    int childCount() const;
+    Transform* GetChild(int index) const;
+    Transform* Find(std::string_view path) const;
+
+    // Bumped on every local write; lets systems notice transforms that game code moved.
+    uint64_t version() const { return version_; }
+
+private:
+    void Touch();
+    SceneObject* owner_;
+    Vector3 localPosition_{0.f};
+    Quaternion localRotation_{1.f, 0.f, 0.f, 0.f};
+    Vector3 localScale_{1.f};
+    // The Euler angles last written, so a read gives back what was set (350 stays 350).
+    std::optional<Vector3> eulerHint_;
+    uint64_t version_ = 0;
+};
+
+} // namespace engine

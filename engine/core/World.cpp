@@ -1,0 +1,447 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/DefaultSystems.h"
+#include "engine/core/Log.h"
+#include "engine/core/ProjectSettings.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/data/SceneLoader.h"
+#include "engine/data/TemplateLibrary.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSource.h"
+#include "engine/tween/TweenManager.h"
+
+namespace engine {
+
+namespace {
+World* g_current = nullptr;
+constexpr float kMaxFrameTime = 1.f / 3.f;  // a stalled frame never runs more physics than this
+} // namespace
+
+World* World::Current() { return g_current; }
+
+World::World(WorldOptions options) : options_(std::move(options)) {
+    if (options_.assetsDir.empty()) options_.assetsDir = SKYBEAM_ASSETS_DIR;
+    g_current = this;
+    Log::SetEcho(options_.echoLog);
+    Time::Reset();
+    Random::Seed(options_.seed);
+    Input::Reset();
+    ProjectSettings::Load(AssetPath("project.json"));
+    Time::SetFixedDeltaTime(ProjectSettings::Get().fixedTimestep);
+    tweens_ = std::make_unique<TweenManager>();
+    TweenManager::SetCurrent(tweens_.get());
+    templates_ = std::make_unique<TemplateLibrary>(AssetPath("templates"));
+    input_ = std::make_unique<ScriptedInputSource>();
+    CreateDefaultSystems(*this);
+}
+
+World::~World() { Shutdown(); }
+
+std::filesystem::path World::AssetPath(const std::filesystem::path& relative) const {
+    return options_.assetsDir / relative;
+}
+
+void World::Shutdown() {
+    if (shutDown_) return;
+    shutDown_ = true;
+    for (auto& s : systems_) s->Shutdown();
+    // Destroy everything (hooks run), then drop pending work.
+    std::vector<Object*> all;
+    for (auto& [scene, roots] : roots_)
+        for (SceneObject* r : roots) all.push_back(r);
+    DestroyBatch(all);
+    for (auto& r : routines_)
+        if (r.handle) r.handle.destroy();
+    routines_.clear();
+    invokes_.clear();
+    if (tweens_) tweens_->KillAll(false);
+    systems_.clear();
+    StaticReset::RunAll();
+    if (TweenManager::Current() == tweens_.get()) TweenManager::SetCurrent(nullptr);
+    if (g_current == this) g_current = nullptr;
+}
+
+void World::AddSystem(std::unique_ptr<WorldSystem> system) { systems_.push_back(std::move(system)); }
+
+void World::SetInputSource(std::unique_ptr<InputSource> source) { input_ = std::move(source); }
+
+// ---------------------------------------------------------------------------------
+// Frames
+
+void World::RunFrame() { RunFrame(options_.fixedFrameTime); }
+
+void World::RunFrames(int count) {
+    for (int i = 0; i < count; ++i) RunFrame();
+}
+
+void World::RunFrame(float unscaledDt) {
+    if (shutDown_) return;
+    inFrame_ = true;
+    Time::BeginFrame(std::min(unscaledDt, kMaxFrameTime));
+    if (input_) Input::BeginFrame(*input_);
+    RunFixedSteps();
+    RunStarts();
+    for (size_t i = 0, n = components_.size(); i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && !c->destroying_ && c->isActiveAndEnabled()) c->Update();
+    }
+    RunInvokes();
+    RunRoutines();
+    tweens_->Update(Time::deltaTime(), Time::unscaledDeltaTime());
+    for (size_t i = 0, n = components_.size(); i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && !c->destroying_ && c->isActiveAndEnabled()) c->LateUpdate();
+    }
+    ProcessDestroys();
+    ProcessSceneLoad();
+    for (auto& s : systems_) s->EndFrame();
+    for (auto& s : systems_) s->Render();
+    if (compactNeeded_) CompactComponents();
+    inFrame_ = false;
+}
+
+void World::RunFixedSteps() {
+    const float step = Time::fixedDeltaTime();
+    fixedAccumulator_ += Time::deltaTime();
+    while (fixedAccumulator_ >= step) {
+        fixedAccumulator_ -= step;
+        Time::BeginFixedStep();
+        for (size_t i = 0, n = components_.size(); i < n; ++i) {
+            Component* c = components_[i];
+            if (c && c->started_ && !c->destroying_ && c->isActiveAndEnabled()) c->FixedUpdate();
+        }
+        for (auto& s : systems_) s->FixedStep(step);
+        Time::EndFixedStep();
+    }
+}
+
+void World::RunStarts() {
+    // Start may create components; those join this pass.
+    std::vector<Component*> waiting;
+    for (size_t i = 0; i < pendingStart_.size(); ++i) {
+        Component* c = pendingStart_[i];
+        if (!c || c->destroying_ || !c->IsAlive()) continue;
+        if (!c->isActiveAndEnabled()) {
+            waiting.push_back(c);
+            continue;
+        }
+        c->started_ = true;
+        c->Start();
+    }
+    pendingStart_ = std::move(waiting);
+}
+
+void World::RegisterComponent(Component* c) {
+    components_.push_back(c);
+    pendingStart_.push_back(c);
+}
+
+void World::CompactComponents() {
+    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), nullptr), pendingStart_.end());
+    compactNeeded_ = false;
+}
+
+// ---------------------------------------------------------------------------------
+// Delayed calls by name
+
+bool World::Invoke(Component* c, std::string_view name, float delay) {
+    const ComponentType* type = ComponentRegistry::Get().Of(*c);
+    if (!type || !type->FindOperation(name)) {
+        Log::Error("Invoke: " + std::string(c->TypeName()) + " has no operation \"" + std::string(name) + "\"");
+        return false;
+    }
+    invokes_.push_back({Ref<Component>(c), std::string(name), Time::time() + std::max(0.f, delay), invokeOrder_++});
+    return true;
+}
+
+void World::CancelInvoke(Component* c, const std::string* name) {
+    std::erase_if(invokes_, [&](const PendingInvoke& p) {
+        return p.target.get() == c && (!name || p.name == *name);
+    });
+}
+
+bool World::IsInvoking(const Component* c, std::string_view name) const {
+    return std::any_of(invokes_.begin(), invokes_.end(),
+                       [&](const PendingInvoke& p) { return p.target.get() == c && p.name == name; });
+}
+
+void World::RunInvokes() {
+    // Only calls issued before this phase began are due now.
+    const uint64_t limit = invokeOrder_;
+    const float now = Time::time();
+    std::vector<PendingInvoke> due;
+    std::erase_if(invokes_, [&](PendingInvoke& p) {
+        if (!p.target) return true;
+        if (p.order >= limit || p.due > now) return false;
+        due.push_back(std::move(p));
+        return true;
+    });
+    std::stable_sort(due.begin(), due.end(), [](const PendingInvoke& a, const PendingInvoke& b) {
+        return a.due != b.due ? a.due < b.due : a.order < b.order;
+    });
+    for (auto& p : due) {
+        Component* c = p.target.get();
+        if (!c || c->destroying_) continue;
+        const ComponentType* type = ComponentRegistry::Get().Of(*c);
+        if (const Operation* op = type ? type->FindOperation(p.name) : nullptr) (*op)(c);
+    }
+}
+
+// ---------------------------------------------------------------------------------
+// Timed routines
+
+void World::StartRoutine(Component* c, Routine routine) {
+    Routine::Handle h = routine.Release();
+    if (!h) return;
+    routines_.push_back({Ref<Component>(c), h, false});
+    const size_t index = routines_.size() - 1;
+    Routine::Handle outer = runningRoutine_;
+    runningRoutine_ = h;
+    h.resume();
+    runningRoutine_ = outer;
+    // The vector may have grown during the first step.
+    if (h.done() && !routines_[index].stopped) routines_[index].stopped = true;
+    SweepRoutines();
+}
+
+void World::StopRoutines(Component* c) {
+    for (auto& r : routines_)
+        if (r.owner.get() == c) r.stopped = true;
+    SweepRoutines();
+}
+
+void World::SweepRoutines() {
+    std::erase_if(routines_, [&](RoutineEntry& r) {
+        const bool gone = r.stopped || !r.owner;
+        if (!gone) return false;
+        // A routine cannot free its own frame while it runs; it goes on the next sweep.
+        if (r.handle == runningRoutine_) return false;
+        if (r.handle) r.handle.destroy();
+        return true;
+    });
+}
+
+void World::RunRoutines() {
+    const size_t n = routines_.size();
+    for (size_t i = 0; i < n && i < routines_.size(); ++i) {
+        RoutineEntry& r = routines_[i];
+        if (r.stopped || !r.owner) continue;
+        Component* owner = r.owner.get();
+        if (owner->destroying_ || !owner->isActiveAndEnabled()) continue;
+        auto& promise = r.handle.promise();
+        if (promise.waitUntil >= 0.f && Time::time() < promise.waitUntil) continue;
+        if (promise.waitUntilReal >= 0.f && Time::unscaledTime() < promise.waitUntilReal) continue;
+        promise.waitUntil = promise.waitUntilReal = -1.f;
+        Routine::Handle h = r.handle;
+        runningRoutine_ = h;
+        h.resume();
+        runningRoutine_ = {};
+        if (h.done()) routines_[i].stopped = true;
+    }
+    SweepRoutines();
+}
+
+void WaitSeconds::await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept {
+    h.promise().waitUntil = Time::time() + seconds;
+}
+
+void WaitRealSeconds::await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept {
+    h.promise().waitUntilReal = Time::unscaledTime() + seconds;
+}
+
+// ---------------------------------------------------------------------------------
+// Objects and destruction
+
+SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
+    auto obj = std::unique_ptr<SceneObject>(new SceneObject(std::move(name)));
+    SceneObject* raw = obj.get();
+    objects_[raw] = std::move(obj);
+    if (parent) {
+        raw->parent_ = parent;
+        parent->children_.push_back(raw);
+    } else {
+        AttachRoot(raw, activeScene_.handle > 0 ? activeScene_.handle : 0);
+    }
+    return raw;
+}
+
+void World::AttachRoot(SceneObject* obj, int scene) {
+    obj->scene_ = scene;
+    roots_[scene].push_back(obj);
+}
+
+void World::Detach(SceneObject* obj) {
+    if (obj->parent_) {
+        auto& siblings = obj->parent_->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), obj), siblings.end());
+        obj->parent_ = nullptr;
+    } else {
+        auto it = roots_.find(obj->scene_);
+        if (it != roots_.end()) std::erase(it->second, obj);
+    }
+}
+
+void World::MarkPersistent(SceneObject* obj) {
+    SceneObject* root = obj->Root();
+    if (root->scene_ == 0) return;
+    Detach(root);
+    AttachRoot(root, 0);
+}
+
+std::vector<SceneObject*> World::RootObjects() const {
+    std::vector<SceneObject*> out;
+    for (const auto& [scene, roots] : roots_) out.insert(out.end(), roots.begin(), roots.end());
+    return out;
+}
+
+std::vector<SceneObject*> World::AllObjects() const {
+    std::vector<SceneObject*> out;
+    std::function<void(SceneObject*)> walk = [&](SceneObject* o) {
+        out.push_back(o);
+        for (SceneObject* c : o->children_) walk(c);
+    };
+    for (SceneObject* r : RootObjects()) walk(r);
+    return out;
+}
+
+SceneObject* World::FindByPath(std::string_view path) const {
+    if (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    const size_t slash = path.find('/');
+    const std::string_view first = path.substr(0, slash);
+    for (SceneObject* r : RootObjects()) {
+        if (r->destroying_ || r->name() != first) continue;
+        if (slash == std::string_view::npos) return r;
+        if (SceneObject* found = r->Find(path.substr(slash + 1))) return found;
+    }
+    return nullptr;
+}
+
+void World::Destroy(Object* obj) {
+    if (!obj || obj->destroying_ || !obj->IsAlive()) return;
+    obj->destroying_ = true;
+    pendingDestroy_.push_back(obj);
+}
+
+void World::DestroyImmediate(Object* obj) {
+    if (!obj || !obj->IsAlive()) return;
+    std::erase(pendingDestroy_, obj);
+    DestroyBatch({obj});
+}
+
+void World::ProcessDestroys() {
+    while (!pendingDestroy_.empty()) {
+        std::vector<Object*> batch;
+        batch.swap(pendingDestroy_);
+        DestroyBatch(std::move(batch));
+    }
+}
+
+void World::DestroyBatch(std::vector<Object*> batch) {
+    // Gather every object and component that dies, then run all OnDestroy hooks, then
+    // free: a hook can still read anything else dying in the same batch.
+    std::vector<SceneObject*> objects;
+    std::vector<Component*> comps;
+    std::unordered_set<const Object*> seen;
+    std::function<void(SceneObject*)> gather = [&](SceneObject* o) {
+        if (!seen.insert(o).second) return;
+        o->destroying_ = true;
+        objects.push_back(o);
+        for (auto& c : o->components_)
+            if (seen.insert(c.get()).second) {
+                c->destroying_ = true;
+                comps.push_back(c.get());
+            }
+        for (SceneObject* ch : o->children_) gather(ch);
+    };
+    for (Object* o : batch) {
+        if (!o->IsAlive()) continue;
+        if (auto* so = dynamic_cast<SceneObject*>(o)) {
+            gather(so);
+        } else if (auto* c = dynamic_cast<Component*>(o)) {
+            if (seen.insert(c).second) {
+                c->destroying_ = true;
+                comps.push_back(c);
+            }
+        }
+    }
+    for (Component* c : comps) {
+        StopRoutines(c);
+        CancelInvoke(c, nullptr);
+        if (c->awoken_) c->OnDestroy();
+    }
+    for (Component* c : comps) {
+        c->MarkDead();
+        for (auto& slot : components_)
+            if (slot == c) slot = nullptr;
+        for (auto& slot : pendingStart_)
+            if (slot == c) slot = nullptr;
+        compactNeeded_ = true;
+    }
+    // Free components of surviving objects; those of dying objects go with them.
+    std::unordered_set<const SceneObject*> dyingObjects(objects.begin(), objects.end());
+    for (Component* c : comps)
+        if (!dyingObjects.count(c->object_)) c->object_->RemoveComponent(c);
+    // Detach the tops of dying subtrees, then free every dying object.
+    for (SceneObject* o : objects)
+        if (!o->parent_ || !dyingObjects.count(o->parent_)) Detach(o);
+    for (SceneObject* o : objects) {
+        o->MarkDead();
+        for (auto& c : o->components_) c->MarkDead();
+    }
+    for (SceneObject* o : objects) objects_.erase(o);
+}
+
+void World::AwakeComponents(const std::vector<Component*>& components) {
+    for (Component* c : components) {
+        if (!c || c->awoken_ || c->destroying_ || !c->IsAlive()) continue;
+        c->awoken_ = true;
+        c->Awake();
+    }
+}
+
+// ---------------------------------------------------------------------------------
+// Scenes
+
+void World::RequestLoad(const std::string& name) { requestedScene_ = name; }
+
+void World::UnloadNonPersistent() {
+    std::vector<Object*> doomed;
+    for (auto& [scene, roots] : roots_)
+        if (scene != 0)
+            for (SceneObject* r : roots) doomed.push_back(r);
+    DestroyBatch(doomed);
+    ProcessDestroys();
+    for (auto it = roots_.begin(); it != roots_.end();)
+        it = (it->first != 0 && it->second.empty()) ? roots_.erase(it) : std::next(it);
+}
+
+bool World::LoadSceneNow(const std::string& name) {
+    const auto path = AssetPath("scenes/" + name + ".json");
+    if (!std::filesystem::exists(path)) {
+        Log::Error("Scene \"" + name + "\" not found (" + path.string() + ")");
+        return false;
+    }
+    UnloadNonPersistent();
+    activeScene_ = Scene{name, nextSceneHandle_++};
+    SceneLoader loader(*this);
+    loader.LoadSceneFile(path, nullptr);
+    loader.ReportErrors();
+    sceneLoaded_.Invoke(activeScene_, LoadSceneMode::Single);
+    return true;
+}
+
+void World::ProcessSceneLoad() {
+    if (requestedScene_.empty()) return;
+    std::string name;
+    name.swap(requestedScene_);
+    LoadSceneNow(name);
+    ProcessDestroys();
+}
+
+} // namespace engine

@@ -1,0 +1,156 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/WorldSystem.h"
+
+namespace engine {
+
+class TweenManager;
+class InputSource;
+class TemplateLibrary;
+
+struct WorldOptions {
+    std::filesystem::path assetsDir;   // empty: the build's assets folder
+    std::filesystem::path dataDir;     // empty: keep player data in memory only
+    bool headless = true;
+    float fixedFrameTime = 1.f / 60.f;  // frame time of headless runs
+    uint64_t seed = 1;
+    bool echoLog = true;
+};
+
+// One running game: owns every scene object, steps the frame, loads scenes. There is
+// one current world per process; creating a world makes it current, and shutting it
+// down clears every static Instance and static event.
+//
+// Frame order: input, physics steps (each: FixedUpdate, the physics system's step and
+// its contact callbacks), Start for new components, Update, delayed calls by name and
+// timed routines, tweens, LateUpdate, deferred destroys, scene loads, render.
+class World {
+public:
+    explicit World(WorldOptions options = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World* Current();
+    const WorldOptions& options() const { return options_; }
+    std::filesystem::path AssetPath(const std::filesystem::path& relative) const;
+
+    // Frames
+    void RunFrame();                  // at the fixed frame time
+    void RunFrame(float unscaledDt);
+    void RunFrames(int count);
+    bool InFrame() const { return inFrame_; }
+    void Shutdown();
+
+    // Scenes
+    // Loads a scene now (start-up and tests); later loads go through RequestLoad.
+    bool LoadSceneNow(const std::string& name);
+    void RequestLoad(const std::string& name);
+    const Scene& activeScene() const { return activeScene_; }
+    // Raised after a loaded scene's objects have been awakened.
+    Event<const Scene&, LoadSceneMode>& sceneLoaded() { return sceneLoaded_; }
+    void MarkPersistent(SceneObject* obj);
+    std::vector<SceneObject*> RootObjects() const;
+    std::vector<SceneObject*> AllObjects() const;
+    // "/Level/Ground": a root by name, then children by name.
+    SceneObject* FindByPath(std::string_view absolutePath) const;
+
+    // Objects
+    SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
+    void Destroy(Object* obj);
+    void DestroyImmediate(Object* obj);
+    // Awakens components created by a loader (after their references are bound).
+    void AwakeComponents(const std::vector<Component*>& components);
+    // While a loader builds objects, AddComponent leaves Awake to the loader.
+    void BeginLoading() { ++loadingDepth_; }
+    void EndLoading() { --loadingDepth_; }
+    bool IsLoading() const { return loadingDepth_ > 0; }
+
+    // Systems and services
+    void AddSystem(std::unique_ptr<WorldSystem> system);
+    template <class T>
+    T* GetSystem() const {
+        for (const auto& s : systems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+    TweenManager& tweens() { return *tweens_; }
+    TemplateLibrary& templates() { return *templates_; }
+    void SetInputSource(std::unique_ptr<InputSource> source);
+    InputSource* inputSource() const { return input_.get(); }
+
+    // Delayed calls and routines (used by Component)
+    bool Invoke(Component* c, std::string_view name, float delay);
+    void CancelInvoke(Component* c, const std::string* name);
+    bool IsInvoking(const Component* c, std::string_view name) const;
+    void StartRoutine(Component* c, Routine routine);
+    void StopRoutines(Component* c);
+
+private:
+    friend class SceneObject;
+    friend class Component;
+    struct PendingInvoke {
+        Ref<Component> target;
+        std::string name;
+        float due;
+        uint64_t order;
+    };
+    struct RoutineEntry {
+        Ref<Component> owner;
+        Routine::Handle handle;
+        bool stopped = false;
+    };
+
+    void RegisterComponent(Component* c);
+    void RunFixedSteps();
+    void RunStarts();
+    void RunInvokes();
+    void RunRoutines();
+    void SweepRoutines();
+    void ProcessDestroys();
+    void DestroyBatch(std::vector<Object*> batch);
+    void ProcessSceneLoad();
+    void UnloadNonPersistent();
+    void Detach(SceneObject* obj);
+    void AttachRoot(SceneObject* obj, int scene);
+    void CompactComponents();
+
+    WorldOptions options_;
+    std::unordered_map<const SceneObject*, std::unique_ptr<SceneObject>> objects_;
+    std::map<int, std::vector<SceneObject*>> roots_;  // by scene handle; 0 = kept across loads
+    std::vector<Component*> components_;              // creation order; null once destroyed
+    std::vector<Component*> pendingStart_;
+    std::vector<Object*> pendingDestroy_;
+    std::vector<PendingInvoke> invokes_;
+    uint64_t invokeOrder_ = 0;
+    std::vector<RoutineEntry> routines_;
+    Routine::Handle runningRoutine_{};
+    std::vector<std::unique_ptr<WorldSystem>> systems_;
+    std::unique_ptr<TweenManager> tweens_;
+    std::unique_ptr<TemplateLibrary> templates_;
+    std::unique_ptr<InputSource> input_;
+    Scene activeScene_;
+    int nextSceneHandle_ = 1;
+    std::string requestedScene_;
+    Event<const Scene&, LoadSceneMode> sceneLoaded_;
+    float fixedAccumulator_ = 0.f;
+    bool inFrame_ = false;
+    bool shutDown_ = false;
+    bool compactNeeded_ = false;
+    int loadingDepth_ = 0;
+};
+
+} // namespace engine

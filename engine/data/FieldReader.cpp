@@ -1,0 +1,118 @@
+#include "engine/data/FieldReader.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Component.h"
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+
+FieldReader::FieldReader(const Json& source, LoadContext& ctx, std::string objectPath, std::string fieldPrefix,
+                         SceneObject* object, SceneObject* base)
+    : source_(source), ctx_(ctx), objectPath_(std::move(objectPath)), prefix_(std::move(fieldPrefix)),
+      field_(prefix_), object_(object), base_(base) {}
+
+void FieldReader::Fail(const std::string& message) {
+    ok_ = false;
+    ctx_.Error(objectPath_, field_, message);
+}
+
+void FieldReader::Warn(const std::string& message) { ctx_.Warning(objectPath_, field_, message); }
+
+std::vector<std::string> FieldReader::UnusedKeys(std::initializer_list<std::string_view> ignore) const {
+    std::vector<std::string> out;
+    if (!source_.is_object()) return out;
+    for (auto& [key, val] : source_.items()) {
+        if (std::find(consumed_.begin(), consumed_.end(), key) != consumed_.end()) continue;
+        if (std::find(ignore.begin(), ignore.end(), key) != ignore.end()) continue;
+        out.push_back(key);
+    }
+    return out;
+}
+
+namespace detail {
+
+bool ReadFloat(FieldReader& r, const Json& j, float& out) {
+    if (!j.is_number()) return r.Fail("expected a number"), false;
+    const double d = j.get<double>();
+    if (!std::isfinite(d)) return r.Fail("expected a finite number"), false;
+    out = static_cast<float>(d);
+    return true;
+}
+
+static int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+bool ReadVec(FieldReader& r, const Json& j, float* out, int n, bool colour) {
+    if (colour && j.is_string()) {
+        // "#RRGGBB" or "#RRGGBBAA"
+        const std::string s = j.get<std::string>();
+        if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
+            float v[4] = {0, 0, 0, 1};
+            for (size_t i = 0; i + 1 < s.size(); i += 2) {
+                const int hi = HexDigit(s[i + 1]), lo = i + 2 < s.size() ? HexDigit(s[i + 2]) : -1;
+                if (hi < 0 || lo < 0) return r.Fail("expected a colour \"#RRGGBB[AA]\""), false;
+                v[i / 2] = static_cast<float>(hi * 16 + lo) / 255.f;
+            }
+            for (int i = 0; i < 4; ++i) out[i] = v[i];
+            return true;
+        }
+        return r.Fail("expected a colour \"#RRGGBB[AA]\""), false;
+    }
+    const bool alphaOptional = colour && j.is_array() && j.size() == 3;
+    if (!j.is_array() || (j.size() != static_cast<size_t>(n) && !alphaOptional))
+        return r.Fail("expected a list of " + std::to_string(n) + " numbers"), false;
+    for (size_t i = 0; i < j.size(); ++i) {
+        if (!j[i].is_number()) return r.Fail("expected a list of " + std::to_string(n) + " numbers"), false;
+        out[i] = j[i].get<float>();
+    }
+    if (alphaOptional) out[3] = 1.f;
+    return true;
+}
+
+bool ReadQuat(FieldReader& r, const Json& j, Quaternion& out) {
+    Vector3 e;
+    if (!ReadVec(r, j, &e[0], 3, false)) return false;
+    out = EulerToQuat(e);
+    return true;
+}
+
+bool ReadLayerMask(FieldReader& r, const Json& j, LayerMask& out) {
+    if (j.is_number_unsigned() || j.is_number_integer()) {
+        out.value = static_cast<uint32_t>(j.get<long long>());
+        return true;
+    }
+    auto one = [&](const Json& n, uint32_t& bits) {
+        if (!n.is_string()) return r.Fail("expected layer names"), false;
+        const int l = LayerMask::NameToLayer(n.get<std::string>());
+        if (l < 0) return r.Fail("unknown layer \"" + n.get<std::string>() + "\""), false;
+        bits |= 1u << l;
+        return true;
+    };
+    uint32_t bits = 0;
+    if (j.is_string()) {
+        if (!one(j, bits)) return false;
+    } else if (j.is_array()) {
+        for (const Json& n : j)
+            if (!one(n, bits)) return false;
+    } else {
+        return r.Fail("expected a list of layer names"), false;
+    }
+    out.value = bits;
+    return true;
+}
+
+void AddPendingRef(FieldReader& r, const std::string& path, std::function<bool(SceneObject*)> bind) {
+    r.context().refs.push_back(
+        {r.base(), path, r.objectPath(), r.fieldPath(), std::move(bind), r.object(), r.context().file});
+}
+
+SceneObject* ComponentObject(Component* c) { return c ? &c->gameObject() : nullptr; }
+
+} // namespace detail
+} // namespace engine

@@ -1,0 +1,196 @@
+#pragma once
+#include <array>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/ProjectSettings.h"
+#include "engine/core/SceneObject.h"
+#include "engine/data/LoadContext.h"
+#include "engine/data/TemplateRef.h"
+
+namespace engine {
+
+using Json = nlohmann::json;
+class SceneObject;
+class Component;
+
+// Reads a component's (or a value record's) declared fields from its JSON object.
+// A missing key keeps the field's value; a key of the wrong type is a fault that
+// names the file, the object path and the field.
+class FieldReader {
+public:
+    FieldReader(const Json& source, LoadContext& ctx, std::string objectPath, std::string fieldPrefix,
+                SceneObject* object, SceneObject* base);
+
+    template <class T>
+    void operator()(const char* name, T& field);
+
+    bool ok() const { return ok_; }
+    // Records a fault on the field being read.
+    void Fail(const std::string& message);
+    void Warn(const std::string& message);
+    // Keys of the source that no declared field asked for.
+    std::vector<std::string> UnusedKeys(std::initializer_list<std::string_view> ignore) const;
+
+    LoadContext& context() { return ctx_; }
+    SceneObject* object() const { return object_; }
+    SceneObject* base() const { return base_; }
+    const std::string& objectPath() const { return objectPath_; }
+    const std::string& fieldPath() const { return field_; }
+    void MarkFailed() { ok_ = false; }
+
+private:
+    const Json& source_;
+    LoadContext& ctx_;
+    std::string objectPath_;
+    std::string prefix_;
+    std::string field_;
+    SceneObject* object_;
+    SceneObject* base_;
+    std::vector<std::string> consumed_;
+    bool ok_ = true;
+};
+
+template <class T>
+bool ReadAny(FieldReader& r, const Json& j, T& out);
+
+namespace detail {
+template <class T>
+struct IsVector : std::false_type {};
+template <class U, class A>
+struct IsVector<std::vector<U, A>> : std::true_type {};
+template <class T>
+struct IsOptional : std::false_type {};
+template <class U>
+struct IsOptional<std::optional<U>> : std::true_type {};
+template <class T>
+struct IsRef : std::false_type {};
+template <class U>
+struct IsRef<Ref<U>> : std::true_type {};
+template <class T>
+struct IsStdArray : std::false_type {};
+template <class U, size_t N>
+struct IsStdArray<std::array<U, N>> : std::true_type {};
+template <class T>
+struct IsGlmVec : std::false_type {};
+template <glm::length_t N, class U, glm::qualifier Q>
+struct IsGlmVec<glm::vec<N, U, Q>> : std::true_type {};
+
+bool ReadFloat(FieldReader& r, const Json& j, float& out);
+bool ReadVec(FieldReader& r, const Json& j, float* out, int n, bool colour);
+bool ReadQuat(FieldReader& r, const Json& j, Quaternion& out);
+bool ReadLayerMask(FieldReader& r, const Json& j, LayerMask& out);
+void AddPendingRef(FieldReader& r, const std::string& path, std::function<bool(SceneObject*)> bind);
+SceneObject* ComponentObject(Component* c);
+} // namespace detail
+
+template <class T>
+bool ReadAny(FieldReader& r, const Json& j, T& out) {
+    if constexpr (requires { ReadValue(r, j, out); }) {
+        return ReadValue(r, j, out);
+    } else if constexpr (std::is_same_v<T, bool>) {
+        if (!j.is_boolean()) return r.Fail("expected true or false"), false;
+        out = j.get<bool>();
+        return true;
+    } else if constexpr (std::is_enum_v<T>) {
+        if (!j.is_number_integer()) return r.Fail("expected an integer"), false;
+        out = static_cast<T>(j.get<long long>());
+        return true;
+    } else if constexpr (std::is_integral_v<T>) {
+        if (j.is_number_integer()) {
+            out = static_cast<T>(j.get<long long>());
+            return true;
+        }
+        return r.Fail("expected an integer"), false;
+    } else if constexpr (std::is_same_v<T, float>) {
+        return detail::ReadFloat(r, j, out);
+    } else if constexpr (std::is_same_v<T, double>) {
+        if (!j.is_number()) return r.Fail("expected a number"), false;
+        out = j.get<double>();
+        return true;
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        if (!j.is_string()) return r.Fail("expected a text"), false;
+        out = j.get<std::string>();
+        return true;
+    } else if constexpr (detail::IsGlmVec<T>::value) {
+        return detail::ReadVec(r, j, &out[0], static_cast<int>(T::length()), T::length() == 4);
+    } else if constexpr (std::is_same_v<T, Quaternion>) {
+        return detail::ReadQuat(r, j, out);
+    } else if constexpr (std::is_same_v<T, LayerMask>) {
+        return detail::ReadLayerMask(r, j, out);
+    } else if constexpr (std::is_same_v<T, TemplateRef>) {
+        if (!j.is_string()) return r.Fail("expected a template name"), false;
+        out.name = j.get<std::string>();
+        if (out.IsSet() && !out.Exists()) r.Fail("no template named \"" + out.name + "\"");
+        return true;
+    } else if constexpr (detail::IsOptional<T>::value) {
+        if (j.is_null()) {
+            out.reset();
+            return true;
+        }
+        typename T::value_type v{};
+        if (!ReadAny(r, j, v)) return false;
+        out = std::move(v);
+        return true;
+    } else if constexpr (detail::IsVector<T>::value) {
+        if (!j.is_array()) return r.Fail("expected a list"), false;
+        T list;
+        list.resize(j.size());
+        bool ok = true;
+        for (size_t i = 0; i < j.size(); ++i) ok = ReadAny(r, j[i], list[i]) && ok;
+        out = std::move(list);
+        return ok;
+    } else if constexpr (detail::IsStdArray<T>::value) {
+        if (!j.is_array() || j.size() != out.size())
+            return r.Fail("expected a list of " + std::to_string(out.size())), false;
+        bool ok = true;
+        for (size_t i = 0; i < out.size(); ++i) ok = ReadAny(r, j[i], out[i]) && ok;
+        return ok;
+    } else if constexpr (detail::IsRef<T>::value) {
+        using U = std::remove_pointer_t<decltype(out.get())>;
+        if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) {
+            out.Reset();
+            return true;
+        }
+        if (!j.is_string()) return r.Fail("expected an object path"), false;
+        T* target = &out;
+        detail::AddPendingRef(r, j.get<std::string>(), [target](SceneObject* o) -> bool {
+            if constexpr (std::is_same_v<U, SceneObject>) {
+                target->Reset(o);
+                return true;
+            } else {
+                U* c = o->template GetComponent<U>();
+                target->Reset(c);
+                return c != nullptr;
+            }
+        });
+        return true;
+    } else if constexpr (requires { out.template Fields<FieldReader>(r); }) {
+        if (!j.is_object()) return r.Fail("expected an object"), false;
+        FieldReader nested(j, r.context(), r.objectPath(), r.fieldPath(), r.object(), r.base());
+        out.Fields(nested);
+        if (!nested.ok()) r.MarkFailed();
+        return nested.ok();
+    } else {
+        static_assert(sizeof(T) == 0, "no way to read this field type from data");
+        return false;
+    }
+}
+
+template <class T>
+void FieldReader::operator()(const char* name, T& field) {
+    consumed_.emplace_back(name);
+    auto it = source_.find(name);
+    if (it == source_.end()) return;
+    const std::string saved = field_;
+    field_ = prefix_.empty() ? std::string(name) : prefix_ + "." + name;
+    if (!ReadAny(*this, *it, field)) ok_ = false;
+    field_ = saved;
+}
+
+} // namespace engine

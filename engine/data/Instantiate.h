@@ -1,0 +1,16 @@
+#pragma once
+#include "engine/core/Math.h"
+#include "engine/data/TemplateRef.h"
+
+namespace engine {
+
+class SceneObject;
+
+// A new copy of the template named "<name>(Clone)": a child of `parent` keeping the
+// template's local placement, or a root object of the active scene. Null when the
+// template is missing or its data is faulty (the faults are logged).
+SceneObject* Instantiate(const TemplateRef& t, SceneObject* parent = nullptr);
+SceneObject* Instantiate(const TemplateRef& t, const Vector3& position, const Quaternion& rotation,
+                         SceneObject* parent = nullptr);
+
+} // namespace engine

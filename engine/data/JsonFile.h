@@ -1,0 +1,19 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+// Parses a JSON file; on failure `error` names the file and, for a syntax error, the
+// line and column.
+std::optional<nlohmann::json> ReadJsonFile(const std::filesystem::path& file, std::string* error);
+std::optional<nlohmann::json> ParseJsonText(const std::string& text, const std::string& fileName,
+                                            std::string* error);
+// Writes a file so that a cut-off write leaves the old file intact (temporary file,
+// flush, rename).
+bool WriteFileAtomically(const std::filesystem::path& file, const std::string& contents, std::string* error);
+
+} // namespace engine

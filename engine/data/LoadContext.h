@@ -1,0 +1,42 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class SceneObject;
+
+// A fault found while loading data: where it is and what is wrong.
+struct LoadError {
+    std::string file;
+    std::string objectPath;  // "Level/Island_1/Archer"
+    std::string field;       // "ArcherShoot.shootDelay", or empty
+    std::string message;
+    bool warning = false;
+    std::string ToString() const;
+};
+
+// Shared by every reader of one load: faults found so far, and references that are
+// bound once all objects of the load exist.
+struct LoadContext {
+    std::string file;
+    std::vector<LoadError> errors;
+    // Resolves a path relative to the object the reference belongs to.
+    struct PendingRef {
+        SceneObject* base;      // template root, or null for scene root objects
+        std::string path;
+        std::string where;      // object path
+        std::string field;
+        std::function<bool(SceneObject*)> bind;  // false when the target has no such component
+        SceneObject* owner;     // the object whose field it is
+        std::string file;
+    };
+    std::vector<PendingRef> refs;
+    std::vector<SceneObject*> roots;  // top objects of this load, for scene-relative paths
+
+    void Error(const std::string& objectPath, const std::string& field, const std::string& message);
+    void Warning(const std::string& objectPath, const std::string& field, const std::string& message);
+};
+
+} // namespace engine

@@ -1,0 +1,339 @@
+#include "engine/data/SceneLoader.h"
+
+#include <algorithm>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/core/ProjectSettings.h"
+#include "engine/core/World.h"
+#include "engine/data/JsonFile.h"
+#include "engine/data/TemplateLibrary.h"
+
+namespace engine {
+
+namespace {
+constexpr int kMaxDepth = 64;  // guards against a template that includes itself
+
+std::string Join(const std::string& parent, const std::string& name) {
+    return parent.empty() ? name : parent + "/" + name;
+}
+} // namespace
+
+std::string LoadError::ToString() const {
+    std::string s = file;
+    if (!objectPath.empty()) s += ": " + objectPath;
+    if (!field.empty()) s += " (" + field + ")";
+    return s + ": " + message;
+}
+
+void LoadContext::Error(const std::string& objectPath, const std::string& field, const std::string& message) {
+    errors.push_back({file, objectPath, field, message, false});
+}
+
+void LoadContext::Warning(const std::string& objectPath, const std::string& field, const std::string& message) {
+    errors.push_back({file, objectPath, field, message, true});
+}
+
+SceneLoader::SceneLoader(World& world) : world_(world) {}
+
+bool SceneLoader::HasErrors() const {
+    return std::any_of(ctx_.errors.begin(), ctx_.errors.end(), [](const LoadError& e) { return !e.warning; });
+}
+
+void SceneLoader::ReportErrors() const {
+    for (const auto& e : ctx_.errors) {
+        if (e.warning)
+            Log::Warning(e.ToString());
+        else
+            Log::Error(e.ToString());
+    }
+}
+
+bool SceneLoader::LoadSceneFile(const std::filesystem::path& file, std::vector<SceneObject*>* roots) {
+    std::string error;
+    auto json = ReadJsonFile(file, &error);
+    if (!json) {
+        ctx_.file = file.string();
+        ctx_.errors.push_back({file.string(), "", "", error.substr(std::min(error.size(), file.string().size() + 1)), false});
+        return false;
+    }
+    return LoadSceneJson(*json, file.string(), roots);
+}
+
+bool SceneLoader::LoadSceneJson(const Json& scene, const std::string& fileName, std::vector<SceneObject*>* roots) {
+    ctx_.file = fileName;
+    const Json* objects = nullptr;
+    if (scene.is_object()) {
+        auto it = scene.find("objects");
+        if (it != scene.end() && it->is_array()) objects = &*it;
+    }
+    if (!objects) {
+        ctx_.Error("", "", "a scene must be an object with a list \"objects\"");
+        return false;
+    }
+    world_.BeginLoading();
+    for (const Json& o : *objects)
+        if (SceneObject* r = BuildObject(o, nullptr, "", nullptr, 0)) ctx_.roots.push_back(r);
+    world_.EndLoading();
+    Finish();
+    if (roots)
+        for (SceneObject* r : ctx_.roots)
+            if (r->IsAlive()) roots->push_back(r);
+    return !HasErrors();
+}
+
+SceneObject* SceneLoader::Instantiate(const Template& t, SceneObject* parent, const Vector3* position,
+                                      const Quaternion* rotation) {
+    ctx_.file = t.file.string();
+    world_.BeginLoading();
+    SceneObject* root = BuildObject(t.root, parent, "", nullptr, 0, true);
+    if (root) {
+        root->SetName(root->name() + "(Clone)");
+        if (position) root->transform().SetPosition(*position);
+        if (rotation) root->transform().SetRotation(*rotation);
+        ctx_.roots.push_back(root);
+    }
+    world_.EndLoading();
+    Finish();
+    return root && root->IsAlive() ? root : nullptr;
+}
+
+SceneObject* SceneLoader::BuildObject(const Json& j, SceneObject* parent, const std::string& parentPath,
+                                      SceneObject* base, int depth, bool templateRoot) {
+    if (!j.is_object()) {
+        ctx_.Error(parentPath, "", "an object entry must be a JSON object");
+        return nullptr;
+    }
+    std::string name = "Object";
+    if (auto it = j.find("name"); it != j.end()) {
+        if (it->is_string())
+            name = it->get<std::string>();
+        else
+            ctx_.Error(Join(parentPath, "?"), "name", "expected a text");
+    }
+
+    // A template instance: build the template's tree, then apply this entry on top.
+    if (auto it = j.find("template"); it != j.end()) {
+        const std::string path = Join(parentPath, name);
+        if (!it->is_string()) {
+            ctx_.Error(path, "template", "expected a template name");
+            return nullptr;
+        }
+        const Template* t = world_.templates().Find(it->get<std::string>());
+        if (!t) {
+            ctx_.Error(path, "template", "no template named \"" + it->get<std::string>() + "\"");
+            return nullptr;
+        }
+        if (depth >= kMaxDepth) {
+            ctx_.Error(path, "template", "templates nest too deep (does one include itself?)");
+            return nullptr;
+        }
+        const std::string savedFile = ctx_.file;
+        ctx_.file = t->file.string();
+        SceneObject* obj = BuildObject(t->root, parent, parentPath, nullptr, depth + 1, true);
+        ctx_.file = savedFile;
+        if (!obj) return nullptr;
+        const std::string instancePath = Join(parentPath, j.contains("name") ? name : obj->name());
+        ApplyObjectKeys(j, obj, instancePath, true);
+        if (auto c = j.find("components"); c != j.end()) AddComponents(*c, obj, instancePath, base);
+        if (auto s = j.find("set"); s != j.end()) ApplyOverrides(*s, obj, instancePath, base);
+        if (auto ch = j.find("children"); ch != j.end()) {
+            if (!ch->is_array())
+                ctx_.Error(instancePath, "children", "expected a list of objects");
+            else
+                for (const Json& c : *ch) BuildObject(c, obj, instancePath, base, depth + 1);
+        }
+        return obj;
+    }
+
+    SceneObject* obj = world_.CreateObject(name, parent);
+    const std::string path = Join(parentPath, name);
+    // References inside a template are relative to the template's root.
+    SceneObject* myBase = templateRoot ? obj : base;
+    ApplyObjectKeys(j, obj, path, false);
+    if (auto c = j.find("components"); c != j.end()) AddComponents(*c, obj, path, myBase);
+    if (auto ch = j.find("children"); ch != j.end()) {
+        if (!ch->is_array())
+            ctx_.Error(path, "children", "expected a list of objects");
+        else
+            for (const Json& c : *ch) BuildObject(c, obj, path, myBase, depth + 1);
+    }
+    for (auto& [key, val] : j.items()) {
+        static const char* known[] = {"name", "tag", "layer", "active", "position", "rotation",
+                                      "scale", "components", "children", "template", "set", "comment"};
+        if (std::none_of(std::begin(known), std::end(known), [&](const char* k) { return key == k; }))
+            ctx_.Warning(path, key, "unknown key");
+    }
+    return obj;
+}
+
+void SceneLoader::ApplyObjectKeys(const Json& j, SceneObject* obj, const std::string& path, bool instance) {
+    if (instance)
+        if (auto it = j.find("name"); it != j.end() && it->is_string()) obj->SetName(it->get<std::string>());
+    if (auto it = j.find("tag"); it != j.end()) {
+        if (!it->is_string())
+            ctx_.Error(path, "tag", "expected a text"), MarkFaulty(obj);
+        else if (!ProjectSettings::Get().HasTag(it->get<std::string>()))
+            ctx_.Error(path, "tag", "unknown tag \"" + it->get<std::string>() + "\""), MarkFaulty(obj);
+        else
+            obj->SetTag(it->get<std::string>());
+    }
+    if (auto it = j.find("layer"); it != j.end()) {
+        int layer = -1;
+        if (it->is_string())
+            layer = LayerMask::NameToLayer(it->get<std::string>());
+        else if (it->is_number_integer())
+            layer = it->get<int>();
+        if (layer < 0 || layer > 31)
+            ctx_.Error(path, "layer", "unknown layer " + it->dump()), MarkFaulty(obj);
+        else
+            obj->SetLayer(layer);
+    }
+    if (auto it = j.find("active"); it != j.end()) {
+        if (!it->is_boolean())
+            ctx_.Error(path, "active", "expected true or false"), MarkFaulty(obj);
+        else
+            obj->SetActive(it->get<bool>());
+    }
+    // Placement keys are read through a reader so faults are worded alike.
+    LoadContext& ctx = ctx_;
+    FieldReader r(j, ctx, path, "", obj, nullptr);
+    Vector3 pos = obj->transform().localPosition();
+    Vector3 rot = obj->transform().localEulerAngles();
+    Vector3 scale = obj->transform().localScale();
+    const bool hasRot = j.contains("rotation");
+    r("position", pos);
+    r("rotation", rot);
+    r("scale", scale);
+    if (!r.ok()) MarkFaulty(obj);
+    obj->transform().SetLocalPosition(pos);
+    if (hasRot) obj->transform().SetLocalEulerAngles(rot);
+    obj->transform().SetLocalScale(scale);
+}
+
+void SceneLoader::AddComponents(const Json& list, SceneObject* obj, const std::string& path, SceneObject* base) {
+    if (!list.is_array()) {
+        ctx_.Error(path, "components", "expected a list of components");
+        MarkFaulty(obj);
+        return;
+    }
+    for (const Json& cj : list) {
+        if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
+            ctx_.Error(path, "components", "each component needs a \"type\" name");
+            MarkFaulty(obj);
+            continue;
+        }
+        const std::string type = cj["type"].get<std::string>();
+        const ComponentType* ct = ComponentRegistry::Get().Find(type);
+        if (!ct || !ct->create) {
+            ctx_.Error(path, type, ct ? "is abstract" : "unknown component");
+            MarkFaulty(obj);
+            continue;
+        }
+        Component* c = obj->AddComponent(ct->create());
+        made_.push_back(c);
+        if (!ReadComponent(cj, c, obj, path, base, true)) MarkFaulty(obj);
+    }
+}
+
+bool SceneLoader::ReadComponent(const Json& j, Component* c, SceneObject* obj, const std::string& path,
+                                SceneObject* base, bool reportUnused) {
+    const ComponentType* ct = ComponentRegistry::Get().Of(*c);
+    if (!ct) return false;
+    FieldReader r(j, ctx_, path, ct->name, obj, base);
+    for (const ComponentType* t : ct->Chain())
+        if (t->readFields) t->readFields(c, r);
+    if (auto it = j.find("enabled"); it != j.end()) {
+        if (it->is_boolean())
+            c->SetEnabled(it->get<bool>());
+        else
+            ctx_.Error(path, ct->name + ".enabled", "expected true or false"), r.MarkFailed();
+    }
+    if (reportUnused)
+        for (const auto& key : r.UnusedKeys({"type", "enabled", "comment"}))
+            ctx_.Warning(path, ct->name + "." + key, "unknown field");
+    return r.ok();
+}
+
+void SceneLoader::ApplyOverrides(const Json& set, SceneObject* instance, const std::string& path,
+                                 SceneObject* base) {
+    if (!set.is_object()) {
+        ctx_.Error(path, "set", "expected an object of \"[child/path:]Component\" keys");
+        MarkFaulty(instance);
+        return;
+    }
+    for (auto& [key, fields] : set.items()) {
+        const size_t colon = key.rfind(':');
+        const std::string childPath = colon == std::string::npos ? "" : key.substr(0, colon);
+        const std::string type = colon == std::string::npos ? key : key.substr(colon + 1);
+        SceneObject* target = instance->Find(childPath);
+        const ComponentType* ct = ComponentRegistry::Get().Find(type);
+        Component* c = nullptr;
+        if (target && ct)
+            for (const auto& comp : target->components())
+                if (ComponentRegistry::Get().Of(*comp) == ct) {
+                    c = comp.get();
+                    break;
+                }
+        if (!target || !c || !fields.is_object()) {
+            ctx_.Error(path, "set." + key, !target ? "no such child" : !c ? "no such component" : "expected fields");
+            MarkFaulty(instance);
+            continue;
+        }
+        if (!ReadComponent(fields, c, target, Join(path, childPath), base, true)) MarkFaulty(instance);
+    }
+}
+
+SceneObject* SceneLoader::Resolve(const LoadContext::PendingRef& ref) const {
+    if (ref.base) return ref.base->Find(ref.path);
+    std::string_view p = ref.path;
+    if (!p.empty() && p.front() == '/') p.remove_prefix(1);
+    const size_t slash = p.find('/');
+    const std::string_view first = p.substr(0, slash);
+    for (SceneObject* r : ctx_.roots) {
+        if (r->name() != first || !r->IsAlive()) continue;
+        if (slash == std::string_view::npos) return r;
+        if (SceneObject* o = r->Find(p.substr(slash + 1))) return o;
+    }
+    return world_.FindByPath(ref.path);
+}
+
+void SceneLoader::MarkFaulty(SceneObject* obj) {
+    if (std::find(faulty_.begin(), faulty_.end(), obj) == faulty_.end()) faulty_.push_back(obj);
+}
+
+void SceneLoader::Finish() {
+    for (const auto& ref : ctx_.refs) {
+        SceneObject* target = Resolve(ref);
+        if (!target) {
+            ctx_.errors.push_back({ref.file, ref.where, ref.field, "no object at \"" + ref.path + "\"", false});
+            MarkFaulty(ref.owner);
+        } else if (!ref.bind(target)) {
+            ctx_.errors.push_back(
+                {ref.file, ref.where, ref.field, "\"" + ref.path + "\" has no component of the referenced kind", false});
+            MarkFaulty(ref.owner);
+        }
+    }
+    ctx_.refs.clear();
+    // Faulty objects are left out whole, before anything of theirs is awakened.
+    for (SceneObject* o : faulty_)
+        if (o->IsAlive()) world_.DestroyImmediate(o);
+    faulty_.clear();
+    std::vector<Component*> alive;
+    for (Component* c : made_)
+        if (c->IsAlive()) alive.push_back(c);
+    made_.clear();
+    world_.AwakeComponents(alive);
+    if (checkConfig_) {
+        for (Component* c : alive) {
+            if (!c->IsAlive()) continue;
+            std::vector<std::string> faults;
+            c->ConfigurationFaults(faults);
+            std::string path = c->gameObject().name();
+            for (SceneObject* p = c->gameObject().parent(); p; p = p->parent()) path = p->name() + "/" + path;
+            for (auto& f : faults) ctx_.Error(path, std::string(c->TypeName()), f);
+        }
+    }
+}
+
+} // namespace engine

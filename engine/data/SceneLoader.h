@@ -1,0 +1,60 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/data/FieldReader.h"
+#include "engine/data/LoadContext.h"
+
+namespace engine {
+
+class World;
+class Component;
+struct Template;
+
+// Builds scene objects from scene and template data (the format is described in
+// docs/scene-format.md). One loader run is one batch: every object is made, then
+// references are bound, faulty objects are left out, and the rest are awakened in
+// the order of the data.
+class SceneLoader {
+public:
+    explicit SceneLoader(World& world);
+
+    // Objects of the file become root objects of the active scene.
+    bool LoadSceneFile(const std::filesystem::path& file, std::vector<SceneObject*>* roots);
+    bool LoadSceneJson(const Json& scene, const std::string& fileName, std::vector<SceneObject*>* roots);
+    // A new copy of a template, named "<name>(Clone)", under `parent` (or a root).
+    SceneObject* Instantiate(const Template& t, SceneObject* parent, const Vector3* position = nullptr,
+                             const Quaternion* rotation = nullptr);
+
+    const std::vector<LoadError>& errors() const { return ctx_.errors; }
+    bool HasErrors() const;
+    // Writes every fault to the engine log.
+    void ReportErrors() const;
+    // Check mode: also ask every built component for its configuration faults.
+    void SetCollectConfigurationFaults(bool on) { checkConfig_ = on; }
+
+private:
+    struct Built {
+        SceneObject* object = nullptr;
+        bool faulty = false;
+    };
+    SceneObject* BuildObject(const Json& j, SceneObject* parent, const std::string& parentPath, SceneObject* base,
+                             int depth, bool templateRoot = false);
+    void ApplyObjectKeys(const Json& j, SceneObject* obj, const std::string& path, bool isInstanceOverride);
+    void AddComponents(const Json& list, SceneObject* obj, const std::string& path, SceneObject* base);
+    bool ReadComponent(const Json& j, Component* c, SceneObject* obj, const std::string& path, SceneObject* base,
+                       bool reportUnused);
+    void ApplyOverrides(const Json& set, SceneObject* instance, const std::string& path, SceneObject* base);
+    SceneObject* Resolve(const LoadContext::PendingRef& ref) const;
+    void Finish();
+    void MarkFaulty(SceneObject* obj);
+
+    World& world_;
+    LoadContext ctx_;
+    std::vector<Component*> made_;
+    std::vector<SceneObject*> faulty_;
+    bool checkConfig_ = false;
+};
+
+} // namespace engine

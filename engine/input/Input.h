@@ -1,0 +1,38 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/input/PointerEvent.h"
+
+namespace engine {
+
+class InputSource;
+
+// The primary pointer as the game reads it, once per frame. With multi-touch off only
+// the first finger down counts until it lifts; further fingers are ignored.
+class Input {
+public:
+    static bool GetPointerDown();   // pressed this frame
+    static bool GetPointer();       // held (including the frame of the press)
+    static bool GetPointerUp();     // released this frame
+    static Vector2 pointerPosition();
+    static bool multiTouchEnabled();
+    static void SetMultiTouchEnabled(bool on);
+    // Observers (a recorder) see every event the frame consumed.
+    static const std::vector<PointerEvent>& FrameEvents();
+
+    // Driven by the world.
+    static void BeginFrame(InputSource& source);
+    static void Apply(const std::vector<PointerEvent>& events);
+    static void Reset();
+};
+
+// Screen size in pixels (the window's drawable size; a phone-shaped default headless).
+class Screen {
+public:
+    static int width();
+    static int height();
+    static void SetSize(int width, int height);
+};
+
+} // namespace engine

@@ -1,0 +1,265 @@
+#include "engine/prefs/PlayerPrefs.h"
+
+#include "engine/core/Log.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+PlayerPrefs* g_current = nullptr;
+
+constexpr const char* kFileName = "prefs.json";
+constexpr const char* kCorruptPrefix = "prefs.json.corrupt-";
+
+fs::path TempPath(const fs::path& file) {
+    fs::path tmp = file;
+    tmp += ".tmp";
+    return tmp;
+}
+
+std::string Errno() { return std::strerror(errno); }
+
+// Writes all of `text`, retrying short writes and interrupted calls.
+bool WriteAll(int fd, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// The next free "prefs.json.corrupt-<N>": one past the highest already there, so the
+// numbers also tell the order in which files were set aside.
+fs::path NextCorruptPath(const fs::path& dir) {
+    unsigned long highest = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (name.rfind(kCorruptPrefix, 0) != 0) continue;
+        std::string digits = name.substr(std::strlen(kCorruptPrefix));
+        if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        highest = std::max(highest, std::stoul(digits));
+    }
+    return dir / (kCorruptPrefix + std::to_string(highest + 1));
+}
+
+} // namespace
+
+PlayerPrefs::PlayerPrefs(fs::path file) : file_(std::move(file)) {}
+
+PlayerPrefs::~PlayerPrefs() {
+    if (g_current == this) g_current = nullptr;
+}
+
+std::unique_ptr<PlayerPrefs> PlayerPrefs::Open(const fs::path& dataDir) {
+    std::unique_ptr<PlayerPrefs> prefs(new PlayerPrefs(dataDir / kFileName));
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    if (ec) {
+        prefs->ReportWriteFailure("cannot create the folder " + dataDir.string() + ": " + ec.message());
+        return prefs;
+    }
+    // Only a write that reached its rename counts; a leftover temporary file is an
+    // interrupted one.
+    fs::path tmp = TempPath(prefs->file_);
+    if (fs::exists(tmp, ec)) {
+        Log::Warning("discarding unfinished preferences write " + tmp.string());
+        fs::remove(tmp, ec);
+    }
+    prefs->Load();
+    return prefs;
+}
+
+std::unique_ptr<PlayerPrefs> PlayerPrefs::InMemory() {
+    return std::unique_ptr<PlayerPrefs>(new PlayerPrefs(fs::path{}));
+}
+
+fs::path PlayerPrefs::DefaultDataDir() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg && fs::path(xdg).is_absolute()) return fs::path(xdg) / "skybeam";
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) {
+        const passwd* pw = ::getpwuid(::getuid());
+        home = pw ? pw->pw_dir : nullptr;
+    }
+    if (home && *home) return fs::path(home) / ".local" / "share" / "skybeam";
+    return fs::path("skybeam-data");
+}
+
+PlayerPrefs* PlayerPrefs::Current() { return g_current; }
+void PlayerPrefs::SetCurrent(PlayerPrefs* prefs) { g_current = prefs; }
+
+int PlayerPrefs::GetInt(std::string_view key, int defaultValue) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    const int* v = std::get_if<int>(&it->second);
+    return v ? *v : defaultValue;
+}
+
+std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::string(defaultValue);
+    const std::string* v = std::get_if<std::string>(&it->second);
+    return v ? *v : std::string(defaultValue);
+}
+
+bool PlayerPrefs::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+void PlayerPrefs::SetInt(std::string_view key, int value) {
+    values_.insert_or_assign(std::string(key), Value(value));
+    Write();
+}
+
+void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
+    values_.insert_or_assign(std::string(key), Value(std::string(value)));
+    Write();
+}
+
+void PlayerPrefs::DeleteKey(std::string_view key) {
+    auto it = values_.find(key);
+    if (it == values_.end()) return;
+    values_.erase(it);
+    Write();
+}
+
+void PlayerPrefs::DeleteAll() {
+    values_.clear();
+    Write();
+}
+
+bool PlayerPrefs::Save() { return Write(); }
+
+void PlayerPrefs::Load() {
+    std::error_code ec;
+    if (!fs::exists(file_, ec)) return;
+
+    std::ifstream in(file_, std::ios::binary);
+    if (!in) {
+        SetAside("cannot be read");
+        return;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    in.close();
+
+    json doc = json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
+    if (doc.is_discarded()) {
+        SetAside("is not valid JSON (damaged or cut short)");
+        return;
+    }
+    if (!doc.is_object()) {
+        SetAside(std::string("holds a JSON ") + doc.type_name() + " where an object was expected");
+        return;
+    }
+    for (const auto& [key, v] : doc.items()) {
+        if (v.is_number_integer()) {
+            bool fits = v.is_number_unsigned() ? v.get<unsigned long long>() <= INT_MAX
+                                               : v.get<long long>() >= INT_MIN && v.get<long long>() <= INT_MAX;
+            if (fits) {
+                values_.emplace(key, Value(v.get<int>()));
+                continue;
+            }
+            SetAside("holds an integer out of range under the key \"" + key + "\"");
+            return;
+        }
+        if (v.is_string()) {
+            values_.emplace(key, Value(v.get<std::string>()));
+            continue;
+        }
+        SetAside(std::string("holds a ") + v.type_name() + " under the key \"" + key +
+                 "\" where an integer or a text was expected");
+        return;
+    }
+}
+
+void PlayerPrefs::SetAside(const std::string& why) {
+    values_.clear();
+    fs::path aside = NextCorruptPath(file_.parent_path());
+    std::error_code ec;
+    fs::rename(file_, aside, ec);
+    if (ec) {
+        Log::Warning("preferences file " + file_.string() + " " + why + "; it could not be moved aside (" +
+                     ec.message() + "), starting from defaults");
+        return;
+    }
+    Log::Warning("preferences file " + file_.string() + " " + why + "; moved it to " + aside.string() +
+                 " and started from defaults");
+}
+
+bool PlayerPrefs::Write() {
+    if (file_.empty()) return true;
+
+    json doc = json::object();
+    for (const auto& [key, v] : values_)
+        std::visit([&doc, &key](const auto& x) { doc[key] = x; }, v);
+    // Texts that are not valid UTF-8 are stored with replacement characters rather
+    // than making the dump fail.
+    std::string text = doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+
+    fs::path tmp = TempPath(file_);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        ReportWriteFailure("cannot create " + tmp.string() + ": " + Errno());
+        return false;
+    }
+    if (!WriteAll(fd, text) || ::fsync(fd) != 0) {
+        std::string err = Errno();
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        ReportWriteFailure("cannot write " + tmp.string() + ": " + err);
+        return false;
+    }
+    if (::close(fd) != 0) {
+        std::string err = Errno();
+        ::unlink(tmp.c_str());
+        ReportWriteFailure("cannot write " + tmp.string() + ": " + err);
+        return false;
+    }
+    if (::rename(tmp.c_str(), file_.c_str()) != 0) {
+        std::string err = Errno();
+        ::unlink(tmp.c_str());
+        ReportWriteFailure("cannot replace " + file_.string() + ": " + err);
+        return false;
+    }
+    // The rename itself is only durable once the folder is flushed.
+    fs::path dir = file_.parent_path();
+    int dirFd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0 || ::fsync(dirFd) != 0) {
+        std::string err = Errno();
+        if (dirFd >= 0) ::close(dirFd);
+        ReportWriteFailure("cannot flush the folder " + dir.string() + ": " + err);
+        return false;
+    }
+    ::close(dirFd);
+    return true;
+}
+
+void PlayerPrefs::ReportWriteFailure(const std::string& what) {
+    if (writeErrorLogged_) return;
+    writeErrorLogged_ = true;
+    Log::Error("preferences " + file_.string() + ": " + what + "; keeping them in memory only");
+}
+
+} // namespace engine

@@ -1,0 +1,93 @@
+#include "engine/report/ProgressionReport.h"
+
+#include "engine/core/Log.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+ProgressionReport* g_current = nullptr;
+} // namespace
+
+ProgressionReport::ProgressionReport(fs::path file) : file_(std::move(file)) {}
+
+ProgressionReport::~ProgressionReport() {
+    if (g_current == this) g_current = nullptr;
+}
+
+std::unique_ptr<ProgressionReport> ProgressionReport::Open(const fs::path& dataDir) {
+    std::unique_ptr<ProgressionReport> report(new ProgressionReport(dataDir / "progression.jsonl"));
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    if (ec) report->ReportFailure("cannot create the folder " + dataDir.string() + ": " + ec.message());
+    return report;
+}
+
+std::unique_ptr<ProgressionReport> ProgressionReport::InMemory() {
+    return std::unique_ptr<ProgressionReport>(new ProgressionReport(fs::path{}));
+}
+
+ProgressionReport* ProgressionReport::Current() { return g_current; }
+void ProgressionReport::SetCurrent(ProgressionReport* report) { g_current = report; }
+
+const char* ProgressionReport::StatusName(ProgressionStatus status) {
+    switch (status) {
+    case ProgressionStatus::Start: return "Start";
+    case ProgressionStatus::Complete: return "Complete";
+    case ProgressionStatus::Fail: return "Fail";
+    }
+    return "Unknown";
+}
+
+void ProgressionReport::Report(ProgressionStatus status, std::string_view text, int score) {
+    using namespace std::chrono;
+    Entry entry{status, std::string(text), score,
+                duration_cast<seconds>(system_clock::now().time_since_epoch()).count()};
+    reports_.push_back(entry);
+    if (!file_.empty()) Append(reports_.back());
+}
+
+void ProgressionReport::Append(const Entry& entry) {
+    nlohmann::ordered_json line;
+    line["status"] = StatusName(entry.status);
+    line["text"] = entry.text;
+    line["score"] = entry.score;
+    line["time"] = entry.time;
+    std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+
+    // One write per line on an append-mode descriptor, so a line is never split by
+    // another writer; closing right away leaves nothing buffered if the game dies.
+    int fd = ::open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        ReportFailure("cannot open " + file_.string() + ": " + std::strerror(errno));
+        return;
+    }
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ReportFailure("cannot append to " + file_.string() + ": " + std::strerror(errno));
+            break;
+        }
+        done += static_cast<size_t>(n);
+    }
+    ::close(fd);
+}
+
+void ProgressionReport::ReportFailure(const std::string& what) {
+    if (errorLogged_) return;
+    errorLogged_ = true;
+    Log::Error("progression report: " + what + "; keeping reports in memory only");
+}
+
+} // namespace engine

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TestWorld.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Time.h"
+
+using namespace engine;
+
+namespace lifecycle_test {
+
+std::vector<std::string> g_calls;
+
+// Records every hook it receives, tagged with its object's name.
+class Recorder : public Component {
+public:
+    std::string Tag() const { return gameObject().name(); }
+    void Awake() override { g_calls.push_back(Tag() + ".Awake"); }
+    void Start() override { g_calls.push_back(Tag() + ".Start"); }
+    void Update() override {
+        g_calls.push_back(Tag() + ".Update");
+        if (onUpdate) onUpdate(*this);
+    }
+    void LateUpdate() override { g_calls.push_back(Tag() + ".LateUpdate"); }
+    void FixedUpdate() override { g_calls.push_back(Tag() + ".FixedUpdate"); }
+    void OnDestroy() override { g_calls.push_back(Tag() + ".OnDestroy"); }
+    std::function<void(Recorder&)> onUpdate;
+};
+SKY_COMPONENT(Recorder, Component);
+
+std::vector<std::string> Filtered(const std::string& needle) {
+    std::vector<std::string> out;
+    for (auto& c : g_calls)
+        if (c.find(needle) != std::string::npos) out.push_back(c);
+    return out;
+}
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_calls.clear();
+        world = testing_support::MakeWorld();
+    }
+    std::unique_ptr<World> world;
+};
+
+TEST_F(LifecycleTest, HooksRunInFrameOrder) {
+    SceneObject* a = SceneObject::Create("A");
+    a->AddComponent<Recorder>();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"A.Awake"}));  // at once
+    // Fixed step 0.02 and frame 1/60: the first frame runs no physics step.
+    world->RunFrame();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"A.Awake", "A.Start", "A.Update", "A.LateUpdate"}));
+    g_calls.clear();
+    world->RunFrame();  // accumulated 2/60 > 0.02: one step, before Update
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"A.FixedUpdate", "A.Update", "A.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ObjectCreatedDuringUpdateStartsNextFrame) {
+    SceneObject* a = SceneObject::Create("A");
+    auto* r = a->AddComponent<Recorder>();
+    bool made = false;
+    r->onUpdate = [&](Recorder&) {
+        if (made) return;
+        made = true;
+        SceneObject::Create("B")->AddComponent<Recorder>();
+    };
+    world->RunFrame();
+    EXPECT_EQ(Filtered("B."), (std::vector<std::string>{"B.Awake"}));
+    world->RunFrame();
+    EXPECT_EQ(Filtered("B."), (std::vector<std::string>{"B.Awake", "B.Start", "B.Update", "B.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DestroyDuringFrameIsDeferredToItsEnd) {
+    SceneObject* a = SceneObject::Create("A");
+    SceneObject* b = SceneObject::Create("B");
+    auto* ra = a->AddComponent<Recorder>();
+    b->AddComponent<Recorder>();
+    Ref<SceneObject> refB(b);
+    ra->onUpdate = [&](Recorder&) {
+        if (refB) SceneObject::Destroy(refB.get());
+    };
+    world->RunFrame();
+    // B still got its Update and LateUpdate in the frame it was destroyed, then OnDestroy.
+    EXPECT_EQ(Filtered("B."),
+              (std::vector<std::string>{"B.Awake", "B.Start", "B.Update", "B.LateUpdate", "B.OnDestroy"}));
+    EXPECT_FALSE(refB);
+    g_calls.clear();
+    world->RunFrame();
+    EXPECT_TRUE(Filtered("B.").empty());
+}
+
+TEST_F(LifecycleTest, HandlesReadEmptyAfterDestructionOfObjectChildrenAndComponents) {
+    SceneObject* parent = SceneObject::Create("P");
+    SceneObject* child = SceneObject::Create("C", parent);
+    auto* comp = child->AddComponent<Recorder>();
+    Ref<SceneObject> rp(parent), rc(child);
+    Ref<Recorder> rcomp(comp);
+    Ref<Component> rbase(comp);
+    SceneObject::Destroy(parent);
+    EXPECT_TRUE(rc && rcomp);  // deferred: still readable in this frame
+    world->RunFrame();
+    EXPECT_FALSE(rp);
+    EXPECT_FALSE(rc);
+    EXPECT_FALSE(rcomp);
+    EXPECT_FALSE(rbase);
+}
+
+TEST_F(LifecycleTest, ImmediateDestroyAndComponentDestroy) {
+    SceneObject* a = SceneObject::Create("A");
+    auto* r1 = a->AddComponent<Recorder>();
+    auto* r2 = a->AddComponent<Recorder>();
+    Ref<Recorder> ref1(r1), ref2(r2);
+    Component::Destroy(r1);
+    world->RunFrame();
+    EXPECT_FALSE(ref1);
+    ASSERT_TRUE(ref2);
+    EXPECT_EQ(a->GetComponents<Recorder>().size(), 1u);
+    Ref<SceneObject> ra(a);
+    world->DestroyImmediate(a);
+    EXPECT_FALSE(ra);
+    EXPECT_FALSE(ref2);
+}
+
+TEST_F(LifecycleTest, InactiveObjectsGetNoFrameCallsUntilActivated) {
+    SceneObject* parent = SceneObject::Create("P");
+    SceneObject* child = SceneObject::Create("C", parent);
+    child->AddComponent<Recorder>();
+    parent->SetActive(false);
+    world->RunFrames(3);
+    EXPECT_EQ(Filtered("C."), (std::vector<std::string>{"C.Awake"}));
+    parent->SetActive(true);
+    world->RunFrame();
+    EXPECT_EQ(Filtered("C."), (std::vector<std::string>{"C.Awake", "C.Start", "C.Update", "C.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ShutdownDestroysEverythingAndRunsStaticResets) {
+    static int* instance = nullptr;
+    static int value = 5;
+    static StaticReset reset([] { instance = nullptr; });
+    static StaticEvent<> staticEvent;
+    instance = &value;
+    int calls = 0;
+    staticEvent.Add(HandlerId{&calls, {}}, [&] { ++calls; });
+    SceneObject::Create("A")->AddComponent<Recorder>();
+    world->Shutdown();
+    EXPECT_EQ(Filtered("OnDestroy"), (std::vector<std::string>{"A.OnDestroy"}));
+    EXPECT_EQ(instance, nullptr);
+    EXPECT_EQ(staticEvent.Count(), 0);
+}
+
+} // namespace lifecycle_test

@@ -1,0 +1,258 @@
+#include "engine/core/Log.h"
+#include "engine/prefs/PlayerPrefs.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using engine::Log;
+using engine::LogLevel;
+using engine::PlayerPrefs;
+
+namespace {
+
+class PlayerPrefsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
+        for (char& c : name)
+            if (c == '/') c = '_';
+        dir = fs::temp_directory_path() / ("skybeam-" + name + "-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        file = dir / "prefs.json";
+        Log::SetEcho(false);
+        Log::Clear();
+    }
+    void TearDown() override {
+        fs::remove_all(dir);
+        Log::SetEcho(true);
+    }
+
+    static void WriteFile(const fs::path& path, const std::string& text) {
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    static std::string ReadFile(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    static int CountLines(LogLevel level, const std::string& part) {
+        int n = 0;
+        for (const auto& line : Log::Lines())
+            if (line.level == level && line.text.find(part) != std::string::npos) ++n;
+        return n;
+    }
+
+    fs::path dir;
+    fs::path file;
+};
+
+TEST_F(PlayerPrefsTest, ValuesRoundTripAndKindsAreSeparate) {
+    auto prefs = PlayerPrefs::InMemory();
+    EXPECT_FALSE(prefs->HasKey("level"));
+    EXPECT_EQ(prefs->GetInt("level", 1), 1);
+    EXPECT_EQ(prefs->GetString("nick", "Player"), "Player");
+
+    prefs->SetInt("level", 7);
+    prefs->SetInt("neg", -2147483647 - 1);
+    prefs->SetString("nick", "Ana");
+    prefs->SetString("empty", "");
+    EXPECT_EQ(prefs->GetInt("level", 1), 7);
+    EXPECT_EQ(prefs->GetInt("neg", 0), -2147483647 - 1);
+    EXPECT_EQ(prefs->GetString("nick", "Player"), "Ana");
+    EXPECT_TRUE(prefs->HasKey("empty"));
+    EXPECT_EQ(prefs->GetString("empty", "x"), "");
+
+    // A key holding the other kind reads as absent, and setting it changes its kind.
+    EXPECT_EQ(prefs->GetString("level", "none"), "none");
+    EXPECT_EQ(prefs->GetInt("nick", -1), -1);
+    prefs->SetString("level", "nine");
+    EXPECT_EQ(prefs->GetInt("level", -1), -1);
+    EXPECT_EQ(prefs->GetString("level"), "nine");
+
+    prefs->DeleteKey("level");
+    prefs->DeleteKey("never-set");
+    EXPECT_FALSE(prefs->HasKey("level"));
+    EXPECT_TRUE(prefs->HasKey("nick"));
+    prefs->DeleteAll();
+    EXPECT_FALSE(prefs->HasKey("nick"));
+    EXPECT_EQ(prefs->GetInt("neg", 5), 5);
+    EXPECT_TRUE(prefs->FilePath().empty());
+}
+
+TEST_F(PlayerPrefsTest, EveryChangeIsOnDiskAtOnce) {
+    {
+        auto prefs = PlayerPrefs::Open(dir);
+        prefs->SetInt("level", 3);
+        prefs->SetString("nick", "Bo");
+        prefs->SetInt("coins", 10);
+        prefs->DeleteKey("coins");
+        // No Save() and no destruction yet: the file is already complete.
+        auto onDisk = PlayerPrefs::Open(dir);
+        EXPECT_EQ(onDisk->GetInt("level", 1), 3);
+        EXPECT_EQ(onDisk->GetString("nick"), "Bo");
+        EXPECT_FALSE(onDisk->HasKey("coins"));
+        EXPECT_FALSE(fs::exists(dir / "prefs.json.tmp"));
+    }
+    auto reopened = PlayerPrefs::Open(dir);
+    EXPECT_EQ(reopened->GetInt("level", 1), 3);
+    reopened->DeleteAll();
+    EXPECT_FALSE(PlayerPrefs::Open(dir)->HasKey("level"));
+    EXPECT_EQ(Log::Lines().size(), 0u);
+}
+
+TEST_F(PlayerPrefsTest, MissingFolderIsCreated) {
+    fs::path nested = dir / "a" / "b";
+    PlayerPrefs::Open(nested)->SetInt("level", 2);
+    EXPECT_EQ(PlayerPrefs::Open(nested)->GetInt("level", 1), 2);
+}
+
+TEST_F(PlayerPrefsTest, UnreadableFileIsSetAsideAndDefaultsUsed) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"garbage", "\x01\x02 not json at all"},
+        {"truncated", "{\n  \"level\": 4,\n  \"nick\": \"Ca"},
+        {"empty", ""},
+        {"array at top", "[1, 2, 3]"},
+        {"number at top", "42"},
+        {"float value", R"({"level": 4.5})"},
+        {"bool value", R"({"level": 4, "sounds": true})"},
+        {"object value", R"({"level": {"n": 4}})"},
+        {"null value", R"({"level": null})"},
+        {"too large for int", R"({"level": 4294967296})"},
+        {"too small for int", R"({"level": -2147483649})"},
+    };
+    for (const auto& [label, content] : cases) {
+        SCOPED_TRACE(label);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        Log::Clear();
+        WriteFile(file, content);
+
+        auto prefs = PlayerPrefs::Open(dir);
+        EXPECT_FALSE(prefs->HasKey("level"));
+        EXPECT_EQ(prefs->GetInt("level", 1), 1);
+        EXPECT_FALSE(fs::exists(file));
+        ASSERT_TRUE(fs::exists(dir / "prefs.json.corrupt-1"));
+        EXPECT_EQ(ReadFile(dir / "prefs.json.corrupt-1"), content);
+        EXPECT_EQ(CountLines(LogLevel::Warning, file.string()), 1);
+
+        // The store keeps working and writes a fresh, readable file.
+        prefs->SetInt("level", 2);
+        EXPECT_EQ(PlayerPrefs::Open(dir)->GetInt("level", 1), 2);
+    }
+}
+
+TEST_F(PlayerPrefsTest, SetAsideNeverOverwritesEarlierOnes) {
+    WriteFile(dir / "prefs.json.corrupt-1", "first");
+    WriteFile(dir / "prefs.json.corrupt-3", "third");
+    WriteFile(file, "broken");
+    PlayerPrefs::Open(dir);
+    EXPECT_EQ(ReadFile(dir / "prefs.json.corrupt-1"), "first");
+    EXPECT_EQ(ReadFile(dir / "prefs.json.corrupt-3"), "third");
+    EXPECT_EQ(ReadFile(dir / "prefs.json.corrupt-4"), "broken");
+    EXPECT_EQ(CountLines(LogLevel::Warning, "prefs.json.corrupt-4"), 1);
+}
+
+TEST_F(PlayerPrefsTest, LeftoverTempFileDoesNotReplaceLastCompleteWrite) {
+    PlayerPrefs::Open(dir)->SetInt("level", 5);
+    const std::string leftovers[] = {R"({"level": 99})", R"({"level": 9)"};
+    for (const auto& tmp : leftovers) {
+        SCOPED_TRACE(tmp);
+        WriteFile(dir / "prefs.json.tmp", tmp);
+        auto prefs = PlayerPrefs::Open(dir);
+        EXPECT_EQ(prefs->GetInt("level", 1), 5);
+        EXPECT_FALSE(fs::exists(dir / "prefs.json.tmp"));
+        EXPECT_FALSE(fs::exists(dir / "prefs.json.corrupt-1"));
+    }
+    // Also when the very first write never completed.
+    fs::remove(file);
+    WriteFile(dir / "prefs.json.tmp", R"({"level": 99})");
+    EXPECT_FALSE(PlayerPrefs::Open(dir)->HasKey("level"));
+}
+
+TEST_F(PlayerPrefsTest, UnwritableFolderLogsOnceAndKeepsValuesInMemory) {
+    // A regular file where the folder should be: nothing can be created below it, even
+    // for a privileged user.
+    WriteFile(dir / "blocker", "x");
+    auto prefs = PlayerPrefs::Open(dir / "blocker" / "skybeam");
+    prefs->SetInt("level", 3);
+    prefs->SetString("nick", "Di");
+    prefs->DeleteKey("nick");
+    EXPECT_FALSE(prefs->Save());
+    EXPECT_EQ(prefs->GetInt("level", 1), 3);
+    int errors = 0;
+    for (const auto& line : Log::Lines()) errors += line.level == LogLevel::Error;
+    EXPECT_EQ(errors, 1);
+}
+
+TEST_F(PlayerPrefsTest, TextThatIsNotUtf8IsStoredWithoutFailing) {
+    {
+        auto prefs = PlayerPrefs::Open(dir);
+        prefs->SetString("nick", "bad\xff\xfe");
+        prefs->SetInt("level", 8);
+        EXPECT_TRUE(prefs->Save());
+    }
+    auto reopened = PlayerPrefs::Open(dir);
+    EXPECT_EQ(reopened->GetInt("level", 1), 8);
+    EXPECT_EQ(reopened->GetString("nick").rfind("bad", 0), 0u);
+    EXPECT_FALSE(fs::exists(dir / "prefs.json.corrupt-1"));
+}
+
+TEST_F(PlayerPrefsTest, FileIsPlainJsonOfIntsAndTexts) {
+    auto prefs = PlayerPrefs::Open(dir);
+    prefs->SetInt("Version", 2);
+    prefs->SetString("nick", "Eve \"the\" \\ one");
+    auto doc = nlohmann::json::parse(ReadFile(file));
+    EXPECT_EQ(doc, (nlohmann::json{{"Version", 2}, {"nick", "Eve \"the\" \\ one"}}));
+}
+
+TEST_F(PlayerPrefsTest, CurrentIsClearedWhenItsStoreIsDestroyed) {
+    auto prefs = PlayerPrefs::InMemory();
+    PlayerPrefs::SetCurrent(prefs.get());
+    EXPECT_EQ(PlayerPrefs::Current(), prefs.get());
+    prefs.reset();
+    EXPECT_EQ(PlayerPrefs::Current(), nullptr);
+}
+
+// Restores one environment variable when it goes out of scope.
+class EnvVar {
+public:
+    explicit EnvVar(const char* name) : name_(name) {
+        if (const char* v = std::getenv(name)) old_ = v;
+    }
+    ~EnvVar() {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+    void Set(const char* value) { value ? ::setenv(name_, value, 1) : ::unsetenv(name_); }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST_F(PlayerPrefsTest, DefaultDataDirFollowsXdgThenHome) {
+    EnvVar xdg("XDG_DATA_HOME"), home("HOME");
+    home.Set("/home/tester");
+    xdg.Set("/data/xdg");
+    EXPECT_EQ(PlayerPrefs::DefaultDataDir(), fs::path("/data/xdg/skybeam"));
+    xdg.Set("");
+    EXPECT_EQ(PlayerPrefs::DefaultDataDir(), fs::path("/home/tester/.local/share/skybeam"));
+    xdg.Set("relative/dir");  // not absolute: ignored, as XDG asks
+    EXPECT_EQ(PlayerPrefs::DefaultDataDir(), fs::path("/home/tester/.local/share/skybeam"));
+    xdg.Set(nullptr);
+    EXPECT_EQ(PlayerPrefs::DefaultDataDir(), fs::path("/home/tester/.local/share/skybeam"));
+}
+
+} // namespace

@@ -1,0 +1,25 @@
+#pragma once
+#include "engine/core/Math.h"
+
+namespace toolkit {
+
+// A 2D placement: position plus an angle in degrees.
+struct Orientation2D {
+    engine::Vector2 position{0.f};
+    float angle = 0.f;
+
+    Orientation2D() = default;
+    explicit Orientation2D(const engine::Vector2& position_, float angle_ = 0.f) : position(position_), angle(angle_) {}
+
+    template <class V>
+    void Fields(V& v) {
+        v("position", position);
+        v("angle", angle);
+    }
+
+    static Orientation2D Zero() { return {}; }
+
+    bool operator==(const Orientation2D&) const = default;
+};
+
+} // namespace toolkit
