@@ -6,7 +6,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/report/ProgressionReport.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -23,11 +22,6 @@ int main(int argc, char** argv) {
 
     const std::filesystem::path dataDir = cl->dataDir.empty() ? engine::PlayerPrefs::DefaultDataDir()
                                                               : std::filesystem::path(cl->dataDir);
-    auto prefs = engine::PlayerPrefs::Open(dataDir);
-    engine::PlayerPrefs::SetCurrent(prefs.get());
-    engine::ProgressionReport reports(dataDir);
-    engine::ProgressionReport::SetCurrent(&reports);
-
     engine::WorldOptions options;
     options.headless = cl->headless;
     options.seed = cl->seed;
@@ -39,7 +33,5 @@ int main(int argc, char** argv) {
     const long frames = cl->frames.value_or(-1);
     for (long f = 0; frames < 0 || f < frames; ++f) world.RunFrame();
     world.Shutdown();
-    engine::ProgressionReport::SetCurrent(nullptr);
-    engine::PlayerPrefs::SetCurrent(nullptr);
     return 0;
 }

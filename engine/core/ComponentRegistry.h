@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/data/FieldReader.h"
+#include "engine/data/FieldWriter.h"
 
 namespace engine {
 
-class FieldReader;
-class FieldWriter;
 
 using Operation = std::function<void(Component*)>;
 

@@ -13,6 +13,10 @@
 #include "engine/data/TemplateLibrary.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSource.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/haptics/NullHapticBackend.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/report/ProgressionReport.h"
 #include "engine/tween/TweenManager.h"
 
 namespace engine {
@@ -37,6 +41,22 @@ World::World(WorldOptions options) : options_(std::move(options)) {
     TweenManager::SetCurrent(tweens_.get());
     templates_ = std::make_unique<TemplateLibrary>(AssetPath("templates"));
     input_ = std::make_unique<ScriptedInputSource>();
+    if (!PlayerPrefs::Current()) {
+        prefs_ = options_.dataDir.empty() ? PlayerPrefs::InMemory() : PlayerPrefs::Open(options_.dataDir);
+        PlayerPrefs::SetCurrent(prefs_.get());
+    }
+    if (!ProgressionReport::Current()) {
+        report_ = options_.dataDir.empty() ? ProgressionReport::InMemory() : ProgressionReport::Open(options_.dataDir);
+        ProgressionReport::SetCurrent(report_.get());
+    }
+    if (!AudioBackend::Current()) {
+        audio_ = std::make_unique<NullAudioBackend>();
+        AudioBackend::SetCurrent(audio_.get());
+    }
+    if (!HapticBackend::Current()) {
+        haptics_ = std::make_unique<NullHapticBackend>();
+        HapticBackend::SetCurrent(haptics_.get());
+    }
     CreateDefaultSystems(*this);
 }
 
@@ -62,6 +82,10 @@ void World::Shutdown() {
     if (tweens_) tweens_->KillAll(false);
     systems_.clear();
     StaticReset::RunAll();
+    if (prefs_ && PlayerPrefs::Current() == prefs_.get()) PlayerPrefs::SetCurrent(nullptr);
+    if (report_ && ProgressionReport::Current() == report_.get()) ProgressionReport::SetCurrent(nullptr);
+    if (audio_ && AudioBackend::Current() == audio_.get()) AudioBackend::SetCurrent(nullptr);
+    if (haptics_ && HapticBackend::Current() == haptics_.get()) HapticBackend::SetCurrent(nullptr);
     if (TweenManager::Current() == tweens_.get()) TweenManager::SetCurrent(nullptr);
     if (g_current == this) g_current = nullptr;
 }

@@ -20,7 +20,14 @@ namespace engine {
 class TweenManager;
 class InputSource;
 class TemplateLibrary;
+class PlayerPrefs;
+class ProgressionReport;
+class AudioBackend;
+class HapticBackend;
 
+// Services a world makes for itself unless one is already current when it starts:
+// the preference store and progression reports (in `dataDir`, or in memory when it is
+// empty), and null audio and haptic backends (a window's platform replaces those).
 struct WorldOptions {
     std::filesystem::path assetsDir;   // empty: the build's assets folder
     std::filesystem::path dataDir;     // empty: keep player data in memory only
@@ -142,6 +149,10 @@ private:
     std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<TemplateLibrary> templates_;
     std::unique_ptr<InputSource> input_;
+    std::unique_ptr<PlayerPrefs> prefs_;
+    std::unique_ptr<ProgressionReport> report_;
+    std::unique_ptr<AudioBackend> audio_;
+    std::unique_ptr<HapticBackend> haptics_;
     Scene activeScene_;
     int nextSceneHandle_ = 1;
     std::string requestedScene_;

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -73,6 +74,10 @@ struct IsRef : std::false_type {};
 template <class U>
 struct IsRef<Ref<U>> : std::true_type {};
 template <class T>
+struct IsStringMap : std::false_type {};
+template <class U, class C, class A>
+struct IsStringMap<std::map<std::string, U, C, A>> : std::true_type {};
+template <class T>
 struct IsStdArray : std::false_type {};
 template <class U, size_t N>
 struct IsStdArray<std::array<U, N>> : std::true_type {};
@@ -144,6 +149,15 @@ bool ReadAny(FieldReader& r, const Json& j, T& out) {
         bool ok = true;
         for (size_t i = 0; i < j.size(); ++i) ok = ReadAny(r, j[i], list[i]) && ok;
         out = std::move(list);
+        return ok;
+    } else if constexpr (detail::IsStringMap<T>::value) {
+        if (!j.is_object()) return r.Fail("expected an object"), false;
+        bool ok = true;
+        for (auto& [key, val] : j.items()) {
+            typename T::mapped_type v{};
+            ok = ReadAny(r, val, v) && ok;
+            out[key] = std::move(v);
+        }
         return ok;
     } else if constexpr (detail::IsStdArray<T>::value) {
         if (!j.is_array() || j.size() != out.size())

@@ -59,6 +59,10 @@ Json WriteAny(FieldWriter& w, const T& v) {
         return Json(v.name);
     } else if constexpr (detail::IsOptional<T>::value) {
         return v ? WriteAny(w, *v) : Json(nullptr);
+    } else if constexpr (detail::IsStringMap<T>::value) {
+        Json o = Json::object();
+        for (const auto& [k, e] : v) o[k] = WriteAny(w, e);
+        return o;
     } else if constexpr (detail::IsVector<T>::value || detail::IsStdArray<T>::value) {
         Json a = Json::array();
         for (const auto& e : v) a.push_back(WriteAny(w, e));

@@ -22,7 +22,8 @@ void TweenCore::Advance(double dt) {
 void TweenCore::MoveTo(double localTime) { Goto(localTime, false); }
 
 void TweenCore::Complete() {
-    if (finished_) return;
+    if (finished_ || completing_) return;  // its own update callback may ask again
+    completing_ = true;
     auto keep = shared_from_this();  // a callback may drop the last owner
     Goto(time_, true);
     if (!finished_) Finish();

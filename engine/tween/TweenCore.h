@@ -85,6 +85,7 @@ private:
     bool started_ = false;
     bool nested_ = false;
     bool completedPass_ = false;
+    bool completing_ = false;
     bool finished_ = false;
 };
 

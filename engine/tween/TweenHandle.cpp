@@ -18,12 +18,12 @@ bool TweenHandle::IsPlaying() const {
 }
 
 float TweenHandle::Elapsed() const {
-    auto core = core_.lock();
+    auto core = Live();
     return core ? float(core->Elapsed()) : 0.f;
 }
 
 float TweenHandle::Duration() const {
-    auto core = core_.lock();
+    auto core = Live();
     return core ? core->Duration() : 0.f;
 }
 

@@ -11,8 +11,8 @@ class TweenCore;
 
 // A weak, copyable reference to a tween, sequence or delayed call. Every operation on an
 // empty handle, or on one whose tween has completed or been killed, does nothing, so a
-// component may keep its last handle and kill it again safely. An empty handle reads
-// false and 0; a finished one keeps its last Elapsed and Duration while it is held.
+// component may keep its last handle and kill it again safely. Reads of an empty or
+// finished handle give false and 0.
 //
 // Setters return the handle for chaining. Settings are meant for the frame the tween is
 // made in: a delay set after the tween has moved is ignored, and a tween nested in a

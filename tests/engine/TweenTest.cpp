@@ -23,28 +23,30 @@ protected:
 };
 
 TEST_F(TweenTest, CompletesOnceOnTheFrameItReachesTheEndAfterTheFinalWrite) {
-    float value = 0.f;
-    int completions = 0;
-    float valueAtCompletion = -1.f;
-    auto tw = FloatTo(value, 5.f, 1.f).OnComplete([&] {
-        ++completions;
-        valueAtCompletion = value;
-    });
-
-    // Sixty frames of 1/60 s sum to a hair off one second; the tween must still end on
-    // the sixtieth frame, not the sixty-first.
-    const float dt = 1.f / 60.f;
-    Frames(59, dt);
-    EXPECT_EQ(completions, 0);
-    EXPECT_TRUE(tw.IsActive());
-    EXPECT_LT(value, 5.f);
-    Frames(1, dt);
-    EXPECT_EQ(completions, 1);
-    EXPECT_EQ(valueAtCompletion, 5.f);
-    EXPECT_FALSE(tw.IsActive());
-    Frames(10, dt);
-    EXPECT_EQ(completions, 1);
-    EXPECT_EQ(tweens.ActiveCount(), 0);
+    // Frame times summed in float rarely make exactly one second (1/50 rounds down, 1/60
+    // up); a one-second tween must still end on the last frame of that second.
+    for (int fps : {60, 50, 30}) {
+        TweenManager manager;
+        float value = 0.f;
+        int completions = 0;
+        float valueAtCompletion = -1.f;
+        auto tw = manager.To([&] { return value; }, [&](float v) { value = v; }, 5.f, 1.f).OnComplete([&] {
+            ++completions;
+            valueAtCompletion = value;
+        });
+        const float dt = 1.f / float(fps);
+        for (int i = 0; i < fps - 1; ++i) manager.Update(dt, dt);
+        EXPECT_EQ(completions, 0) << fps;
+        EXPECT_TRUE(tw.IsActive()) << fps;
+        EXPECT_LT(value, 5.f) << fps;
+        manager.Update(dt, dt);
+        EXPECT_EQ(completions, 1) << fps;
+        EXPECT_EQ(valueAtCompletion, 5.f) << fps;
+        EXPECT_FALSE(tw.IsActive()) << fps;
+        for (int i = 0; i < 10; ++i) manager.Update(dt, dt);
+        EXPECT_EQ(completions, 1) << fps;
+        EXPECT_EQ(manager.ActiveCount(), 0) << fps;
+    }
 }
 
 TEST_F(TweenTest, DefaultEaseIsOutQuadAndSetEaseOverridesIt) {
@@ -234,13 +236,20 @@ TEST_F(TweenTest, CompletingItselfFromItsUpdateCompletesOnce) {
     float value = 0.f;
     int completions = 0;
     TweenHandle tw;
+    bool activeInCompletion = true;
+    int liveInCompletion = -1;
     tw = FloatTo(value, 2.f, 1.f).OnUpdate([&] { tw.Kill(true); }).OnComplete([&] {
         ++completions;
-        tw.Kill(true);  // inside its own completion: harmless
+        // Already over when its completion runs, so that killing it there is harmless.
+        activeInCompletion = tw.IsActive();
+        liveInCompletion = tweens.ActiveCount();
+        tw.Kill(true);
     });
     Frames(1);
     EXPECT_EQ(value, 2.f);
     EXPECT_EQ(completions, 1);
+    EXPECT_FALSE(activeInCompletion);
+    EXPECT_EQ(liveInCompletion, 0);
     Frames(4);
     EXPECT_EQ(completions, 1);
 }
@@ -353,13 +362,13 @@ TEST_F(TweenTest, HandleReportsDelayPlayAndElapsedTime) {
     Frames(4);
     EXPECT_TRUE(tw.IsPlaying());
     EXPECT_FLOAT_EQ(tw.Elapsed(), 0.75f);
-    Frames(6);
+    Frames(4);
+    EXPECT_FLOAT_EQ(tw.Elapsed(), 1.75f);  // both loops count
+    Frames(1);
     EXPECT_FALSE(tw.IsPlaying());
-    EXPECT_FLOAT_EQ(tw.Elapsed(), 2.f);
-
-    const TweenHandle empty;
-    EXPECT_FALSE(empty.IsActive());
-    EXPECT_EQ(empty.Elapsed(), 0.f);
+    EXPECT_FALSE(tw.IsActive());
+    EXPECT_EQ(tw.Elapsed(), 0.f);  // a finished handle reads like an empty one
+    EXPECT_EQ(tw.Duration(), 0.f);
 }
 
 TEST_F(TweenTest, MissingGetterOrSetterGivesAnEmptyHandle) {

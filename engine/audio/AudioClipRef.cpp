@@ -1,0 +1,56 @@
+#include "engine/audio/AudioClipRef.h"
+
+#include <map>
+
+#include "engine/core/Event.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+namespace {
+// Clips are assets: loaded on first use, kept until the world shuts down.
+std::map<std::string, std::unique_ptr<AudioClip>>& Cache() {
+    static std::map<std::string, std::unique_ptr<AudioClip>> cache;
+    return cache;
+}
+StaticReset s_clipReset([] { Cache().clear(); });
+
+bool ValidName(const std::string& n) {
+    return !n.empty() && n.find('/') == std::string::npos && n.find('\\') == std::string::npos && n != "." &&
+           n != "..";
+}
+} // namespace
+
+const AudioClip* AudioClipRef::Get() const {
+    if (!ValidName(name)) return nullptr;
+    auto& cache = Cache();
+    if (auto it = cache.find(name); it != cache.end()) return it->second.get();
+    std::unique_ptr<AudioClip> clip;
+    if (World* w = World::Current()) {
+        std::string error;
+        auto loaded = AudioClip::LoadWav(w->AssetPath("sounds/" + name + ".wav"), &error);
+        if (loaded)
+            clip = std::make_unique<AudioClip>(std::move(*loaded));
+        else
+            Log::Error(error);
+    }
+    const AudioClip* result = clip.get();
+    cache[name] = std::move(clip);
+    return result;
+}
+
+bool ReadValue(FieldReader& r, const Json& j, AudioClipRef& clip) {
+    if (j.is_null()) {
+        clip.name.clear();
+        return true;
+    }
+    if (!j.is_string()) return r.Fail("expected a sound name"), false;
+    clip.name = j.get<std::string>();
+    if (clip.IsSet() && !clip.Get()) return r.Fail("no sound named \"" + clip.name + "\""), false;
+    return true;
+}
+
+Json WriteValue(FieldWriter& w, const AudioClipRef& clip) { return clip.IsSet() ? Json(clip.name) : Json(nullptr); }
+
+} // namespace engine

@@ -1,0 +1,25 @@
+#include "engine/render/UIElement.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/input/Input.h"
+#include "engine/render/CanvasGroup.h"
+
+namespace engine {
+
+SKY_ABSTRACT_COMPONENT(UIElement, Component);
+
+Rect UIElement::ScreenRect() const {
+    const Vector2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+    const Vector2 mn = anchorMin * screen + offsetMin;
+    const Vector2 mx = anchorMax * screen + offsetMax;
+    return Rect(mn.x, mn.y, mx.x - mn.x, mx.y - mn.y);
+}
+
+float UIElement::GroupAlpha() const {
+    float a = 1.f;
+    for (const SceneObject* o = &gameObject(); o; o = o->parent())
+        for (CanvasGroup* g : o->GetComponents<CanvasGroup>()) a *= g->alpha;
+    return a;
+}
+
+} // namespace engine
