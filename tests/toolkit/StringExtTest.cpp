@@ -32,7 +32,7 @@ TEST(StringExt, ShortFormOfLongNumbersAndDigitStrings) {
     for (auto [digits, suffix] : suffixes)
         EXPECT_EQ(StringExt::ShortForm("1" + std::string(digits - 1, '0')), std::string("1") + suffix) << digits;
     // Past the largest suffix the whole part just grows.
-    EXPECT_EQ(StringExt::ShortForm("12" + std::string(43, '0')), "1200Tr");
+    EXPECT_EQ(StringExt::ShortForm("12" + std::string(44, '0')), "1200Tr");
 }
 
 TEST(StringExt, SignAndBadDecimals) {
