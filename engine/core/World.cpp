@@ -353,7 +353,7 @@ void World::Destroy(Object* obj) {
 }
 
 void World::DestroyImmediate(Object* obj) {
-    if (!obj || !obj->IsAlive()) return;
+    if (!obj || !obj->IsAlive() || dying_.count(obj)) return;
     std::erase(pendingDestroy_, obj);
     DestroyBatch({obj});
 }
@@ -369,9 +369,11 @@ void World::ProcessDestroys() {
 void World::DestroyBatch(std::vector<Object*> batch) {
     // Gather every object and component that dies, then run all OnDestroy hooks, then
     // free: a hook can still read anything else dying in the same batch.
+    // `dying_` spans nested batches: a hook that destroys something already dying in an
+    // outer batch must not free it early.
     std::vector<SceneObject*> objects;
     std::vector<Component*> comps;
-    std::unordered_set<const Object*> seen;
+    auto& seen = dying_;
     std::function<void(SceneObject*)> gather = [&](SceneObject* o) {
         if (!seen.insert(o).second) return;
         o->destroying_ = true;
@@ -418,12 +420,21 @@ void World::DestroyBatch(std::vector<Object*> batch) {
         o->MarkDead();
         for (auto& c : o->components_) c->MarkDead();
     }
+    for (Component* c : comps) seen.erase(c);
+    for (SceneObject* o : objects) {
+        seen.erase(o);
+        for (auto& c : o->components_) seen.erase(c.get());
+    }
     for (SceneObject* o : objects) objects_.erase(o);
 }
 
 void World::AwakeComponents(const std::vector<Component*>& components) {
-    for (Component* c : components) {
-        if (!c || c->awoken_ || c->destroying_ || !c->IsAlive()) continue;
+    // An Awake may destroy other components at once (a duplicate singleton removes its
+    // whole object), so hold handles, not pointers.
+    std::vector<Ref<Component>> handles(components.begin(), components.end());
+    for (const auto& h : handles) {
+        Component* c = h.get();
+        if (!c || c->awoken_ || c->destroying_) continue;
         c->awoken_ = true;
         c->Awake();
     }

@@ -7,6 +7,7 @@
 #include <string>
 #include <typeindex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -141,6 +142,7 @@ private:
     std::vector<Component*> components_;              // creation order; null once destroyed
     std::vector<Component*> pendingStart_;
     std::vector<Object*> pendingDestroy_;
+    std::unordered_set<const Object*> dying_;  // members of the destruction batches under way
     std::vector<PendingInvoke> invokes_;
     uint64_t invokeOrder_ = 0;
     std::vector<RoutineEntry> routines_;

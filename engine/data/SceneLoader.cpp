@@ -75,10 +75,11 @@ bool SceneLoader::LoadSceneJson(const Json& scene, const std::string& fileName, 
     for (const Json& o : *objects)
         if (SceneObject* r = BuildObject(o, nullptr, "", nullptr, 0)) ctx_.roots.push_back(r);
     world_.EndLoading();
+    std::vector<Ref<SceneObject>> made(ctx_.roots.begin(), ctx_.roots.end());
     Finish();
     if (roots)
-        for (SceneObject* r : ctx_.roots)
-            if (r->IsAlive()) roots->push_back(r);
+        for (const auto& r : made)
+            if (r) roots->push_back(r.get());
     return !HasErrors();
 }
 
@@ -94,8 +95,9 @@ SceneObject* SceneLoader::Instantiate(const Template& t, SceneObject* parent, co
         ctx_.roots.push_back(root);
     }
     world_.EndLoading();
+    Ref<SceneObject> result(root);
     Finish();
-    return root && root->IsAlive() ? root : nullptr;
+    return result.get();
 }
 
 SceneObject* SceneLoader::BuildObject(const Json& j, SceneObject* parent, const std::string& parentPath,
@@ -231,7 +233,7 @@ void SceneLoader::AddComponents(const Json& list, SceneObject* obj, const std::s
             continue;
         }
         Component* c = obj->AddComponent(ct->create());
-        made_.push_back(c);
+        made_.emplace_back(c);
         if (!ReadComponent(cj, c, obj, path, base, true)) MarkFaulty(obj);
     }
 }
@@ -299,7 +301,9 @@ SceneObject* SceneLoader::Resolve(const LoadContext::PendingRef& ref) const {
 }
 
 void SceneLoader::MarkFaulty(SceneObject* obj) {
-    if (std::find(faulty_.begin(), faulty_.end(), obj) == faulty_.end()) faulty_.push_back(obj);
+    for (const auto& f : faulty_)
+        if (f.get() == obj) return;
+    faulty_.emplace_back(obj);
 }
 
 void SceneLoader::Finish() {
@@ -316,17 +320,20 @@ void SceneLoader::Finish() {
     }
     ctx_.refs.clear();
     // Faulty objects are left out whole, before anything of theirs is awakened.
-    for (SceneObject* o : faulty_)
-        if (o->IsAlive()) world_.DestroyImmediate(o);
+    for (const auto& o : faulty_)
+        if (o) world_.DestroyImmediate(o.get());
     faulty_.clear();
+    ctx_.roots.clear();
     std::vector<Component*> alive;
-    for (Component* c : made_)
-        if (c->IsAlive()) alive.push_back(c);
-    made_.clear();
+    for (const auto& c : made_)
+        if (c) alive.push_back(c.get());
+    std::vector<Ref<Component>> handles;
+    handles.swap(made_);
     world_.AwakeComponents(alive);
     if (checkConfig_) {
-        for (Component* c : alive) {
-            if (!c->IsAlive()) continue;
+        for (const auto& h : handles) {
+            Component* c = h.get();
+            if (!c) continue;
             std::vector<std::string> faults;
             c->ConfigurationFaults(faults);
             std::string path = c->gameObject().name();

@@ -52,8 +52,8 @@ private:
 
     World& world_;
     LoadContext ctx_;
-    std::vector<Component*> made_;
-    std::vector<SceneObject*> faulty_;
+    std::vector<Ref<Component>> made_;      // handles: leaving out a faulty object frees its parts
+    std::vector<Ref<SceneObject>> faulty_;
     bool checkConfig_ = false;
 };
 

@@ -37,6 +37,23 @@ std::vector<std::string> Filtered(const std::string& needle) {
     return out;
 }
 
+// Destroys its own object at once when awakened, like a duplicate singleton.
+class SelfRemover : public Component {
+public:
+    void Awake() override { World::Current()->DestroyImmediate(&gameObject()); }
+};
+SKY_COMPONENT(SelfRemover, Component);
+
+// Destroys another object at once from its OnDestroy.
+class Chaser : public Component {
+public:
+    Ref<SceneObject> other;
+    void OnDestroy() override {
+        if (other) World::Current()->DestroyImmediate(other.get());
+    }
+};
+SKY_COMPONENT(Chaser, Component);
+
 class LifecycleTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -134,6 +151,29 @@ TEST_F(LifecycleTest, InactiveObjectsGetNoFrameCallsUntilActivated) {
     parent->SetActive(true);
     world->RunFrame();
     EXPECT_EQ(Filtered("C."), (std::vector<std::string>{"C.Awake", "C.Start", "C.Update", "C.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DestroyingFromAwakeAndFromOnDestroyIsSafe) {
+    // A component that removes its object during Awake takes its later siblings along
+    // before they are awakened.
+    SceneObject* dup = SceneObject::Create("Dup");
+    world->BeginLoading();
+    dup->AddComponent<SelfRemover>();
+    auto* late = dup->AddComponent<Recorder>();
+    world->EndLoading();
+    Ref<Recorder> lateRef(late);
+    world->AwakeComponents({dup->components()[0].get(), late});
+    EXPECT_FALSE(lateRef);
+    EXPECT_TRUE(Filtered("Dup.").empty());
+
+    // OnDestroy that destroys, at once, an object dying in the same batch.
+    SceneObject* a = SceneObject::Create("A");
+    SceneObject* b = SceneObject::Create("B", a);
+    a->AddComponent<Chaser>()->other = b;
+    b->AddComponent<Recorder>();
+    SceneObject::Destroy(a);
+    world->RunFrame();
+    EXPECT_EQ(Filtered("B.OnDestroy").size(), 1u);
 }
 
 TEST_F(LifecycleTest, ShutdownDestroysEverythingAndRunsStaticResets) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "TestWorld.h"
 #include "engine/core/Random.h"
 #include "toolkit/ext/ListExt.h"
 
@@ -218,4 +219,50 @@ TEST(ListExt, ShuffleIsReproducibleFromTheSeed) {
     const auto first = ListExt::Shuffled(list);
     engine::Random::Seed(99);
     EXPECT_EQ(ListExt::Shuffled(list), first);
+}
+
+namespace {
+
+class Marker : public engine::Component {};
+
+class ListExtScene : public ::testing::Test {
+protected:
+    void SetUp() override { world = testing_support::MakeWorld(); }
+    std::unique_ptr<engine::World> world;
+};
+
+} // namespace
+
+TEST_F(ListExtScene, RemoveObjectsDestroysAtTheEndOfTheFrameOrAtOnce) {
+    engine::SceneObject* a = engine::SceneObject::Create("A");
+    engine::SceneObject* b = engine::SceneObject::Create("B");
+    engine::Ref<engine::SceneObject> refA(a), refB(b);
+
+    std::vector<engine::SceneObject*> deferred{a};
+    ListExt::RemoveObjects(deferred);
+    EXPECT_TRUE(deferred.empty());
+    EXPECT_TRUE(refA);
+    world->RunFrame();
+    EXPECT_FALSE(refA);
+
+    std::vector<engine::Ref<engine::SceneObject>> immediate{refB, refA};
+    ListExt::RemoveObjects(immediate, true);
+    EXPECT_FALSE(refB);
+    EXPECT_TRUE(immediate.empty());
+}
+
+// The second component sits on a child of the first one's object: destroying the parent
+// at once must not leave the second entry pointing at freed memory.
+TEST_F(ListExtScene, RemoveComponentsObjectsSurvivesParentsBeforeChildren) {
+    engine::SceneObject* parent = engine::SceneObject::Create("Parent");
+    engine::SceneObject* child = engine::SceneObject::Create("Child", parent);
+    engine::SceneObject* other = engine::SceneObject::Create("Other");
+    std::vector<Marker*> markers{parent->AddComponent<Marker>(), child->AddComponent<Marker>(),
+                                 other->AddComponent<Marker>(), other->AddComponent<Marker>()};
+    engine::Ref<engine::SceneObject> refChild(child), refOther(other);
+
+    ListExt::RemoveComponentsObjects(markers, true);
+    EXPECT_TRUE(markers.empty());
+    EXPECT_FALSE(refChild);
+    EXPECT_FALSE(refOther);
 }

@@ -5,10 +5,6 @@ namespace toolkit {
 
 // Blends a color towards white (positive `value`) or black (negative), by |value|.
 struct BlendBW {
-    float value = 0.f;
-    bool customAlpha = false;
-    float alpha = 0.f;
-
     template <class V>
     void Fields(V& v) {
         v("value", value);
@@ -17,6 +13,10 @@ struct BlendBW {
     }
 
     engine::Color ApplyTo(const engine::Color& origin) const;
+
+    float value = 0.f;
+    bool customAlpha = false;
+    float alpha = 0.f;
 };
 
 } // namespace toolkit

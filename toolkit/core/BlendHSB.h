@@ -6,11 +6,6 @@ namespace toolkit {
 
 // Offsets a color's hue, saturation and brightness.
 struct BlendHSB {
-    ColorHSB blend;
-    bool humanValues = false;  // `blend` in degrees and percent
-    bool customAlpha = false;
-    float alpha = 0.f;
-
     template <class V>
     void Fields(V& v) {
         v("blend", blend);
@@ -21,6 +16,11 @@ struct BlendHSB {
 
     // Hue wraps around the circle; saturation and brightness are clamped to [0, 1].
     engine::Color ApplyTo(const engine::Color& origin) const;
+
+    ColorHSB blend;
+    bool humanValues = false;  // `blend` in degrees and percent
+    bool customAlpha = false;
+    float alpha = 0.f;
 };
 
 } // namespace toolkit

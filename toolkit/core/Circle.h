@@ -4,9 +4,6 @@
 namespace toolkit {
 
 struct Circle {
-    engine::Vector2 center{0.f};
-    float radius = 0.f;
-
     Circle() = default;
     Circle(const engine::Vector2& center_, float radius_) : center(center_), radius(radius_) {}
 
@@ -23,6 +20,9 @@ struct Circle {
     engine::Vector2 FitInto(const engine::Vector2& point) const;
 
     bool operator==(const Circle&) const = default;
+
+    engine::Vector2 center{0.f};
+    float radius = 0.f;
 };
 
 } // namespace toolkit

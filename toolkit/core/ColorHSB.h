@@ -6,10 +6,6 @@ namespace toolkit {
 // Hue, saturation, brightness. Normal values lie in [0, 1] (hue a fraction of a turn);
 // human values are hue in degrees and saturation and brightness in percent.
 struct ColorHSB {
-    float Hue = 0.f;
-    float Sat = 0.f;
-    float Br = 0.f;
-
     ColorHSB() = default;
     ColorHSB(float h, float s, float b) : Hue(h), Sat(s), Br(b) {}
 
@@ -30,6 +26,10 @@ struct ColorHSB {
     engine::Color GetColorOnNormalValues() const;
 
     bool operator==(const ColorHSB&) const = default;
+
+    float Hue = 0.f;
+    float Sat = 0.f;
+    float Br = 0.f;
 };
 
 ColorHSB operator+(const ColorHSB& a, const ColorHSB& b);

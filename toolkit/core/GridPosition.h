@@ -7,9 +7,6 @@ namespace toolkit {
 
 // A cell of a grid; rows grow downwards.
 struct GridPosition {
-    int32_t row = 0;
-    int32_t column = 0;
-
     GridPosition() = default;
     GridPosition(int32_t row_, int32_t column_) : row(row_), column(column_) {}
 
@@ -22,6 +19,9 @@ struct GridPosition {
     static GridPosition Zero() { return {}; }
 
     bool operator==(const GridPosition&) const = default;
+
+    int32_t row = 0;
+    int32_t column = 0;
 };
 
 inline GridPosition operator+(const GridPosition& a, const GridPosition& b) {

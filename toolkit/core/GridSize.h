@@ -5,9 +5,6 @@ namespace toolkit {
 
 // Size of a grid. Note the constructor takes the width (columns) first.
 struct GridSize {
-    int32_t rows = 0;
-    int32_t columns = 0;
-
     GridSize() = default;
     GridSize(int32_t w, int32_t h) : rows(h), columns(w) {}
 
@@ -24,6 +21,9 @@ struct GridSize {
     int32_t Area() const { return rows * columns; }
 
     bool operator==(const GridSize&) const = default;
+
+    int32_t rows = 0;
+    int32_t columns = 0;
 };
 
 inline GridSize operator+(const GridSize& a, const GridSize& b) {

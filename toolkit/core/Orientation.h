@@ -5,9 +5,6 @@ namespace toolkit {
 
 // A placement: position plus Euler angles in degrees.
 struct Orientation {
-    engine::Vector3 position{0.f};
-    engine::Vector3 angles{0.f};
-
     Orientation() = default;
     explicit Orientation(const engine::Vector3& position_) : position(position_) {}
     Orientation(const engine::Vector3& position_, const engine::Vector3& angles_)
@@ -27,6 +24,9 @@ struct Orientation {
     engine::Vector3 Direction() const;
 
     bool operator==(const Orientation&) const = default;
+
+    engine::Vector3 position{0.f};
+    engine::Vector3 angles{0.f};
 };
 
 Orientation operator+(const Orientation& a, const Orientation& b);

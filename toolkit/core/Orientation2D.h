@@ -5,9 +5,6 @@ namespace toolkit {
 
 // A 2D placement: position plus an angle in degrees.
 struct Orientation2D {
-    engine::Vector2 position{0.f};
-    float angle = 0.f;
-
     Orientation2D() = default;
     explicit Orientation2D(const engine::Vector2& position_, float angle_ = 0.f) : position(position_), angle(angle_) {}
 
@@ -20,6 +17,9 @@ struct Orientation2D {
     static Orientation2D Zero() { return {}; }
 
     bool operator==(const Orientation2D&) const = default;
+
+    engine::Vector2 position{0.f};
+    float angle = 0.f;
 };
 
 } // namespace toolkit

@@ -6,9 +6,6 @@ namespace toolkit {
 // Two ranges interpolated together: straight (each range by itself) or crossed
 // (the two starts, then the two ends).
 struct Range4F {
-    RangeF startRange;
-    RangeF endRange;
-
     Range4F() = default;
     Range4F(const RangeF& startRange_, const RangeF& endRange_) : startRange(startRange_), endRange(endRange_) {}
 
@@ -22,6 +19,9 @@ struct Range4F {
     RangeF CrossLerp(float val) const;
 
     bool operator==(const Range4F&) const = default;
+
+    RangeF startRange;
+    RangeF endRange;
 };
 
 } // namespace toolkit

@@ -5,9 +5,6 @@ namespace toolkit {
 
 // Integer form of Range4F; interpolates in floats.
 struct Range4I {
-    RangeI startRange;
-    RangeI endRange;
-
     Range4I() = default;
     Range4I(const RangeI& startRange_, const RangeI& endRange_) : startRange(startRange_), endRange(endRange_) {}
 
@@ -21,6 +18,9 @@ struct Range4I {
     RangeF CrossLerp(float val) const;
 
     bool operator==(const Range4I&) const = default;
+
+    RangeI startRange;
+    RangeI endRange;
 };
 
 } // namespace toolkit

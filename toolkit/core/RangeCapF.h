@@ -5,9 +5,6 @@ namespace toolkit {
 
 // Maps an input range (`cap`) onto an output range (`range`), clamped at both ends.
 struct RangeCapF {
-    RangeF range;
-    RangeF cap;
-
     RangeCapF() = default;
     RangeCapF(const RangeF& range_, const RangeF& cap_) : range(range_), cap(cap_) {}
 
@@ -20,6 +17,9 @@ struct RangeCapF {
     float GetRangeValue(float num) const;
 
     bool operator==(const RangeCapF&) const = default;
+
+    RangeF range;
+    RangeF cap;
 };
 
 } // namespace toolkit

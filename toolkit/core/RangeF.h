@@ -6,9 +6,6 @@ struct RangeI;
 
 // A pair of floats; `start` need not be below `end` (ordered operations use Min/Max).
 struct RangeF {
-    float start = 0.f;
-    float end = 0.f;
-
     RangeF() = default;
     RangeF(float start_, float end_) : start(start_), end(end_) {}
 
@@ -52,6 +49,9 @@ struct RangeF {
     float Distance(const RangeF& range) const;
 
     bool operator==(const RangeF&) const = default;
+
+    float start = 0.f;
+    float end = 0.f;
 };
 
 // Integers convert to float, so these serve both number kinds.

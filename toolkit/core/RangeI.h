@@ -7,9 +7,6 @@ namespace toolkit {
 
 // A pair of 32-bit integers; `start` need not be below `end`.
 struct RangeI {
-    int32_t start = 0;
-    int32_t end = 0;
-
     RangeI() = default;
     RangeI(int32_t start_, int32_t end_) : start(start_), end(end_) {}
 
@@ -37,6 +34,9 @@ struct RangeI {
     RangeF MeasureOut(float coeff) const;
 
     bool operator==(const RangeI&) const = default;
+
+    int32_t start = 0;
+    int32_t end = 0;
 };
 
 } // namespace toolkit

@@ -5,9 +5,6 @@ namespace toolkit {
 
 // An Orientation with a scale.
 struct Transformation {
-    Orientation orientation;
-    engine::Vector3 scale{0.f};
-
     Transformation() = default;
     Transformation(const Orientation& orientation_, const engine::Vector3& scale_)
         : orientation(orientation_), scale(scale_) {}
@@ -24,6 +21,9 @@ struct Transformation {
     const engine::Vector3& Angles() const { return orientation.angles; }
 
     bool operator==(const Transformation&) const = default;
+
+    Orientation orientation;
+    engine::Vector3 scale{0.f};
 };
 
 } // namespace toolkit

@@ -5,9 +5,6 @@ namespace toolkit {
 
 // An Orientation2D with a scale.
 struct Transformation2D {
-    Orientation2D orientation;
-    engine::Vector2 scale{0.f};
-
     Transformation2D() = default;
     // The position's z is dropped.
     Transformation2D(const engine::Vector3& position, float angle, const engine::Vector2& scale_)
@@ -23,6 +20,9 @@ struct Transformation2D {
     float Angle() const { return orientation.angle; }
 
     bool operator==(const Transformation2D&) const = default;
+
+    Orientation2D orientation;
+    engine::Vector2 scale{0.f};
 };
 
 } // namespace toolkit
