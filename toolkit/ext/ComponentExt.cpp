@@ -23,7 +23,8 @@ engine::Component* ComponentExt::CopyOwnFields(engine::Component* comp, const en
     std::unordered_map<std::string, engine::SceneObject*> targets;
     engine::Json data = engine::Json::object();
     engine::FieldWriter writer(data, [&targets](const engine::SceneObject* o) {
-        std::string token = "#" + std::to_string(o->InstanceId());
+        std::string token(1, '#');
+        token += std::to_string(o->InstanceId());
         targets[token] = const_cast<engine::SceneObject*>(o);
         return token;
     });

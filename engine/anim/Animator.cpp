@@ -1,0 +1,252 @@
+#include "engine/anim/Animator.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "engine/anim/AnimatorPose.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+SKY_COMPONENT(Animator, Component);
+
+namespace {
+
+constexpr const char* kTypeNames[] = {"Float", "Int", "Bool", "Trigger"};
+
+std::optional<Animator::ParameterType> TypeFromName(const std::string& name) {
+    for (int i = 0; i < 4; ++i)
+        if (name == kTypeNames[i]) return static_cast<Animator::ParameterType>(i);
+    return std::nullopt;
+}
+
+const char* TypeName(Animator::ParameterType t) { return kTypeNames[static_cast<int>(t)]; }
+
+} // namespace
+
+int Animator::StringToHash(std::string_view name) {
+    uint32_t h = 2166136261u;
+    for (const char c : name) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 16777619u;
+    }
+    return static_cast<int>(h);
+}
+
+// --- floats and integers
+
+float Animator::GetFloat(std::string_view name) const {
+    const Value* v = Find(name, ParameterType::Float);
+    return v ? v->number : 0.f;
+}
+
+float Animator::GetFloat(int hash) const {
+    const Value* v = Find(hash, ParameterType::Float);
+    return v ? v->number : 0.f;
+}
+
+void Animator::SetFloat(std::string_view name, float value) {
+    if (Value* v = Find(name, ParameterType::Float)) v->number = value;
+}
+
+void Animator::SetFloat(int hash, float value) {
+    if (Value* v = Find(hash, ParameterType::Float)) v->number = value;
+}
+
+int Animator::GetInteger(std::string_view name) const {
+    const Value* v = Find(name, ParameterType::Int);
+    return v ? v->integer : 0;
+}
+
+int Animator::GetInteger(int hash) const {
+    const Value* v = Find(hash, ParameterType::Int);
+    return v ? v->integer : 0;
+}
+
+void Animator::SetInteger(std::string_view name, int value) {
+    if (Value* v = Find(name, ParameterType::Int)) v->integer = value;
+}
+
+void Animator::SetInteger(int hash, int value) {
+    if (Value* v = Find(hash, ParameterType::Int)) v->integer = value;
+}
+
+// --- bools
+
+bool Animator::GetBool(std::string_view name) const {
+    const Value* v = Find(name, ParameterType::Bool);
+    return v && v->flag;
+}
+
+bool Animator::GetBool(int hash) const {
+    const Value* v = Find(hash, ParameterType::Bool);
+    return v && v->flag;
+}
+
+void Animator::SetBool(std::string_view name, bool value) {
+    if (Value* v = Find(name, ParameterType::Bool)) v->flag = value;
+}
+
+void Animator::SetBool(int hash, bool value) {
+    if (Value* v = Find(hash, ParameterType::Bool)) v->flag = value;
+}
+
+// --- triggers
+
+void Animator::SetTrigger(std::string_view name) {
+    if (Value* v = Find(name, ParameterType::Trigger)) v->flag = true;
+}
+
+void Animator::SetTrigger(int hash) {
+    if (Value* v = Find(hash, ParameterType::Trigger)) v->flag = true;
+}
+
+void Animator::ResetTrigger(std::string_view name) {
+    if (Value* v = Find(name, ParameterType::Trigger)) v->flag = false;
+}
+
+void Animator::ResetTrigger(int hash) {
+    if (Value* v = Find(hash, ParameterType::Trigger)) v->flag = false;
+}
+
+bool Animator::GetTrigger(std::string_view name) const {
+    const Value* v = Find(name, ParameterType::Trigger);
+    return v && v->flag;
+}
+
+bool Animator::GetTrigger(int hash) const {
+    const Value* v = Find(hash, ParameterType::Trigger);
+    return v && v->flag;
+}
+
+bool Animator::ConsumeTrigger(std::string_view name) {
+    Value* v = Find(name, ParameterType::Trigger);
+    if (!v || !v->flag) return false;
+    v->flag = false;
+    return true;
+}
+
+bool Animator::ConsumeTrigger(int hash) {
+    Value* v = Find(hash, ParameterType::Trigger);
+    if (!v || !v->flag) return false;
+    v->flag = false;
+    return true;
+}
+
+// --- declarations
+
+bool Animator::HasParameter(std::string_view name) const {
+    for (const Parameter& p : parameters_)
+        if (p.name == name) return true;
+    return false;
+}
+
+std::optional<Animator::ParameterType> Animator::TypeOf(int hash) const {
+    for (size_t i = 0; i < values_.size(); ++i)
+        if (values_[i].hash == hash) return parameters_[i].type;
+    return std::nullopt;
+}
+
+// --- lifecycle
+
+void Animator::LateUpdate() {
+    const float dt = Time::deltaTime();
+    clock_ += dt;
+    for (AnimatorPose* pose : gameObject().GetComponents<AnimatorPose>()) {
+        if (!isActiveAndEnabled()) return;  // a pose switched the animator off
+        const auto* owner = dynamic_cast<const Component*>(pose);
+        if (owner && !owner->isActiveAndEnabled()) continue;
+        pose->ApplyPose(*this, clock_, dt);
+    }
+}
+
+void Animator::ConfigurationFaults(std::vector<std::string>& faults) const {
+    for (size_t i = 0; i < parameters_.size(); ++i)
+        for (size_t j = 0; j < i; ++j)
+            if (parameters_[j].name == parameters_[i].name) {
+                faults.push_back("parameters: \"" + parameters_[i].name + "\" is declared twice; the first is used");
+                break;
+            }
+}
+
+void Animator::ResetValues() {
+    values_.assign(parameters_.size(), Value{});
+    for (size_t i = 0; i < parameters_.size(); ++i) {
+        const Parameter& p = parameters_[i];
+        Value& v = values_[i];
+        v.hash = StringToHash(p.name);
+        v.number = static_cast<float>(p.defaultValue);
+        v.integer = static_cast<int>(p.defaultValue);
+        v.flag = p.defaultValue != 0.0;
+    }
+}
+
+const Animator::Value* Animator::Find(int hash, ParameterType type) const {
+    for (size_t i = 0; i < values_.size(); ++i)
+        if (values_[i].hash == hash) return parameters_[i].type == type ? &values_[i] : nullptr;
+    return nullptr;
+}
+
+const Animator::Value* Animator::Find(std::string_view name, ParameterType type) const {
+    for (size_t i = 0; i < parameters_.size(); ++i)
+        if (parameters_[i].name == name) return parameters_[i].type == type ? &values_[i] : nullptr;
+    return nullptr;
+}
+
+Animator::Value* Animator::Find(int hash, ParameterType type) {
+    return const_cast<Value*>(static_cast<const Animator*>(this)->Find(hash, type));
+}
+
+Animator::Value* Animator::Find(std::string_view name, ParameterType type) {
+    return const_cast<Value*>(static_cast<const Animator*>(this)->Find(name, type));
+}
+
+// --- data
+
+bool ReadValue(FieldReader& r, const Json& j, Animator::Parameter& p) {
+    if (!j.is_object() || !j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty())
+        return r.Fail("expected {\"name\": text, \"type\": \"Float\", \"Int\", \"Bool\" or \"Trigger\", "
+                      "\"default\": value}"),
+               false;
+    p.name = j["name"].get<std::string>();
+    const std::string where = "parameter \"" + p.name + "\": ";
+    const std::string typeName = j.contains("type") && j["type"].is_string() ? j["type"].get<std::string>() : "";
+    const auto type = TypeFromName(typeName);
+    if (!type) return r.Fail(where + "type must be \"Float\", \"Int\", \"Bool\" or \"Trigger\""), false;
+    p.type = *type;
+    p.defaultValue = 0.0;
+    const auto it = j.find("default");
+    if (it == j.end() || it->is_null()) return true;
+    switch (p.type) {
+        case Animator::ParameterType::Float:
+            if (!it->is_number() || !std::isfinite(it->get<double>()))
+                return r.Fail(where + "default must be a number"), false;
+            p.defaultValue = it->get<double>();
+            return true;
+        case Animator::ParameterType::Int:
+            if (!it->is_number_integer()) return r.Fail(where + "default must be an integer"), false;
+            p.defaultValue = static_cast<double>(it->get<long long>());
+            return true;
+        case Animator::ParameterType::Bool:
+        case Animator::ParameterType::Trigger:
+            if (!it->is_boolean()) return r.Fail(where + "default must be true or false"), false;
+            p.defaultValue = it->get<bool>() ? 1.0 : 0.0;
+            return true;
+    }
+    return true;
+}
+
+Json WriteValue(FieldWriter& w, const Animator::Parameter& p) {
+    Json j;
+    j["name"] = p.name;
+    j["type"] = TypeName(p.type);
+    switch (p.type) {
+        case Animator::ParameterType::Float: j["default"] = p.defaultValue; break;
+        case Animator::ParameterType::Int: j["default"] = static_cast<long long>(p.defaultValue); break;
+        default: j["default"] = p.defaultValue != 0.0; break;
+    }
+    return j;
+}
+
+} // namespace engine

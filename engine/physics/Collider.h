@@ -1,0 +1,86 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+class btCollisionObject;
+class btConvexShape;
+
+namespace engine {
+
+class PhysicsWorld;
+class Rigidbody;
+
+// Base of the collision shapes. A collider belongs to the nearest Rigidbody on its
+// object or above it; several colliders of one body form one compound shape. A
+// collider without a body is static. Triggers never push anything: they report
+// OnTriggerEnter and are skipped by queries unless asked for.
+//
+// The shape follows the object's world scale. Fields are read when the collider is
+// created; change them later through the setters, which rebuild the shape.
+class Collider : public Component {
+public:
+    ~Collider() override;
+
+    // Settings
+    bool isTrigger() const { return isTrigger_; }
+    void SetTrigger(bool trigger);
+    const Vector3& center() const { return center_; }
+    void SetCenter(const Vector3& c);
+
+    // Where it sits
+    Rigidbody* attachedRigidbody() const;
+    // World-space box around the shape; an empty box at the origin while the collider
+    // is disabled or its object inactive.
+    Bounds bounds() const;
+
+    // Lifecycle
+    void Awake() override;
+    void OnDestroy() override;
+
+    template <class V>
+    void Fields(V& v) {
+        v("isTrigger", isTrigger_);
+        v("center", center_);
+    }
+
+protected:
+    // The shape for an object of world scale `scale` (absolute values), centred on
+    // ShapeOrigin(); null when the collider has nothing to collide with.
+    virtual std::unique_ptr<btConvexShape> MakeShape(const Vector3& scale) const = 0;
+    // Point of the object's local space (unscaled) where the shape's origin sits.
+    virtual Vector3 ShapeOrigin() const { return center_; }
+    // World box of the shape under `localToWorld`.
+    virtual Bounds WorldBounds(const Matrix4& localToWorld, const Vector3& lossyScale) const = 0;
+    // The fields changed: rebuild the shape at the next physics update.
+    void ShapeChanged();
+
+private:
+    friend class PhysicsWorld;
+    friend class Rigidbody;
+
+    bool isTrigger_ = false;
+    Vector3 center_{0.f};
+
+    // Simulation state, kept by PhysicsWorld
+    PhysicsWorld* physics_ = nullptr;
+    std::unique_ptr<btConvexShape> shape_;
+    std::unique_ptr<btCollisionObject> object_;  // own object when static or a trigger
+    Rigidbody* attached_ = nullptr;              // body it belongs to (a trigger's too)
+    Vector3 shapeScale_{0.f};
+    uint64_t syncVersion_ = 0;
+    int id_ = 0;
+    int layer_ = 0;
+    int listIndex_ = -1;  // in PhysicsWorld's standalone list
+    bool inShape_ = false;
+    bool inWorld_ = false;
+    bool simulated_ = false;
+    bool dirty_ = false;
+    bool shapeDirty_ = true;
+};
+
+} // namespace engine

@@ -1,0 +1,9 @@
+#include "engine/physics2d/EdgeCollider2D.h"
+
+#include "engine/core/ComponentRegistry.h"
+
+namespace engine {
+
+SKY_COMPONENT(EdgeCollider2D, Component);
+
+} // namespace engine

@@ -1,0 +1,42 @@
+#include "engine/platform/AudioMixer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/AudioClip.h"
+
+namespace engine {
+
+AudioMixer::AudioMixer(int sampleRate) : rate_(std::max(1, sampleRate)) {}
+
+void AudioMixer::Play(const AudioClip& clip, float volume) {
+    if (volume <= 0.f || clip.FrameCount() <= 0 || clip.sampleRate <= 0) return;
+    if (voices_.size() >= static_cast<size_t>(kMaxVoices)) voices_.erase(voices_.begin());
+    voices_.push_back({&clip, 0.0, static_cast<double>(clip.sampleRate) / rate_, volume});
+}
+
+void AudioMixer::Mix(float* out, int frames) {
+    std::fill(out, out + static_cast<size_t>(frames) * 2, 0.f);
+    for (Voice& v : voices_) {
+        const AudioClip& c = *v.clip;
+        const int count = c.FrameCount();
+        for (int f = 0; f < frames; ++f) {
+            const int i = static_cast<int>(v.position);
+            if (i >= count) break;
+            const float t = static_cast<float>(v.position - i);
+            const int j = std::min(i + 1, count - 1);
+            auto sample = [&](int frame, int ch) {
+                return c.samples[static_cast<size_t>(frame * c.channels + std::min(ch, c.channels - 1))];
+            };
+            for (int ch = 0; ch < 2; ++ch) {
+                const float s = sample(i, ch) + (sample(j, ch) - sample(i, ch)) * t;
+                out[f * 2 + ch] += s * v.volume;
+            }
+            v.position += v.step;
+        }
+    }
+    std::erase_if(voices_, [](const Voice& v) { return v.position >= v.clip->FrameCount(); });
+    for (size_t k = 0; k < static_cast<size_t>(frames) * 2; ++k) out[k] = std::clamp(out[k], -1.f, 1.f);
+}
+
+} // namespace engine

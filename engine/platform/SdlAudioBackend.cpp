@@ -1,0 +1,47 @@
+#include "engine/platform/SdlAudioBackend.h"
+
+namespace engine {
+
+std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(std::string* why) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        if (why) *why = SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<SdlAudioBackend> b(new SdlAudioBackend());
+    SDL_AudioSpec want{}, have{};
+    want.freq = 48000;
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = 512;
+    want.callback = &SdlAudioBackend::Callback;
+    want.userdata = b.get();
+    b->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (b->device_ == 0) {
+        if (why) *why = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    b->mixer_ = std::make_unique<AudioMixer>(have.freq);
+    SDL_PauseAudioDevice(b->device_, 0);
+    return b;
+}
+
+SdlAudioBackend::~SdlAudioBackend() {
+    if (device_) {
+        SDL_CloseAudioDevice(device_);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
+
+void SdlAudioBackend::PlayOneShot(const AudioClip& clip, float volume) {
+    SDL_LockAudioDevice(device_);
+    mixer_->Play(clip, volume);
+    SDL_UnlockAudioDevice(device_);
+}
+
+void SdlAudioBackend::Callback(void* self, Uint8* stream, int bytes) {
+    auto* b = static_cast<SdlAudioBackend*>(self);
+    b->mixer_->Mix(reinterpret_cast<float*>(stream), bytes / static_cast<int>(2 * sizeof(float)));
+}
+
+} // namespace engine

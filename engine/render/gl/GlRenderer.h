@@ -1,0 +1,72 @@
+#pragma once
+#include <epoxy/gl.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/WorldSystem.h"
+#include "engine/render/gl/DrawList.h"
+#include "engine/render/gl/FrameBuilder.h"
+#include "engine/render/gl/GlMeshCache.h"
+#include "engine/render/gl/GlTextures.h"
+
+namespace engine {
+
+class World;
+class GlShader;
+class GlFrameTarget;
+
+// What the last frame cost the GPU side.
+struct RenderStats {
+    int drawCalls = 0;
+    int meshInstances = 0;
+    int triangles = 0;
+};
+
+// The OpenGL 3.3 core renderer: at the end of every frame it builds the frame's draw
+// list and draws it into the frame target (sky, opaque batches, outlines,
+// transparent entries back to front, UI). Needs the GL context current on the main
+// thread for its whole life; the platform that made the context adds it to the world.
+class GlRenderer : public WorldSystem {
+public:
+    // Loads the shaders from the world's assets; on failure returns nothing and sets
+    // `error` to the shader file and the compiler's words.
+    static std::unique_ptr<GlRenderer> Create(World& world, std::shared_ptr<GlFrameTarget> target,
+                                              std::string* error);
+    ~GlRenderer() override;
+
+    void Render() override;
+
+    const RenderStats& LastStats() const { return stats_; }
+    const DrawList& LastFrame() const { return list_; }
+    // Waits until the GPU has finished the frames sent so far (benchmarks).
+    void Finish() const { glFinish(); }
+
+private:
+    GlRenderer(World& world, std::shared_ptr<GlFrameTarget> target);
+    void Upload();
+    void DrawSky();
+    void DrawBatch(GlShader& shader, const MeshBatch& batch, size_t firstInstance);
+    void DrawBody(const MeshBatch& batch, size_t firstInstance);
+    void DrawOutline(const MeshBatch& batch, size_t firstInstance);
+    void DrawFx(const FxDraw& draw, GLuint vao, const Matrix4& matrix);
+    void SetBlend(BlendMode mode);
+    void SetSceneUniforms(GlShader& shader);
+
+    World& world_;
+    std::shared_ptr<GlFrameTarget> target_;
+    std::unique_ptr<GlShader> toon_, outline_, fx_, sky_;
+    FrameBuilder builder_;
+    DrawList list_;
+    GlMeshCache meshes_;
+    GlTextures textures_;
+    GLuint instanceBuffer_ = 0;
+    GLuint fxVao_ = 0, fxBuffer_ = 0;
+    GLuint uiVao_ = 0, uiBuffer_ = 0;
+    GLuint emptyVao_ = 0;
+    std::vector<MeshInstance> instances_;  // every copy of the frame, batch after batch
+    RenderStats stats_;
+};
+
+} // namespace engine

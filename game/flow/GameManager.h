@@ -1,0 +1,84 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "game/flow/GameState.h"
+#include "toolkit/core/MonoValues.h"
+
+namespace game {
+
+class PlayerManager;
+class IslandManager;
+class HoverObject;
+class GameInteractions;
+
+// The spine of the game: the state, the level's islands, the objects lifted by the beam,
+// the player, and the level loop. Lives on an object that survives scene loads.
+//
+// The loop: a loaded level scene -> SceneLoaded -> Clean (GameCleaned) -> LevelLoaded ->
+// progression Start -> Playing -> fade from black -> island 1 gets "ActivateIsland".
+// After the last island the level finishes 2.0 real seconds later and fades to black;
+// a failure fades to black at once. The completed fade to black loads the next level.
+class GameManager : public toolkit::MonoValues {
+public:
+    // The handler type of the seven events.
+    using GameUpdate = std::function<void()>;
+
+    static GameManager* Instance;
+
+    // Events, run in the order handlers were added.
+    static engine::StaticEvent<> SceneEnded;     // before a level load is requested (not from "StartScene")
+    static engine::StaticEvent<> SceneLoaded;    // a level scene has loaded
+    static engine::StaticEvent<> GameUpdated;    // every frame
+    static engine::StaticEvent<> GameCleaned;    // the level state was reset
+    static engine::StaticEvent<> LevelLoaded;    // fill Islands now
+    static engine::StaticEvent<> LevelFailed;
+    static engine::StaticEvent<> LevelFinished;
+
+    // Engine hooks
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    // The level loop
+    void StartNewLevel();
+    void OnSceneLoaded(const engine::Scene& scene, engine::LoadSceneMode mode);
+    void LevelWasLoaded();
+    void StartNextIsland();
+    void LevelWasFailed();
+    void LevelWasFinished();
+    void BlackWasShown();
+    void BlackWasHidden();
+    void Clean();
+
+    // State
+    GameState State() const { return state_; }
+    void SetState(GameState s) { state_ = s; }
+    bool IsInactive() const { return state_ == GameState::Inactive; }
+    bool IsPlaying() const { return state_ == GameState::Playing; }
+    bool IsFailed() const { return state_ == GameState::Failed; }
+    bool IsFinished() const { return state_ == GameState::Finished; }
+    bool IsEnded() const { return IsFailed() || IsFinished(); }
+
+    // Islands
+    int IslandIndex() const { return IslandNumber - 1; }
+    // Null outside 1..count of Islands (the loop never reads it there).
+    IslandManager* CurrentIsland() const;
+
+    engine::Ref<PlayerManager> Player;                 // set and cleared by the player itself
+    std::vector<engine::Ref<IslandManager>> Islands;   // in play order; filled on LevelLoaded
+    std::vector<engine::Ref<HoverObject>> Hovers;      // the objects lifted right now
+    int IslandNumber = 0;                              // 1-based; 0 before the first island
+    engine::Ref<GameInteractions> interactions;
+
+    static constexpr float kFinishDelay = 2.0f;  // real seconds from the last island to the finish
+
+private:
+    GameState state_ = GameState::Inactive;
+};
+
+} // namespace game

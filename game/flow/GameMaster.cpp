@@ -1,0 +1,47 @@
+#include "game/flow/GameMaster.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Event.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/tween/TweenManager.h"
+#include "game/flow/PersistentSingleton.h"
+
+namespace game {
+
+SKY_COMPONENT(GameMaster, toolkit::MonoValues);
+
+GameMaster* GameMaster::Instance = nullptr;
+
+namespace {
+engine::StaticReset s_instanceReset([] { GameMaster::Instance = nullptr; });
+} // namespace
+
+void GameMaster::Awake() {
+    if (!MakeSingleton()) return;
+    SetupGameParameters();
+    CheckGameVersion();
+    engine::Time::SetTimeScale(kTimeScale);
+}
+
+void GameMaster::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+bool GameMaster::MakeSingleton() { return PersistentSingleton::Make(Instance, this); }
+
+void GameMaster::SetupGameParameters() {
+    engine::Time::SetTargetFrameRate(kTargetFrameRate);
+    engine::Input::SetMultiTouchEnabled(false);
+    if (engine::TweenManager* tweens = engine::TweenManager::Current()) tweens->Init();
+}
+
+void GameMaster::CheckGameVersion() {
+    engine::PlayerPrefs* prefs = engine::PlayerPrefs::Current();
+    if (!prefs || prefs->GetInt(kVersion, 0) > 1) return;
+    prefs->DeleteAll();
+    prefs->SetInt(kVersion, kDataVersion);
+}
+
+} // namespace game

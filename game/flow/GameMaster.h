@@ -1,0 +1,38 @@
+#pragma once
+#include <cstdint>
+
+#include "toolkit/core/MonoValues.h"
+
+namespace game {
+
+// The one persistent master: applies the engine's global settings once per process and
+// guards the version of the stored player data.
+class GameMaster : public toolkit::MonoValues {
+public:
+    static GameMaster* Instance;
+
+    // Creation: the singleton check, the settings, the version check, the time scale.
+    void Awake() override;
+    void OnDestroy() override;
+
+    // False for a duplicate, which takes its whole object out at once.
+    bool MakeSingleton();
+    void SetupGameParameters();
+    // Stored data of version 1 or less (or none) is wiped and stamped 2.
+    void CheckGameVersion();
+    void CheckEditorGameVersion() {}
+
+    template <class V>
+    void Fields(V& v) {
+        v("editorVersion", editorVersion);
+    }
+
+    int32_t editorVersion = 0;
+
+    static constexpr const char* kVersion = "Version";
+    static constexpr int kDataVersion = 2;
+    static constexpr int kTargetFrameRate = 60;
+    static constexpr float kTimeScale = 0.85f;
+};
+
+} // namespace game

@@ -1,0 +1,35 @@
+#include "game/flow/GameParameters.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Event.h"
+#include "game/flow/HoverParameters.h"
+#include "game/flow/ValuesParameters.h"
+
+namespace game {
+
+SKY_COMPONENT(GameParameters, toolkit::MonoValues);
+
+GameParameters* GameParameters::Instance = nullptr;
+
+namespace {
+engine::StaticReset s_instanceReset([] { GameParameters::Instance = nullptr; });
+} // namespace
+
+void GameParameters::Awake() {
+    Instance = this;
+    values_.Reset(valuesParams ? valuesParams->GetComponent<ValuesParameters>() : nullptr);
+    hover_.Reset(hoverParams ? hoverParams->GetComponent<HoverParameters>() : nullptr);
+}
+
+void GameParameters::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void GameParameters::ConfigurationFaults(std::vector<std::string>& faults) const {
+    if (!valuesParams || !valuesParams->GetComponent<ValuesParameters>())
+        faults.push_back("valuesParams must name an object with a ValuesParameters");
+    if (!hoverParams || !hoverParams->GetComponent<HoverParameters>())
+        faults.push_back("hoverParams must name an object with a HoverParameters");
+}
+
+} // namespace game

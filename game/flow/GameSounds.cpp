@@ -1,0 +1,42 @@
+#include "game/flow/GameSounds.h"
+
+#include <algorithm>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Random.h"
+#include "game/flow/DeclaredComponent.h"
+#include "game/flow/Fast.h"
+
+namespace game {
+
+SKY_COMPONENT(GameSounds, toolkit::MonoValues);
+
+void GameSounds::Awake() { source_.Reset(GetComponent<engine::AudioSource>()); }
+
+void GameSounds::PlaySound(const SFXParams& sfx, std::optional<engine::Vector3> pos, float volumeC) {
+    if (!sfx.audio.IsSet()) return;
+    float volume = sfx.volume * volumeC;
+    if (pos)
+        if (const engine::Component* player = DeclaredComponent::Find(Fast::player()))
+            volume *= Attenuation(player->transform().position(), *pos);
+    if (engine::AudioSource* source = Source()) source->PlayOneShot(sfx.audio, volume);
+}
+
+float GameSounds::Attenuation(const engine::Vector3& listener, const engine::Vector3& pos) const {
+    const float d = glm::distance(listener, pos);
+    const float t = maxDistance > 0.f ? std::clamp(d / maxDistance, 0.f, 1.f) : 0.f;
+    return distanceCurve.Evaluate(t);
+}
+
+const SFXParams* GameSounds::GetGroupSound(const std::vector<SFXParams>& group, std::optional<int>& index) {
+    if (group.empty()) return nullptr;
+    if (group.size() == 1) return &group.front();
+    std::vector<int> candidates;
+    for (int i = 0; i < static_cast<int>(group.size()); ++i)
+        if (!index || *index != i) candidates.push_back(i);
+    const int pick = candidates[engine::Random::Range(0, static_cast<int>(candidates.size()))];
+    index = pick;
+    return &group[pick];
+}
+
+} // namespace game

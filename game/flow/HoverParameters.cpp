@@ -1,0 +1,9 @@
+#include "game/flow/HoverParameters.h"
+
+#include "engine/core/ComponentRegistry.h"
+
+namespace game {
+
+SKY_COMPONENT(HoverParameters, toolkit::MonoValues);
+
+} // namespace game

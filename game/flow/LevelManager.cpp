@@ -1,0 +1,48 @@
+#include "game/flow/LevelManager.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Event.h"
+#include "engine/core/World.h"
+#include "game/flow/Fast.h"
+
+namespace game {
+
+SKY_COMPONENT(LevelManager, toolkit::MonoValues);
+
+LevelManager* LevelManager::Instance = nullptr;
+
+namespace {
+engine::StaticReset s_instanceReset([] { LevelManager::Instance = nullptr; });
+} // namespace
+
+void LevelManager::Awake() { Instance = this; }
+
+void LevelManager::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void LevelManager::ConfigurationFaults(std::vector<std::string>& faults) const {
+    if (cycle.start < 1 || cycle.end < cycle.start)
+        faults.push_back("cycle must have 1 <= start <= end (" + std::to_string(cycle.start) + ", " +
+                         std::to_string(cycle.end) + ")");
+}
+
+int32_t LevelManager::GetSceneNumber() const { return SceneNumberOf(Fast::Level()); }
+
+int32_t LevelManager::SceneNumberOf(int32_t level) const {
+    const int32_t s = cycle.start, e = cycle.end;
+    // A broken store may hold a level below 1: play the first scene.
+    if (level < 1) return 1;
+    if (level <= e) return level;
+    // A cycle outside the data model stops cycling: the last scene repeats, or, with no
+    // last scene at all, each level names its own.
+    if (e < 1) return level;
+    if (s < 1 || s > e) return e;
+    return s + (level - 1 - e) % (e - s + 1);
+}
+
+void LevelManager::LoadLevel() {
+    if (engine::World* w = engine::World::Current()) w->RequestLoad(kScenePrefix + std::to_string(GetSceneNumber()));
+}
+
+} // namespace game

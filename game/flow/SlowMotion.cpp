@@ -1,0 +1,55 @@
+#include "game/flow/SlowMotion.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Event.h"
+#include "engine/core/Time.h"
+#include "engine/tween/TweenManager.h"
+#include "game/flow/GameManager.h"
+
+namespace game {
+
+SKY_COMPONENT(SlowMotion, toolkit::MonoValues);
+
+SlowMotion* SlowMotion::Instance = nullptr;
+
+namespace {
+engine::StaticReset s_instanceReset([] { SlowMotion::Instance = nullptr; });
+} // namespace
+
+void SlowMotion::Awake() {
+    Instance = this;
+    GameManager::GameCleaned.Add(this, &SlowMotion::Reset);
+}
+
+void SlowMotion::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+    GameManager::GameCleaned.Remove(this, &SlowMotion::Reset);
+}
+
+SlowMoParams SlowMotion::GetSlowMoParams(SlowMoType type) const {
+    switch (type) {
+    case SlowMoType::InAim: return aimSlowIn;
+    case SlowMoType::OutAim: return aimSlowOut;
+    default: return SlowMoParams(1.f, 0.f);
+    }
+}
+
+void SlowMotion::MakeSlowMo(SlowMoType type) { MakeSlowMo(GetSlowMoParams(type)); }
+
+void SlowMotion::MakeSlowMo(const SlowMoParams& parms) {
+    slowTween.Kill();
+    engine::TweenManager* tweens = engine::TweenManager::Current();
+    if (!tweens) return;
+    slowTween = tweens->FromTo([](float s) { engine::Time::SetTimeScale(s); }, TimeScale(), parms.timeC, parms.duration);
+}
+
+void SlowMotion::Reset() {
+    slowTween.Kill();
+    SetTimeScale(1.f);
+}
+
+float SlowMotion::TimeScale() const { return engine::Time::timeScale(); }
+
+void SlowMotion::SetTimeScale(float scale) { engine::Time::SetTimeScale(scale); }
+
+} // namespace game

@@ -1,0 +1,9 @@
+#include "game/flow/ValuesParameters.h"
+
+#include "engine/core/ComponentRegistry.h"
+
+namespace game {
+
+SKY_COMPONENT(ValuesParameters, toolkit::MonoValues);
+
+} // namespace game

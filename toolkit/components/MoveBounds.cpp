@@ -1,0 +1,65 @@
+#include "toolkit/components/MoveBounds.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "toolkit/ext/BoundsExt.h"
+#include "toolkit/ext/Handy.h"
+
+namespace toolkit {
+
+SKY_COMPONENT(MoveBounds, MonoValues);
+
+namespace {
+std::string BoundsTypeName(BoundsType t) {
+    switch (t) {
+        case BoundsType::Collider: return "Collider";
+        case BoundsType::Renderer: return "Renderer";
+        case BoundsType::Mixed: return "Mixed";
+    }
+    return std::to_string(static_cast<int>(t));
+}
+
+// A zero or broken divisor would write an infinite position into the level.
+float SafeDivisor(float d) { return d != 0.f && std::isfinite(d) ? d : 1.f; }
+} // namespace
+
+void MoveBounds::Operations(engine::OperationTable<MoveBounds>& ops) {
+    ops.Add("MoveUp", &MoveBounds::MoveUp);
+    ops.Add("MoveUDCenter", &MoveBounds::MoveUDCenter);
+    ops.Add("MoveDown", &MoveBounds::MoveDown);
+    ops.Add("MoveRight", &MoveBounds::MoveRight);
+    ops.Add("MoveLRCenter", &MoveBounds::MoveLRCenter);
+    ops.Add("MoveLeft", &MoveBounds::MoveLeft);
+    ops.Add("MoveFront", &MoveBounds::MoveFront);
+    ops.Add("MoveFBCenter", &MoveBounds::MoveFBCenter);
+    ops.Add("MoveBack", &MoveBounds::MoveBack);
+    ops.Add("Reset", &MoveBounds::Reset);
+}
+
+void MoveBounds::Reset() {
+    if (InLocal())
+        SetLocalPosition(Vector3(0.f));
+    else
+        SetPosition(Vector3(0.f));
+}
+
+void MoveBounds::MoveOnAxis(Axis axis, float offset) {
+    if (axis != Axis::X && axis != Axis::Y && axis != Axis::Z) return;
+    const int i = static_cast<int>(axis);
+    const float v = Handy::InverseLerpUnclamped(0.5f, -0.5f, offset);
+    const auto boxes = BoundsExt::GetBounds(&gameObject(), type);
+    if (boxes.empty()) {
+        engine::Log::Error("No bounds of type " + BoundsTypeName(type) + " found!");
+        return;
+    }
+    const float e = BoundsExt::GetExtremes(boxes, axis).LerpUnclamped(v);
+    Vector3 local = LocalPosition();
+    local[i] -= e / SafeDivisor(GetLossyScale(axis) / SafeDivisor(GetScale(axis)));
+    if (InLocal())
+        if (engine::Transform* p = parent()) local[i] += p->position()[i] / SafeDivisor(p->lossyScale()[i]);
+    SetLocalPosition(local);
+}
+
+} // namespace toolkit
