@@ -5,7 +5,17 @@
 #include "CommandLine.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/Platform.h"
 #include "engine/prefs/PlayerPrefs.h"
+
+namespace {
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "skybeam: %s\n", message.c_str());
+    return 1;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -20,18 +30,35 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    const std::filesystem::path dataDir = cl->dataDir.empty() ? engine::PlayerPrefs::DefaultDataDir()
-                                                              : std::filesystem::path(cl->dataDir);
+    // The platform is made before the world and outlives it.
+    using Video = engine::PlatformOptions::Video;
+    engine::PlatformOptions po;
+    po.video = !cl->screenshot.empty() ? Video::Offscreen : cl->headless ? Video::None : Video::Window;
+    po.audio = po.haptics = po.video == Video::Window;
+    auto platform = engine::Platform::Create(po, &error);
+    if (!platform) return Fail(error + (po.video == Video::Window ? " (try --headless)" : ""));
+
     engine::WorldOptions options;
-    options.headless = cl->headless;
+    options.headless = po.video != Video::Window;
     options.seed = cl->seed;
-    options.dataDir = dataDir;
+    options.dataDir = cl->dataDir.empty() ? engine::PlayerPrefs::DefaultDataDir() : std::filesystem::path(cl->dataDir);
     if (!cl->assetsDir.empty()) options.assetsDir = cl->assetsDir;
     engine::World world(options);
-    if (!world.LoadSceneNow(cl->scene)) return 1;
+    if (!platform->Attach(world, &error)) engine::Log::Error(error);
+    if (!world.LoadSceneNow(cl->scene)) return Fail("cannot start: scene \"" + cl->scene + "\" did not load");
 
     const long frames = cl->frames.value_or(-1);
-    for (long f = 0; frames < 0 || f < frames; ++f) world.RunFrame();
+    float dt = options.fixedFrameTime;
+    for (long f = 0; (frames < 0 || f < frames) && !platform->QuitRequested(); ++f) {
+        if (po.video == Video::Window)
+            world.RunFrame(dt);
+        else
+            world.RunFrame();
+        const float real = platform->EndFrame();
+        if (real > 0.f) dt = real;
+    }
+    int rc = 0;
+    if (!cl->screenshot.empty() && !platform->SaveScreenshot(cl->screenshot, &error)) rc = Fail(error);
     world.Shutdown();
-    return 0;
+    return rc;
 }

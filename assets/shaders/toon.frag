@@ -16,7 +16,7 @@ out vec4 fragColor;
 
 // Two hard steps: shadow, half light, full light.
 float Ramp(float ndl) {
-    return 0.55 * smoothstep(-0.03, 0.03, ndl) + 0.45 * smoothstep(0.42, 0.48, ndl);
+    return 0.7 * smoothstep(-0.03, 0.03, ndl) + 0.3 * smoothstep(0.37, 0.43, ndl);
 }
 
 void main() {

@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -72,7 +73,7 @@ public:
     template <class V>
     void Fields(V& v) {
         v("parameters", parameters_);
-        ResetValues();
+        if constexpr (std::is_same_v<V, FieldReader>) ResetValues();
     }
 
 private:

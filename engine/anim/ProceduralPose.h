@@ -1,10 +1,12 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/anim/AnimatorPose.h"
 #include "engine/core/Component.h"
+#include "engine/data/FieldReader.h"
 
 namespace engine {
 
@@ -57,7 +59,7 @@ public:
     template <class V>
     void Fields(V& v) {
         v("motions", motions);
-        bound_ = false;
+        if constexpr (std::is_same_v<V, FieldReader>) bound_ = false;
     }
 
     std::vector<Motion> motions;

@@ -32,16 +32,17 @@ struct SceneWriter::Node {
 
 // An object that comes from a template: addressed from its instance's entry.
 struct SceneWriter::Inner {
-    SceneObject* object = nullptr;
+    Ref<SceneObject> object;
     Node* instance = nullptr;
     std::string path;          // from the instance's root, by names
     bool addressable = false;  // the path finds this very object
 };
 
 struct SceneWriter::State {
-    SceneObject* parent = nullptr;
+    Ref<SceneObject> parent;
     Vector3 position{0.f};
     Quaternion rotation{1.f, 0.f, 0.f, 0.f};
+    Vector3 angles{0.f};
     Vector3 scale{1.f};
     std::vector<std::pair<Ref<Component>, OrderedJson>> components;  // by place on the object
 };
@@ -51,6 +52,13 @@ namespace {
 constexpr int kMaxTemplateDepth = 64;
 // Keys that hold an object's structure; new placement keys go before them.
 const char* const kStructureKeys[] = {"components", "set", "children"};
+
+// Whole numbers are written as such ("1", not "1.0"), and no "-0.0" reaches a file.
+OrderedJson Number(double d) {
+    if (d == 0.0) return 0;
+    if (std::fabs(d) < 1e15 && std::floor(d) == d) return static_cast<int64_t>(d);
+    return d;
+}
 
 // Floats become the shortest text that reads back as the same float, so 0.3f is written
 // 0.3 and not 0.30000001192092896. Doubles that are no float stay as they are.
@@ -71,7 +79,7 @@ OrderedJson Tidy(const Json& j) {
             if (!std::isfinite(d)) return nullptr;
             const float f = static_cast<float>(d);
             if (static_cast<double>(f) != d) return d;
-            return std::strtod(fmt::format("{}", f).c_str(), nullptr);
+            return Number(std::strtod(fmt::format("{}", f).c_str(), nullptr));
         }
         case Json::value_t::string: return j.get<std::string>();
         case Json::value_t::boolean: return j.get<bool>();
@@ -83,10 +91,7 @@ OrderedJson Tidy(const Json& j) {
 
 // Placements are worked out from world placements; a hundred-thousandth of a unit or a
 // degree is below anything a designer sets, and keeps 2.9999998 from reaching the file.
-double Snap(float v) {
-    const double d = std::round(static_cast<double>(v) * 1e5) / 1e5;
-    return d == 0.0 ? 0.0 : d;
-}
+OrderedJson Snap(float v) { return Number(std::round(static_cast<double>(v) * 1e5) / 1e5); }
 
 OrderedJson Vec(const Vector3& v) { return OrderedJson::array({Snap(v.x), Snap(v.y), Snap(v.z)}); }
 
@@ -110,6 +115,57 @@ void SetKey(OrderedJson& obj, const std::string& key, OrderedJson value) {
     }
     if (!placed) out[key] = std::move(value);
     obj = std::move(out);
+}
+
+// One line for whatever fits in kLineWidth columns, else one member per line.
+constexpr size_t kLineWidth = 100;
+
+std::string OneLine(const OrderedJson& j) {
+    if (j.is_array()) {
+        if (j.empty()) return "[]";
+        std::string s = "[";
+        for (size_t i = 0; i < j.size(); ++i) s += (i ? ", " : "") + OneLine(j[i]);
+        return s + "]";
+    }
+    if (j.is_object()) {
+        if (j.empty()) return "{}";
+        std::string s = "{ ";
+        bool first = true;
+        for (auto& [k, v] : j.items()) {
+            s += (first ? "" : ", ") + OrderedJson(k).dump() + ": " + OneLine(v);
+            first = false;
+        }
+        return s + " }";
+    }
+    return j.dump();
+}
+
+void FormatInto(const OrderedJson& j, size_t indent, size_t used, std::string& out) {
+    const std::string line = OneLine(j);
+    if ((!j.is_array() && !j.is_object()) || indent + used + line.size() <= kLineWidth) {
+        out += line;
+        return;
+    }
+    const std::string pad(indent + 2, ' ');
+    if (j.is_array()) {
+        out += "[\n";
+        for (size_t i = 0; i < j.size(); ++i) {
+            out += pad;
+            FormatInto(j[i], indent + 2, 0, out);
+            out += i + 1 < j.size() ? ",\n" : "\n";
+        }
+        out += std::string(indent, ' ') + "]";
+        return;
+    }
+    out += "{\n";
+    size_t i = 0;
+    for (auto& [k, v] : j.items()) {
+        const std::string key = OrderedJson(k).dump() + ": ";
+        out += pad + key;
+        FormatInto(v, indent + 2, key.size(), out);
+        out += ++i < j.size() ? ",\n" : "\n";
+    }
+    out += std::string(indent, ' ') + "}";
 }
 
 std::string JoinPath(const std::string& parent, const std::string& name) {
@@ -173,7 +229,9 @@ OrderedJson SceneWriter::WriteObject(const SceneObject& obj) {
         if (!type || !type->create) continue;
         OrderedJson cj = OrderedJson::object();
         cj["type"] = type->name;
-        for (auto& [k, v] : WriteFields(*c).items()) cj[k] = v;
+        const OrderedJson fields = WriteFields(*c);
+        for (auto& [k, v] : fields.items())
+            if (k != "type" && k != "enabled") cj[k] = v;
         if (!c->enabled()) cj["enabled"] = false;
         components.push_back(std::move(cj));
     }
@@ -265,7 +323,7 @@ void SceneWriter::BindEntry(Node& node, const OrderedJson& entry, SceneObject* o
         errors_.push_back(path + ": the entry's children do not match the loaded objects");
         return;
     }
-    for (int k = 0; k < fromTemplate; ++k) BindInner(children[static_cast<size_t>(k)], &node, children[static_cast<size_t>(k)]->name());
+    for (size_t k = 0; k < static_cast<size_t>(fromTemplate); ++k) BindInner(children[k], &node, children[k]->name());
     // Children made at run time (in Awake) follow the listed ones; they are not the file's.
     for (size_t k = 0; k < listed; ++k) {
         auto child = std::make_unique<Node>();
@@ -292,6 +350,7 @@ void SceneWriter::TakeSnapshot() {
         s->parent = obj->parent();
         s->position = obj->transform().localPosition();
         s->rotation = obj->transform().localRotation();
+        s->angles = obj->transform().localEulerAngles();
         s->scale = obj->transform().localScale();
         for (const auto& c : obj->components())
             s->components.emplace_back(Ref<Component>(c.get()), c->IsAlive() ? WriteFields(*c) : OrderedJson());
@@ -300,7 +359,7 @@ void SceneWriter::TakeSnapshot() {
     for (const auto& [obj, node] : nodes_)
         if (node->object) snap(obj);
     for (const auto& inner : inner_)
-        if (inner->object->IsAlive()) snap(inner->object);
+        if (SceneObject* o = inner->object.get()) snap(o);
 }
 
 // ---------------------------------------------------------------------------------
@@ -320,7 +379,7 @@ int SceneWriter::Update() {
     for (Node* n : order)
         if (UpdateEntry(*n)) ++changed;
     for (const auto& in : inner_)
-        if (in->object->IsAlive() && UpdateInner(in->object, *in)) ++changed;
+        if (SceneObject* o = in->object.get(); o && UpdateInner(o, *in)) ++changed;
 
     SortChildren(top_, nullptr);
     for (Node* n : order)
@@ -335,14 +394,16 @@ bool SceneWriter::UpdateEntry(Node& node) {
         warnings_.push_back("an object of the file was destroyed; the file keeps it");
         return false;
     }
-    const State& before = *before_.at(obj);
+    const auto found = before_.find(obj);
+    if (found == before_.end()) return false;
+    const State& before = *found->second;
     bool changed = false;
     bool moved = false;
-    bool sameParent = obj->parent() == before.parent;
+    const bool sameParent = obj->parent() == before.parent.get();
     if (!sameParent) {
         SceneObject* parent = obj->parent();
         const auto target = parent ? nodes_.find(parent) : nodes_.end();
-        const std::string oldPath = JoinPath(PathOf(before.parent), obj->name());
+        const std::string oldPath = JoinPath(PathOf(before.parent.get()), obj->name());
         if (!parent || target != nodes_.end()) {
             Reparent(node, parent ? target->second : nullptr);
             changes_.push_back(oldPath + " -> " + (parent ? PathOf(parent) : std::string("(scene root)")));
@@ -353,20 +414,19 @@ bool SceneWriter::UpdateEntry(Node& node) {
         }
     }
     if (moved || sameParent) {
+        // Compared as written, so that the rounding of a re-parenting that changed
+        // nothing writes nothing.
         const Transform& t = obj->transform();
         std::vector<std::string> keys;
-        if (moved || t.localPosition() != before.position) {
-            SetKey(node.entry, "position", Vec(t.localPosition()));
-            keys.push_back("position");
-        }
-        if (moved || t.localRotation() != before.rotation) {
-            SetKey(node.entry, "rotation", Vec(t.localEulerAngles()));
-            keys.push_back("rotation");
-        }
-        if (moved || t.localScale() != before.scale) {
-            SetKey(node.entry, "scale", Vec(t.localScale()));
-            keys.push_back("scale");
-        }
+        auto carry = [&](const char* key, const Vector3& now, const Vector3& was) {
+            OrderedJson value = Vec(now);
+            if (value == Vec(was)) return;
+            SetKey(node.entry, key, std::move(value));
+            keys.push_back(key);
+        };
+        carry("position", t.localPosition(), before.position);
+        if (t.localRotation() != before.rotation) carry("rotation", t.localEulerAngles(), before.angles);
+        carry("scale", t.localScale(), before.scale);
         if (!moved && !keys.empty()) {
             std::string what;
             for (const auto& k : keys) what += (what.empty() ? "" : ", ") + k;
@@ -379,13 +439,16 @@ bool SceneWriter::UpdateEntry(Node& node) {
 }
 
 bool SceneWriter::UpdateInner(SceneObject* obj, const Inner& inner) {
-    const State& before = *before_.at(obj);
+    const auto found = before_.find(obj);
+    if (found == before_.end()) return false;
+    const State& before = *found->second;
     const Transform& t = obj->transform();
     const std::string from = " comes from template \"" +
                              inner.instance->entry.value("template", std::string()) + "\" of " +
                              PathOf(inner.instance->object.get());
-    if (obj->parent() != before.parent)
-        warnings_.push_back(PathOf(obj) + ": was moved, but it" + from + "; the file keeps it where it was");
+    if (obj->parent() != before.parent.get())
+        warnings_.push_back(JoinPath(PathOf(before.parent.get()), obj->name()) + ": was moved to " + PathOf(obj->parent()) +
+                            ", but it" + from + "; the file keeps it where it was");
     else if (t.localPosition() != before.position || t.localRotation() != before.rotation ||
              t.localScale() != before.scale)
         warnings_.push_back(PathOf(obj) + ": its placement" + from + "; the file cannot hold the change");
@@ -401,8 +464,10 @@ bool SceneWriter::CarryFields(SceneObject* obj, const State& before, Node& owner
         const OrderedJson now = WriteFields(*c);
         if (now == old) continue;
         std::vector<std::string> keys;
+        // "type" and "enabled" are the entry's own keys, never a field's.
         for (auto& [key, value] : now.items())
-            if (!old.contains(key) || old[key] != value) keys.push_back(key);
+            if (key != "type" && key != "enabled" && (!old.contains(key) || old[key] != value)) keys.push_back(key);
+        if (keys.empty()) continue;
         const ComponentType* type = ComponentRegistry::Get().Of(*c);
         const std::string name = type ? type->name : std::string(c->TypeName());
 
@@ -499,6 +564,12 @@ OrderedJson SceneWriter::scene() const {
     return out;
 }
 
-std::string SceneWriter::Dump() const { return scene().dump(2) + "\n"; }
+std::string SceneWriter::Dump() const { return Format(scene()); }
+
+std::string SceneWriter::Format(const OrderedJson& j) {
+    std::string out;
+    FormatInto(j, 0, 0, out);
+    return out + "\n";
+}
 
 } // namespace engine

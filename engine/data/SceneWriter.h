@@ -50,6 +50,9 @@ public:
     static OrderedJson WriteFields(Component& c);
     // "Level/Ground": the names from the root down.
     static std::string PathOf(const SceneObject* obj);
+    // Text for a designer: what fits in 100 columns on one line, the rest one member per
+    // line with 2-space indents; a final newline.
+    static std::string Format(const OrderedJson& j);
 
     // Edit session. `roots` are the objects the loader made from `scene`'s "objects", in
     // order; `templates` resolves the instances' templates.
@@ -66,7 +69,7 @@ public:
     // returns how many objects changed. Each change is described in changes(); what the
     // format cannot hold, in warnings().
     int Update();
-    // The scene as it now stands, and as text (2-space indents, final newline).
+    // The scene as it now stands, and as text (Format).
     OrderedJson scene() const;
     std::string Dump() const;
     const std::vector<std::string>& changes() const { return changes_; }

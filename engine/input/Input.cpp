@@ -34,8 +34,8 @@ void Input::Apply(const std::vector<PointerEvent>& events) {
     g.down = g.up = false;
     g.events = events;
     for (const PointerEvent& e : events) {
-        // The primary pointer is the first finger down; others move nothing here. With
-        // multi-touch on, a later finger takes over once the first has lifted.
+        // The primary pointer is the first finger down; other fingers move nothing here,
+        // and one already down when the primary lifts does not take over.
         if (e.type == PointerEvent::Type::Down) {
             if (g.primaryFinger >= 0) continue;
             g.primaryFinger = e.finger;

@@ -24,6 +24,7 @@ class Rigidbody;
 // created; change them later through the setters, which rebuild the shape.
 class Collider : public Component {
 public:
+    Collider();
     ~Collider() override;
 
     // Settings
@@ -49,8 +50,8 @@ public:
     }
 
 protected:
-    // The shape for an object of world scale `scale` (absolute values), centred on
-    // ShapeOrigin(); null when the collider has nothing to collide with.
+    // The shape for an object of world scale `scale`, centred on ShapeOrigin(); null
+    // when the collider has nothing to collide with.
     virtual std::unique_ptr<btConvexShape> MakeShape(const Vector3& scale) const = 0;
     // Point of the object's local space (unscaled) where the shape's origin sits.
     virtual Vector3 ShapeOrigin() const { return center_; }
@@ -75,7 +76,7 @@ private:
     uint64_t syncVersion_ = 0;
     int id_ = 0;
     int layer_ = 0;
-    int listIndex_ = -1;  // in PhysicsWorld's standalone list
+    bool listed_ = false;  // in PhysicsWorld's list of static colliders and triggers
     bool inShape_ = false;
     bool inWorld_ = false;
     bool simulated_ = false;

@@ -1,6 +1,7 @@
 #include "engine/physics/MeshCollider.h"
 
 #include <BulletCollision/CollisionShapes/btConvexHullShape.h>
+#include <limits>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/physics/BulletMath.h"

@@ -7,6 +7,14 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(std::string* why) {
         if (why) *why = SDL_GetError();
         return nullptr;
     }
+    // Asking for the devices first keeps a machine without a sound card from opening
+    // (and complaining about) a default device that is not there. -1 means the driver
+    // cannot tell, so it is tried.
+    if (SDL_GetNumAudioDevices(0) == 0) {
+        if (why) *why = std::string("no audio output device (") + SDL_GetCurrentAudioDriver() + ")";
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
     std::unique_ptr<SdlAudioBackend> b(new SdlAudioBackend());
     SDL_AudioSpec want{}, have{};
     want.freq = 48000;

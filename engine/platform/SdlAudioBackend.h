@@ -19,11 +19,11 @@ public:
     void PlayOneShot(const AudioClip& clip, float volume) override;
 
 private:
-    SdlAudioBackend() = default;
-    static void Callback(void* self, Uint8* stream, int bytes);
-
     SDL_AudioDeviceID device_ = 0;
     std::unique_ptr<AudioMixer> mixer_;
+
+    SdlAudioBackend() = default;
+    static void Callback(void* self, Uint8* stream, int bytes);
 };
 
 } // namespace engine

@@ -28,10 +28,10 @@ public:
     static Rumble RumbleFor(HapticType type);
 
 private:
+    SDL_GameController* controller_ = nullptr;
+
     SdlHapticBackend() = default;
     SDL_GameController* Controller();
-
-    SDL_GameController* controller_ = nullptr;
 };
 
 } // namespace engine

@@ -31,12 +31,6 @@ public:
     void SetWindowSize(int pointsW, int pointsH, int pixelsW, int pixelsH);
 
 private:
-    void Pointer(PointerEvent::Type type, int finger, Vector2 position);
-    Vector2 FromWindow(int x, int y) const;
-    Vector2 FromTouch(float x, float y) const;
-    int TouchFinger(SDL_FingerID id, bool pressing);
-    void RefreshSize();
-
     SDL_Window* window_;
     std::vector<PointerEvent> queued_;
     std::map<SDL_FingerID, int> touches_;  // live touches and their finger numbers
@@ -44,6 +38,12 @@ private:
     std::set<int> dropped_;                // fingers ignored until they lift
     bool quit_ = false;
     int pointsW_ = 1, pointsH_ = 1, pixelsW_ = 1, pixelsH_ = 1;
+
+    void Pointer(PointerEvent::Type type, int finger, Vector2 position);
+    Vector2 FromWindow(int x, int y) const;
+    Vector2 FromTouch(float x, float y) const;
+    int TouchFinger(SDL_FingerID id, bool pressing);
+    void RefreshSize();
 };
 
 } // namespace engine

@@ -19,6 +19,14 @@ std::shared_ptr<SdlWindow> SdlWindow::Open(bool offscreen, int width, int height
     else
         SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("cannot start SDL video");
+    // Without a display SDL may settle on a driver that shows nothing; a window that
+    // nobody can see or close is worse than a clear refusal.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!offscreen && (driver == "offscreen" || driver == "dummy")) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        if (error) *error = "no display to open a window on (SDL fell back to its \"" + driver + "\" video driver)";
+        return nullptr;
+    }
 
     if (width <= 0 || height <= 0) {
         if (offscreen) {

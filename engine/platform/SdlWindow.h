@@ -28,11 +28,11 @@ public:
     static void DefaultWindowSize(int& width, int& height);
 
 private:
-    SdlWindow() = default;
-
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     bool offscreen_ = false;
+
+    SdlWindow() = default;
 };
 
 } // namespace engine

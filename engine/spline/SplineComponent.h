@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -52,7 +53,7 @@ public:
         v("points", points_);
         v("closed", closed_);
         v("triggerGroups", groups_);
-        DataChanged();
+        if constexpr (std::is_same_v<V, FieldReader>) DataChanged();
     }
     void ConfigurationFaults(std::vector<std::string>& faults) const override;
 

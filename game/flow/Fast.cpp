@@ -1,5 +1,6 @@
 #include "game/flow/Fast.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/input/Input.h"
 #include "game/flow/GameBlack.h"
 #include "game/flow/GameCalculations.h"
@@ -49,19 +50,10 @@ engine::Vector2 Fast::ScreenSize() {
 
 engine::Vector2 Fast::HalfScreen() { return ScreenSize() * 0.5f; }
 
-int32_t Fast::StringToHash(std::string_view name) {
-    uint32_t h = 2166136261u;
-    for (const char c : name) {
-        h ^= static_cast<unsigned char>(c);
-        h *= 16777619u;
-    }
-    return static_cast<int32_t>(h);
-}
-
-const int32_t Fast::runHash = Fast::StringToHash("Run");
-const int32_t Fast::shootHash = Fast::StringToHash("Shoot");
-const int32_t Fast::flyHash = Fast::StringToHash("Fly");
-const int32_t Fast::fallHash = Fast::StringToHash("Fall");
-const int32_t Fast::takeHash = Fast::StringToHash("Take");
+const int32_t Fast::runHash = engine::Animator::StringToHash("Run");
+const int32_t Fast::shootHash = engine::Animator::StringToHash("Shoot");
+const int32_t Fast::flyHash = engine::Animator::StringToHash("Fly");
+const int32_t Fast::fallHash = engine::Animator::StringToHash("Fall");
+const int32_t Fast::takeHash = engine::Animator::StringToHash("Take");
 
 } // namespace game

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <string_view>
 
 #include "engine/core/Math.h"
 
@@ -69,14 +68,12 @@ struct Fast {
     static engine::Vector2 ScreenSize();
     static engine::Vector2 HalfScreen();
 
-    // Animation-parameter hashes
+    // Animation-parameter hashes, as the animator computes them
     static const int32_t runHash;
     static const int32_t shootHash;
     static const int32_t flyHash;
     static const int32_t fallHash;
     static const int32_t takeHash;
-    // 32-bit FNV-1a of the name: stable across runs and builds.
-    static int32_t StringToHash(std::string_view name);
 };
 
 } // namespace game

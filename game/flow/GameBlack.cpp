@@ -30,6 +30,10 @@ void GameBlack::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
+void GameBlack::ConfigurationFaults(std::vector<std::string>& faults) const {
+    if (!GetComponent<engine::UIImage>()) faults.push_back("needs a UIImage on its object to fade");
+}
+
 void GameBlack::ShowBlack() {
     tween.Kill();
     engine::TweenManager* tweens = engine::TweenManager::Current();

@@ -16,6 +16,7 @@ public:
     void Awake() override;
     void Start() override;  // opens the game with a fade from black
     void OnDestroy() override;
+    void ConfigurationFaults(std::vector<std::string>& faults) const override;
 
     // Fades. Each completed one tells the GameManager that was current when it began.
     void ShowBlack();  // after showDelay, 0 -> 1 over showTime; then BlackWasShown

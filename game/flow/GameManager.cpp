@@ -110,7 +110,11 @@ void GameManager::StartNextIsland() {
         return;
     }
     ++IslandNumber;
-    if (engine::Component* island = DeclaredComponent::Find(CurrentIsland())) island->Invoke("ActivateIsland", 0.f);
+    IslandManager* island = CurrentIsland();
+    if (engine::Component* c = DeclaredComponent::Find(island))
+        c->Invoke("ActivateIsland", 0.f);
+    else if (island)
+        engine::Log::Error("GameManager: island " + std::to_string(IslandNumber) + " is not a live component");
 }
 
 void GameManager::LevelWasFailed() {

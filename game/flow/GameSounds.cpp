@@ -13,6 +13,10 @@ SKY_COMPONENT(GameSounds, toolkit::MonoValues);
 
 void GameSounds::Awake() { source_.Reset(GetComponent<engine::AudioSource>()); }
 
+void GameSounds::ConfigurationFaults(std::vector<std::string>& faults) const {
+    if (!GetComponent<engine::AudioSource>()) faults.push_back("needs an AudioSource on its object to play cues");
+}
+
 void GameSounds::PlaySound(const SFXParams& sfx, std::optional<engine::Vector3> pos, float volumeC) {
     if (!sfx.audio.IsSet()) return;
     float volume = sfx.volume * volumeC;

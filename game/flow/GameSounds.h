@@ -16,6 +16,7 @@ namespace game {
 class GameSounds : public toolkit::MonoValues {
 public:
     void Awake() override;
+    void ConfigurationFaults(std::vector<std::string>& faults) const override;
 
     // Playback
     void PlaySound(const SFXParams& sfx, std::optional<engine::Vector3> pos, float volumeC);

@@ -26,13 +26,16 @@ void SoundsManager::Awake() {
     if (!MakeSingleton()) return;
     sounds.Reset(GetComponent<GameSounds>());
     GameManager::GameCleaned.Add(this, &SoundsManager::Clean);
-    subscribed_ = true;
 }
 
 void SoundsManager::OnDestroy() {
     // The service lives for the whole run; should it die anyway, its handler goes too.
-    if (subscribed_) GameManager::GameCleaned.Remove(this, &SoundsManager::Clean);
+    GameManager::GameCleaned.Remove(this, &SoundsManager::Clean);
     if (Instance == this) Instance = nullptr;
+}
+
+void SoundsManager::ConfigurationFaults(std::vector<std::string>& faults) const {
+    if (!GetComponent<GameSounds>()) faults.push_back("needs a GameSounds on its object");
 }
 
 bool SoundsManager::MakeSingleton() { return PersistentSingleton::Make(Instance, this); }

@@ -19,6 +19,7 @@ public:
     // Engine hooks
     void Awake() override;
     void OnDestroy() override;
+    void ConfigurationFaults(std::vector<std::string>& faults) const override;
 
     bool MakeSingleton();
     void PrepareHaptics() {}
@@ -53,7 +54,6 @@ public:
 private:
     // True, and the time stamped, when the throttled cue may play now.
     static bool PassThrottle(std::optional<float>& lastTime, float delay);
-    bool subscribed_ = false;
 };
 
 } // namespace game

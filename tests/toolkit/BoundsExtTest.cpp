@@ -7,8 +7,10 @@
 #include "ToolkitTestUtil.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Renderer.h"
 #include "toolkit/ext/BoundsExt.h"
+#include "toolkit/ext/BoxColliderExt.h"
 
 using engine::Bounds;
 using engine::SceneObject;
@@ -16,6 +18,7 @@ using engine::Vector3;
 using toolkit::Axis;
 using toolkit::BoundsExt;
 using toolkit::BoundsType;
+using toolkit::BoxColliderExt;
 using toolkit::RangeF;
 using toolkit_test::Near;
 
@@ -111,6 +114,53 @@ TEST(BoundsExt, HierarchyBoxesComeInSearchOrderWithEveryRenderer) {
     const Bounds total = BoundsExt::GetTotalBounds(root, BoundsType::Renderer);
     EXPECT_TRUE(Near(total.center, {2.f, 0.f, 0.f}));
     EXPECT_TRUE(Near(total.size, {5.f, 1.f, 1.f}));
+}
+
+TEST(BoundsExt, CollidersComeBeforeRenderersAndMixedHasBoth) {
+    auto world = testing_support::MakeWorld();
+    SceneObject* root = SceneObject::Create("root");
+    SceneObject* child = SceneObject::Create("child", root);
+    root->transform().SetPosition({10, 0, 0});
+    child->AddComponent<BoundsTestRenderer>()->box = Bounds({-5, 0, 0}, Vector3(1.f));
+    auto* childBox = child->AddComponent<engine::BoxCollider>();
+    childBox->SetCenter({0, 1, 0});
+    childBox->SetSize({2, 2, 2});
+    root->AddComponent<engine::BoxCollider>()->SetSize({4, 4, 4});
+    root->AddComponent<engine::BoxCollider>()->SetSize({1, 1, 1});
+
+    const auto colliders = BoundsExt::GetBounds(root, BoundsType::Collider);
+    ASSERT_EQ(colliders.size(), 3u);
+    EXPECT_TRUE(Near(colliders[0].size, Vector3(4.f)));
+    EXPECT_TRUE(Near(colliders[1].size, Vector3(1.f)));
+    EXPECT_TRUE(Near(colliders[2].center, {10, 1, 0}));
+
+    const auto mixed = BoundsExt::GetBounds(root, BoundsType::Mixed);
+    ASSERT_EQ(mixed.size(), 4u);
+    EXPECT_EQ(mixed.back(), Bounds({-5, 0, 0}, Vector3(1.f)));
+    EXPECT_EQ(BoundsExt::GetBounds(root, BoundsType::Renderer).size(), 1u);
+
+    const Bounds total = BoundsExt::GetTotalBounds(root, BoundsType::Mixed);
+    EXPECT_TRUE(Near(total.min(), {-5.5f, -2.f, -2.f}));
+    EXPECT_TRUE(Near(total.max(), {12.f, 2.f, 2.f}));
+}
+
+TEST(BoxColliderExt, SetBoundsFitsAnUnrotatedUnitObjectToAWorldBox) {
+    auto world = testing_support::MakeWorld();
+    SceneObject* obj = SceneObject::Create("box");
+    obj->transform().SetPosition({1, 2, 3});
+    auto* box = obj->AddComponent<engine::BoxCollider>();
+    const Bounds target({4, 4, 4}, {2, 3, 4});
+    BoxColliderExt::SetBounds(box, target);
+    EXPECT_TRUE(Near(box->center(), {3, 2, 1}));
+    EXPECT_EQ(box->size(), Vector3(2, 3, 4));
+    EXPECT_TRUE(Near(box->bounds().center, target.center));
+    EXPECT_TRUE(Near(box->bounds().size, target.size));
+
+    // Scale is not taken into account: the box then no longer matches.
+    obj->transform().SetLocalScale(Vector3(2.f));
+    BoxColliderExt::SetBounds(box, target);
+    EXPECT_FALSE(Near(box->bounds().size, target.size));
+    BoxColliderExt::SetBounds(nullptr, target);
 }
 
 } // namespace bounds_ext_test

@@ -34,9 +34,10 @@ public:
     BoundsType type = BoundsType::Collider;
     engine::Space space = engine::Space::World;  // any value but World counts as local
 
+    // In data `type` is "boundsType": a component's "type" key names its class.
     template <class V>
     void Fields(V& v) {
-        v("type", type);
+        v("boundsType", type);
         v("space", space);
     }
     static void Operations(engine::OperationTable<MoveBounds>& ops);

@@ -36,11 +36,12 @@ public:
     bool fullRandom = true;
     RangeF randomRange;
 
+    // In data `type` is "axisType": a component's "type" key names its class.
     template <class V>
     void Fields(V& v) {
         v("axis", axis);
         v("isRotating", isRotating);
-        v("type", type);
+        v("axisType", type);
         v("space", space);
         v("speed", speed);
         v("randomize", randomize);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/physics/Collider.h"
 #include "engine/render/Renderer.h"
 #include "toolkit/ext/Handy.h"
 
@@ -19,11 +20,14 @@ bool ValidAxis(Axis axis) { return axis == Axis::X || axis == Axis::Y || axis ==
 std::vector<engine::Bounds> BoundsExt::GetBounds(engine::SceneObject* obj, BoundsType type) {
     std::vector<engine::Bounds> out;
     if (Handy::IsMissing(obj)) return out;
-    if (type == BoundsType::Renderer || type == BoundsType::Mixed) {
-        // Every renderer, not only the first of each object.
-        for (engine::SceneObject* o : Handy::GetAllChildren(obj, true))
+    const std::vector<engine::SceneObject*> objects = Handy::GetAllChildren(obj, true);
+    // Every collider and renderer of an object counts, not only its first.
+    if (type == BoundsType::Collider || type == BoundsType::Mixed)
+        for (engine::SceneObject* o : objects)
+            for (engine::Collider* c : o->GetComponents<engine::Collider>()) out.push_back(c->bounds());
+    if (type == BoundsType::Renderer || type == BoundsType::Mixed)
+        for (engine::SceneObject* o : objects)
             for (engine::Renderer* r : o->GetComponents<engine::Renderer>()) out.push_back(r->bounds());
-    }
     return out;
 }
 

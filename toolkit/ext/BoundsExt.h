@@ -13,9 +13,8 @@ namespace toolkit {
 // Axis-aligned boxes: those of a scene object's hierarchy, their extremes and spans.
 struct BoundsExt {
     // Boxes of a hierarchy
-    // World boxes of the object and all its descendants, in hierarchy search order. Only
-    // renderer boxes for now: the engine has no collider component yet, so the Collider
-    // kind gives an empty list and Mixed gives the renderers alone.
+    // World boxes of every collider (Collider, Mixed) and then every renderer (Renderer,
+    // Mixed) of the object and all its descendants, each group in hierarchy search order.
     static std::vector<engine::Bounds> GetBounds(engine::SceneObject* obj, BoundsType type);
     static engine::Bounds GetTotalBounds(engine::SceneObject* obj, BoundsType type);
 

@@ -139,7 +139,9 @@ bool LocalizationManager::LoadLanguageFile(const std::string& fileName) {
 
 bool LocalizationManager::ParseLanguage(const std::string& text, const std::string& fileName, Language& out) {
     pugi::xml_document doc;
-    const pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size());
+    // Keep whitespace-only text too: it belongs to "all the text inside" an entry.
+    const pugi::xml_parse_result parsed =
+        doc.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_ws_pcdata);
     if (!parsed) {
         Fault(fileName, LineAt(text, parsed.offset), std::string("not well-formed XML (") + parsed.description() + ")");
         return false;

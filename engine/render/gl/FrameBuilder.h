@@ -65,6 +65,13 @@ private:
         const UIElement* element = nullptr;
     };
 
+    DrawList* out_ = nullptr;
+    std::unordered_map<BatchKey, size_t, BatchKeyHash> opaqueIndex_;
+    std::unordered_map<BatchKey, size_t, BatchKeyHash> outlineIndex_;
+    std::vector<Pending> pending_;
+    std::vector<FxVertex> scratch_;
+    std::vector<UiPending> ui_;
+
     void Walk(const SceneObject& object, const Matrix4& parentWorld);
     void AddMesh(const MeshRenderer& r, const Matrix4& model);
     void AddLine(const LineRenderer& r);
@@ -78,13 +85,6 @@ private:
 
     static void Quad(std::vector<FxVertex>& out, const Vector3& a, const Vector3& b, const Vector3& c,
                      const Vector3& d, const Rect& uv, const Color& color);
-
-    DrawList* out_ = nullptr;
-    std::unordered_map<BatchKey, size_t, BatchKeyHash> opaqueIndex_;
-    std::unordered_map<BatchKey, size_t, BatchKeyHash> outlineIndex_;
-    std::vector<Pending> pending_;
-    std::vector<FxVertex> scratch_;
-    std::vector<UiPending> ui_;
 };
 
 } // namespace engine

@@ -33,14 +33,14 @@ public:
     std::vector<uint8_t> ReadPixels() const;
 
 private:
-    void Release();
-
     std::shared_ptr<void> context_;
     int samples_ = 1;
     int width_ = 0, height_ = 0;
     GLuint msFbo_ = 0, msColor_ = 0, msDepth_ = 0;
     GLuint fbo_ = 0, color_ = 0;
     bool resolved_ = false;
+
+    void Release();
 };
 
 } // namespace engine

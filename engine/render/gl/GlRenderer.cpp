@@ -164,7 +164,7 @@ void GlRenderer::SetSceneUniforms(GlShader& shader) {
     const FrameCamera& c = list_.camera;
     const FrameLight& l = list_.light;
     shader.Set("uViewProjection", c.projection * c.view);
-    shader.Set("uLightDir", l.direction);
+    shader.Set("uLightDir", SafeNormalize(l.direction));
     shader.Set("uLightColor", Vector3(l.color) * l.intensity);
     shader.Set("uAmbient", Vector3(l.ambient));
     shader.Set("uCameraPos", c.position);
@@ -194,7 +194,7 @@ void GlRenderer::DrawSky() {
     glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::DrawBatch(GlShader& shader, const MeshBatch& batch, size_t firstInstance) {
+void GlRenderer::DrawBatch(const MeshBatch& batch, size_t firstInstance) {
     if (batch.instances.empty()) return;
     const GlMeshCache::Entry& e = meshes_.Get(batch.mesh);
     glBindVertexArray(e.vao);
@@ -212,7 +212,7 @@ void GlRenderer::DrawBody(const MeshBatch& batch, size_t firstInstance) {
     SetBlend(batch.blend);
     glCullFace(GL_BACK);
     glDepthMask(batch.blend == BlendMode::Opaque ? GL_TRUE : GL_FALSE);
-    DrawBatch(*toon_, batch, firstInstance);
+    DrawBatch(batch, firstInstance);
 }
 
 void GlRenderer::DrawOutline(const MeshBatch& batch, size_t firstInstance) {
@@ -222,7 +222,7 @@ void GlRenderer::DrawOutline(const MeshBatch& batch, size_t firstInstance) {
     // Only the hull's far side shows, around the silhouette.
     glCullFace(GL_FRONT);
     glDepthMask(GL_FALSE);
-    DrawBatch(*outline_, batch, firstInstance);
+    DrawBatch(batch, firstInstance);
     glCullFace(GL_BACK);
 }
 

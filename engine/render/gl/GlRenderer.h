@@ -44,16 +44,6 @@ public:
     void Finish() const { glFinish(); }
 
 private:
-    GlRenderer(World& world, std::shared_ptr<GlFrameTarget> target);
-    void Upload();
-    void DrawSky();
-    void DrawBatch(GlShader& shader, const MeshBatch& batch, size_t firstInstance);
-    void DrawBody(const MeshBatch& batch, size_t firstInstance);
-    void DrawOutline(const MeshBatch& batch, size_t firstInstance);
-    void DrawFx(const FxDraw& draw, GLuint vao, const Matrix4& matrix);
-    void SetBlend(BlendMode mode);
-    void SetSceneUniforms(GlShader& shader);
-
     World& world_;
     std::shared_ptr<GlFrameTarget> target_;
     std::unique_ptr<GlShader> toon_, outline_, fx_, sky_;
@@ -67,6 +57,16 @@ private:
     GLuint emptyVao_ = 0;
     std::vector<MeshInstance> instances_;  // every copy of the frame, batch after batch
     RenderStats stats_;
+
+    GlRenderer(World& world, std::shared_ptr<GlFrameTarget> target);
+    void Upload();
+    void DrawSky();
+    void DrawBatch(const MeshBatch& batch, size_t firstInstance);
+    void DrawBody(const MeshBatch& batch, size_t firstInstance);
+    void DrawOutline(const MeshBatch& batch, size_t firstInstance);
+    void DrawFx(const FxDraw& draw, GLuint vao, const Matrix4& matrix);
+    void SetBlend(BlendMode mode);
+    void SetSceneUniforms(GlShader& shader);
 };
 
 } // namespace engine

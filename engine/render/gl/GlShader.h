@@ -28,12 +28,12 @@ public:
     void Set(const char* name, const Matrix4& m);
 
 private:
+    GLuint program_ = 0;
+    std::unordered_map<std::string, GLint> locations_;
+
     explicit GlShader(GLuint program) : program_(program) {}
     GLint Location(const char* name);
     static GLuint Compile(GLenum stage, const std::filesystem::path& file, std::string* error);
-
-    GLuint program_ = 0;
-    std::unordered_map<std::string, GLint> locations_;
 };
 
 } // namespace engine

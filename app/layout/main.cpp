@@ -1,0 +1,184 @@
+// skybeam-layout: the level designers' layout command.
+//
+//   skybeam-layout SCENE                                     sorts the scenery into its groups
+//   skybeam-layout SCENE --run OBJECT_PATH Component.Operation   runs a designer operation
+//
+// SCENE is a scene name inside assets/scenes ("Level_3") or the path of a .json file.
+// The scene is loaded into a world, the tool changes the loaded objects, and only those
+// changes are carried back into the designer's file (see engine/data/SceneWriter.h), which
+// is replaced atomically. A file with faults is left untouched.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/data/JsonFile.h"
+#include "engine/data/SceneLoader.h"
+#include "engine/data/SceneWriter.h"
+#include "game/islands/EditorLayout.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kUsage =
+    "usage: skybeam-layout SCENE [--run OBJECT_PATH Component.Operation] [--assets DIR]\n"
+    "  SCENE      a scene name in assets/scenes (Level_3) or a path to a .json file\n"
+    "  (no --run) moves the level's scenery into its groups under /Level by layer\n"
+    "  --run      runs a designer operation, e.g. --run /Level/Tower MoveBounds.MoveUp\n"
+    "  --assets   the assets folder (default: the build's, or the one holding the file)\n";
+
+struct Options {
+    std::string scene;
+    std::string objectPath;
+    std::string operation;  // "Component.Operation"; empty: FillLevelStructure
+    std::string assetsDir;
+};
+
+int Fail(const std::string& message, int code = 1) {
+    std::fprintf(stderr, "skybeam-layout: %s\n", message.c_str());
+    return code;
+}
+
+std::optional<Options> Parse(int argc, char** argv, std::string* error) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--run") {
+            if (i + 2 >= argc) return *error = "--run needs an object path and Component.Operation", std::nullopt;
+            o.objectPath = argv[++i];
+            o.operation = argv[++i];
+        } else if (a == "--assets") {
+            if (i + 1 >= argc) return *error = "--assets needs a folder", std::nullopt;
+            o.assetsDir = argv[++i];
+        } else if (!a.empty() && a[0] == '-') {
+            return *error = "unknown option " + a, std::nullopt;
+        } else if (o.scene.empty()) {
+            o.scene = a;
+        } else {
+            return *error = "more than one scene given (" + o.scene + ", " + a + ")", std::nullopt;
+        }
+    }
+    if (o.scene.empty()) return *error = "no scene given", std::nullopt;
+    return o;
+}
+
+bool IsSceneName(const std::string& name) {
+    if (name.empty() || name[0] == '.') return false;
+    for (char c : name)
+        if (c == '/' || c == '\\' || c == '\0') return false;
+    return true;
+}
+
+// The assets folder that holds a scene file given by path (…/scenes/Name.json beside a
+// project.json), so that its templates are the ones it was laid out with.
+fs::path AssetsOf(const fs::path& file) {
+    const fs::path scenes = fs::absolute(file).parent_path();
+    if (scenes.filename() == "scenes" && fs::exists(scenes.parent_path() / "project.json")) return scenes.parent_path();
+    return {};
+}
+
+int CountErrors() {
+    int n = 0;
+    for (const auto& line : engine::Log::Lines())
+        if (line.level == engine::LogLevel::Error) ++n;
+    return n;
+}
+
+// Finds the component and runs the operation; false (and a message) when either is missing.
+bool RunOperation(engine::World& world, const Options& o, std::string* error) {
+    engine::SceneObject* obj = world.FindByPath(o.objectPath);
+    if (!obj) return *error = "no object at \"" + o.objectPath + "\"", false;
+    const size_t dot = o.operation.rfind('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == o.operation.size())
+        return *error = "the operation must read Component.Operation, not \"" + o.operation + "\"", false;
+    const std::string typeName = o.operation.substr(0, dot), opName = o.operation.substr(dot + 1);
+    const engine::ComponentType* wanted = engine::ComponentRegistry::Get().Find(typeName);
+    if (!wanted) return *error = "unknown component \"" + typeName + "\"", false;
+    for (const auto& c : obj->components()) {
+        const engine::ComponentType* type = engine::ComponentRegistry::Get().Of(*c);
+        if (!c->IsAlive() || !type || !type->IsA(wanted)) continue;
+        if (const engine::Operation* op = type->FindOperation(opName)) {
+            (*op)(c.get());
+            return true;
+        }
+        std::string known;
+        for (const engine::ComponentType* t : type->Chain())
+            for (const auto& [name, fn] : t->operations) known += (known.empty() ? "" : ", ") + name;
+        return *error = typeName + " has no operation \"" + opName + "\"" +
+                        (known.empty() ? std::string() : " (it has: " + known + ")"),
+               false;
+    }
+    return *error = "\"" + o.objectPath + "\" has no " + typeName, false;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    const auto options = Parse(argc, argv, &error);
+    if (!options) {
+        std::fprintf(stderr, "skybeam-layout: %s\n%s", error.c_str(), kUsage);
+        return 2;
+    }
+    const Options& o = *options;
+
+    engine::WorldOptions worldOptions;
+    worldOptions.headless = true;
+    fs::path file;
+    if (fs::path(o.scene).extension() == ".json") {
+        file = o.scene;
+        worldOptions.assetsDir = AssetsOf(file);
+    } else if (!IsSceneName(o.scene)) {
+        return Fail("\"" + o.scene + "\" is not a scene name (give a name in assets/scenes or a .json file)");
+    }
+    if (!o.assetsDir.empty()) worldOptions.assetsDir = o.assetsDir;
+    engine::World world(worldOptions);
+    if (file.empty()) file = world.AssetPath("scenes/" + o.scene + ".json");
+    if (!fs::is_regular_file(file)) return Fail("scene file " + file.string() + " not found");
+
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!in) return Fail(file.string() + ": cannot be read");
+    const auto json = engine::ParseJsonText(text.str(), file.string(), &error);
+    if (!json) return Fail(error + "\nnothing was changed");
+    auto ordered = engine::SceneWriter::OrderedJson::parse(text.str(), nullptr, false);
+
+    engine::SceneLoader loader(world);
+    std::vector<engine::SceneObject*> roots;
+    loader.LoadSceneJson(*json, file.string(), &roots);
+    loader.ReportErrors();
+    if (loader.HasErrors()) return Fail(file.string() + " has faults (above); nothing was changed");
+
+    engine::SceneWriter writer(std::move(ordered), roots, world.templates());
+    for (const auto& e : writer.errors()) std::fprintf(stderr, "%s: %s\n", file.string().c_str(), e.c_str());
+    if (!writer.ok()) return Fail("the file cannot be edited; nothing was changed");
+
+    const int errorsBefore = CountErrors();
+    if (o.operation.empty()) {
+        engine::SceneObject* tool = world.CreateObject("EditorLayout");
+        tool->AddComponent<game::EditorLayout>()->FillLevelStructure();
+        world.DestroyImmediate(tool);
+    } else if (!RunOperation(world, o, &error)) {
+        return Fail(error + "; nothing was changed");
+    }
+    const bool operationFailed = CountErrors() > errorsBefore;
+
+    const int changed = writer.Update();
+    for (const auto& c : writer.changes()) std::printf("%s\n", c.c_str());
+    for (const auto& w : writer.warnings()) std::fprintf(stderr, "warning: %s\n", w.c_str());
+    if (changed == 0) {
+        std::printf("%s: nothing to change\n", file.string().c_str());
+        return operationFailed ? 1 : 0;
+    }
+    if (!engine::WriteFileAtomically(file, writer.Dump(), &error)) return Fail(error + "; nothing was changed");
+    std::printf("%s: %d object%s changed\n", file.string().c_str(), changed, changed == 1 ? "" : "s");
+    return operationFailed ? 1 : 0;
+}

@@ -1,0 +1,175 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/WorldSystem.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/ContactTracker.h"
+
+class btBroadphaseInterface;
+class btCollisionConfiguration;
+class btCollisionDispatcher;
+class btCollisionObject;
+class btCollisionShape;
+class btConstraintSolver;
+class btDiscreteDynamicsWorld;
+class btOverlapFilterCallback;
+class btTransform;
+
+namespace engine {
+
+class CharacterJoint;
+class Collider;
+class Component;
+class Rigidbody;
+
+// The simulation: owns the Bullet world and keeps it in step with the components.
+//
+// Each fixed step (after every FixedUpdate of that step):
+//  1. bodies, colliders and joints added or removed since the last step join or leave;
+//     transforms that game code wrote since are pushed in (kinematic bodies travel
+//     there, dynamic bodies and static colliders are placed there); layer changes
+//     take effect;
+//  2. Bullet advances exactly one step of `dt`;
+//  3. projected joints put their bodies back on their anchors; dynamic bodies write
+//     their poses to their transforms;
+//  4. contact calls: OnCollisionEnter / OnTriggerEnter, once for each pair of objects
+//     that began touching in this step, to every enabled component of each collider's
+//     object and of its body's object (when that is another object).
+//
+// Contact calls may change bodies and destroy anything: every contact of the step is
+// gathered before the first call, and a call is skipped when either collider, or the
+// receiving component, is gone or being destroyed by then.
+class PhysicsWorld final : public WorldSystem {
+public:
+    // Bodies slower than these (world units and radians per second) for two seconds
+    // fall asleep.
+    static constexpr float kSleepLinearSpeed = 0.1f;
+    static constexpr float kSleepAngularSpeed = 0.1f;
+
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+    static PhysicsWorld* Current();
+
+    // The step
+    void FixedStep(float dt) override;
+    void Shutdown() override;
+    long stepCount() const { return steps_; }
+
+    // Settings
+    Vector3 gravity() const { return gravity_; }
+    void SetGravity(const Vector3& g);
+
+    // Brings in bodies, colliders and joints added or removed since the last step
+    // (queries call it, so new colliders can be hit before they have been stepped).
+    void SyncTopology();
+
+    // For queries
+    btDiscreteDynamicsWorld& bullet() { return *world_; }
+    // The collider of `o` that was hit; `child` is the compound child index or -1.
+    static Collider* ColliderOf(const btCollisionObject* o, int child);
+    // Whether a query against `mask` can hit anything of `o`.
+    static bool MayHit(const btCollisionObject* o, uint32_t mask, bool triggers);
+    // Whether a query against `mask` can hit this collider.
+    static bool Hittable(const Collider& c, uint32_t mask, bool triggers);
+
+private:
+    friend class Rigidbody;
+    friend class Collider;
+    friend class CharacterJoint;
+    struct LayerFilter;
+    // What the pair filter needs to know of a collision object.
+    struct Side {
+        uint32_t layers = 0;
+        const Rigidbody* body = nullptr;
+        bool trigger = false;
+        bool dynamic = false;
+    };
+
+    // A contact gathered before the calls; side 0 is the manifold's first object.
+    struct PendingContact {
+        Ref<Collider> collider[2];
+        Ref<Rigidbody> body[2];
+        bool trigger = false;
+        Vector3 impulseOn0{0.f};
+        float relativeVelocity = 0.f;
+        std::vector<ContactPoint> points;  // seen from side 0
+    };
+
+    // Registration, from the components
+    void Register(Rigidbody& rb);
+    void Unregister(Rigidbody& rb);
+    void MarkDirty(Rigidbody& rb);
+    void Register(Collider& c);
+    void Unregister(Collider& c);
+    void MarkDirty(Collider& c);
+    void Register(CharacterJoint& j);
+    void Unregister(CharacterJoint& j);
+    void MarkDirty(CharacterJoint& j);
+    // Takes the body out and puts it back, so the broadphase sees its new flags.
+    void Readd(Rigidbody& rb);
+
+    // Topology
+    void Resolve(Collider& c);
+    void Detach(Collider& c);
+    void Rebuild(Rigidbody& rb);
+    void RebuildStandalone(Collider& c);
+    void Rebuild(CharacterJoint& j);
+    bool EnsureShape(Collider& c, const Vector3& scale);
+    void AddToWorld(Rigidbody& rb);
+    void RemoveFromWorld(Rigidbody& rb);
+    void AddToWorld(Collider& c);
+    void RemoveFromWorld(Collider& c);
+    void AddToWorld(CharacterJoint& j);
+    void RemoveFromWorld(CharacterJoint& j);
+    void SortBodies();
+
+    // Step phases
+    void PushTransforms();
+    bool PushBody(Rigidbody& rb);
+    void ApplyPendingMoves(Rigidbody& rb);
+    void PushStandalone(Collider& c);
+    void ProjectJoints();
+    void WriteBack();
+    void GatherContacts();
+    void DispatchContacts();
+    void Send(const PendingContact& pc, int side);
+
+    // Poses and filters
+    static btTransform BodyPose(const Rigidbody& rb);
+    static btTransform ColliderPose(const Collider& c);
+    static bool ShapesCollide(const btCollisionShape* a, const btCollisionShape* b);
+    static Side SideOf(const btCollisionObject* o);
+    static bool PairAllowed(const btCollisionObject* a, const btCollisionObject* b);
+    static Rigidbody* NearestBody(const Collider& c);
+
+    std::unique_ptr<btCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::unique_ptr<btOverlapFilterCallback> filter_;
+    Vector3 gravity_{0.f, -9.81f, 0.f};
+
+    std::vector<Rigidbody*> bodies_;      // parents before children, for the write-back
+    std::vector<Collider*> standalone_;   // static colliders and triggers
+    std::vector<CharacterJoint*> joints_;
+    std::vector<Rigidbody*> dirtyBodies_;
+    std::vector<Collider*> dirtyColliders_;
+    std::vector<CharacterJoint*> dirtyJoints_;
+    std::vector<Rigidbody*> deferredMoves_;
+    ContactTracker tracker_;
+    std::vector<PendingContact> pending_;
+    size_t pendingCount_ = 0;
+    std::vector<Ref<Component>> receivers_;
+    int nextId_ = 1;
+    long steps_ = 0;
+    bool topologyDirty_ = false;
+    bool orderDirty_ = false;
+    bool shutDown_ = false;
+};
+
+} // namespace engine

@@ -1,0 +1,128 @@
+#include "engine/platform/Platform.h"
+
+#include <thread>
+
+#include "engine/audio/AudioBackend.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/haptics/HapticBackend.h"
+#include "engine/input/Input.h"
+#include "engine/platform/PngFile.h"
+#include "engine/platform/SdlAudioBackend.h"
+#include "engine/platform/SdlHapticBackend.h"
+#include "engine/platform/SdlInputSource.h"
+#include "engine/platform/SdlWindow.h"
+#include "engine/render/gl/GlFrameTarget.h"
+#include "engine/render/gl/GlRenderer.h"
+
+namespace engine {
+
+std::unique_ptr<Platform> Platform::Create(const PlatformOptions& options, std::string* error) {
+    std::unique_ptr<Platform> p(new Platform());
+    p->options_ = options;
+    if (options.video != PlatformOptions::Video::None) {
+        const bool offscreen = options.video == PlatformOptions::Video::Offscreen;
+        p->window_ = SdlWindow::Open(offscreen, options.width, options.height, options.title, error);
+        if (!p->window_) return nullptr;
+        p->target_ = std::make_shared<GlFrameTarget>(options.samples, p->window_);
+        int w = 0, h = 0;
+        p->window_->DrawableSize(w, h);
+        Screen::SetSize(w, h);
+        if (!offscreen) p->spare_ = std::make_unique<SdlInputSource>(p->window_->window());
+    }
+    if (options.audio) {
+        std::string why;
+        p->audio_ = SdlAudioBackend::Open(&why);
+        if (!p->audio_) Log::Info("Audio: " + why + "; sounds stay silent");
+    }
+    if (options.haptics) p->haptics_ = SdlHapticBackend::Open();
+    p->lastFrame_ = p->nextDeadline_ = std::chrono::steady_clock::now();
+    return p;
+}
+
+Platform::~Platform() {
+    if (audio_ && AudioBackend::Current() == audio_.get()) AudioBackend::SetCurrent(nullptr);
+    if (haptics_ && HapticBackend::Current() == haptics_.get()) HapticBackend::SetCurrent(nullptr);
+}
+
+bool Platform::Attach(World& world, std::string* error) {
+    world_ = &world;
+    if (audio_) AudioBackend::SetCurrent(audio_.get());
+    if (haptics_) HapticBackend::SetCurrent(haptics_.get());
+    if (!window_) return true;
+    if (!window_->offscreen()) world.SetInputSource(std::make_unique<SdlInputSource>(window_->window()));
+    int w = 0, h = 0;
+    window_->DrawableSize(w, h);
+    Screen::SetSize(w, h);
+    std::string why;
+    auto renderer = GlRenderer::Create(world, target_, &why);
+    if (!renderer) {
+        Log::Error("Renderer: " + why);
+        if (error) *error = why;
+        return false;
+    }
+    world.AddSystem(std::move(renderer));
+    return true;
+}
+
+bool Platform::Attached() const { return world_ && World::Current() == world_; }
+
+GlRenderer* Platform::renderer() const { return Attached() ? world_->GetSystem<GlRenderer>() : nullptr; }
+
+bool Platform::QuitRequested() const {
+    if (quit_) return true;
+    if (!Attached() || !world_->inputSource()) return false;
+    return world_->inputSource()->QuitRequested();
+}
+
+void Platform::PumpQuitEvents() {
+    // When the world reads recorded or scripted input, the window's queue still has to
+    // be drained, and its quit requests still count.
+    if (!spare_ || (Attached() && dynamic_cast<SdlInputSource*>(world_->inputSource()))) return;
+    std::vector<PointerEvent> ignored;
+    spare_->Poll(ignored);
+    quit_ = quit_ || spare_->QuitRequested();
+}
+
+float Platform::EndFrame() {
+    if (!window_ || window_->offscreen()) return 0.f;
+    int w = 0, h = 0;
+    window_->DrawableSize(w, h);
+    target_->PresentTo(w, h);
+    window_->Swap();
+    PumpQuitEvents();
+
+    using Clock = std::chrono::steady_clock;
+    if (const int fps = Time::targetFrameRate(); fps > 0) {
+        const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+        nextDeadline_ += period;
+        const auto now = Clock::now();
+        if (nextDeadline_ < now - period) nextDeadline_ = now;  // fell behind: do not race to catch up
+        std::this_thread::sleep_until(nextDeadline_);
+    }
+    const auto now = Clock::now();
+    const float dt = std::chrono::duration<float>(now - lastFrame_).count();
+    lastFrame_ = now;
+    return dt;
+}
+
+bool Platform::ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) const {
+    if (!target_ || !target_->HasFrame()) return false;
+    rgba = target_->ReadPixels();
+    width = target_->width();
+    height = target_->height();
+    return true;
+}
+
+bool Platform::SaveScreenshot(const std::filesystem::path& file, std::string* error) const {
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    if (!ReadFrame(rgba, w, h)) {
+        if (error) *error = file.string() + ": no frame has been drawn";
+        return false;
+    }
+    return PngFile::WriteRgb(file, w, h, rgba, error);
+}
+
+} // namespace engine

@@ -1,0 +1,78 @@
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/platform/PlatformOptions.h"
+
+namespace engine {
+
+class World;
+class SdlWindow;
+class SdlInputSource;
+class SdlAudioBackend;
+class SdlHapticBackend;
+class GlFrameTarget;
+class GlRenderer;
+
+// The machine under the game: the window (or offscreen surface) with its GL
+// renderer, pointer input, the audio device and controller rumble. Made before the
+// world and destroyed after it; everything runs on the main thread.
+//
+//   auto platform = Platform::Create(options, &error);   // null: error says why
+//   World world(worldOptions);
+//   platform->Attach(world, &error);
+//   while (!platform->QuitRequested()) { world.RunFrame(dt); dt = platform->EndFrame(); }
+//   platform->SaveScreenshot("shot.png");
+class Platform {
+public:
+    // Opens what `options` ask for. Only the video can fail (no display, no GL 3.3);
+    // audio and haptics quietly stay with the null backends when there is no device.
+    static std::unique_ptr<Platform> Create(const PlatformOptions& options, std::string* error = nullptr);
+    ~Platform();
+    Platform(const Platform&) = delete;
+    Platform& operator=(const Platform&) = delete;
+
+    // Hooks the platform into `world`: the window's input source (windowed only), the
+    // audio and haptic backends, and the GL renderer. False (and `error`) when the
+    // renderer's shaders do not load; the rest is attached all the same.
+    bool Attach(World& world, std::string* error = nullptr);
+
+    // The frame loop
+    // Escape or the window's close button.
+    bool QuitRequested() const;
+    // Shows the frame, then waits for the target frame rate (when one is set). Returns
+    // the real seconds since the previous EndFrame, for the next frame; headless and
+    // offscreen runs keep their fixed frame time and get 0.
+    float EndFrame();
+
+    // Pictures
+    // Writes the last drawn frame as a PNG; false (and `error`) without one.
+    bool SaveScreenshot(const std::filesystem::path& file, std::string* error = nullptr) const;
+    // RGBA rows of the last drawn frame, top row first; false without one.
+    bool ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) const;
+    bool HasVideo() const { return window_ != nullptr; }
+    // The renderer added to the attached world, or null.
+    GlRenderer* renderer() const;
+
+private:
+    PlatformOptions options_;
+    std::shared_ptr<SdlWindow> window_;
+    std::shared_ptr<GlFrameTarget> target_;
+    std::unique_ptr<SdlAudioBackend> audio_;
+    std::unique_ptr<SdlHapticBackend> haptics_;
+    std::unique_ptr<SdlInputSource> spare_;  // keeps the window answering when the world reads other input
+    World* world_ = nullptr;
+    std::chrono::steady_clock::time_point lastFrame_;
+    std::chrono::steady_clock::time_point nextDeadline_;
+    bool quit_ = false;
+
+    Platform() = default;
+    bool Attached() const;
+    void PumpQuitEvents();
+};
+
+} // namespace engine

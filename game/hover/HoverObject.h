@@ -1,0 +1,89 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "game/flow/CustomHover.h"
+#include "game/islands/IslandItem.h"
+
+namespace engine {
+class Rigidbody;
+class Material;
+} // namespace engine
+
+namespace game {
+
+class HoverFly;
+class HoverPush;
+class HoverVanish;
+class HoverParameters;
+
+// Everything the beam acts on. Keeps health and charge, changes them every frame by
+// whether the beam swept the object, shows the charge as outline, fade and shrink,
+// and switches layer and physics when the object starts and stops hovering.
+class HoverObject : public IslandItem {
+public:
+    // Engine hooks (kinds that override them run these first)
+    void Awake() override;      // island set-up, LoadElements, outlines, instance values
+    void Start() override;      // ConnectToIsland, then availability when availableOnStart
+    void LateUpdate() override; // RefreshHover, after the frame's updates
+    void OnDestroy() override;  // RemoveFromIsland, leave GameManager.Hovers
+
+    // Per-kind values
+    virtual bool availableOnStart() const { return true; }
+    virtual bool vanishOnAvailable() const { return false; }
+    virtual bool kinematicOnAvailable() const { return false; }
+    virtual float fadeScaleC() const;
+    virtual const CustomHover& customPs() const = 0;
+    virtual std::string hoverLayer() const = 0;
+    virtual std::string activeLayer() const = 0;
+
+    // Overridable steps
+    virtual void LoadElements();
+    virtual void ZeroHealth();
+    virtual void HoverOn();
+    virtual void HoverOff();
+
+    // Operations
+    void MakeHoverAvailable();
+    void ApplyHoverBeam();
+    void MakePush(const engine::Vector3& target);
+    void RemoveCharge();
+    void UpdateCharge();
+    void RefreshHover();
+    void PrepareOutlinables();
+    void PrepareInstance();
+    void AdjustOnAvailable();
+
+    // Properties
+    const HoverParameters& allParams() const;
+    float Health() const { return health; }
+    void SetHealth(float h);
+    float Charge() const { return charge; }
+    void SetCharge(float c);
+    float Fade() const;
+    bool HasHealth() const { return health > 0.f; }
+    bool HasCharge() const { return charge > 0.f; }
+    bool IsHovering() const;
+    bool CanHover() const;
+    bool onPush() const;
+    bool onVanish() const;
+
+    // Companions and parts
+    engine::Ref<HoverFly> fly;
+    engine::Ref<HoverPush> push;
+    engine::Ref<HoverVanish> vanish;
+    std::vector<engine::Ref<engine::Rigidbody>> RigBodies;  // hierarchy order; the first is flown
+    std::vector<engine::Material*> Outlinables;             // this object's own outline materials
+
+    engine::Vector3 initScale{1.f};
+    engine::Vector3 fadeScale{1.f};
+    bool underBeam = false;
+    bool HoverAvailable = false;
+    float health = 1.f;
+    float charge = 0.f;
+
+    static constexpr const char* kOutlineShader = "Toon/Transparent With Outline";
+};
+
+} // namespace game

@@ -1,0 +1,74 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/ComponentRegistry.h"
+
+namespace game {
+
+class IslandCheck;
+class IslandRoad;
+class MainFortress;
+class IslandItem;
+class HoverObject;
+class EnemyManager;
+class ArcherManager;
+class PikemanManager;
+class PropManager;
+class ArrowManager;
+class FortressFragment;
+class PropSpawn;
+
+// One island of the level: everything below it registers here. When the game manager
+// makes it current it forms the waves from its enemies' wave numbers, sends the
+// character to the first fight, plays one wave at a time, and after the last one
+// breaks the fortress apart, hands over to the next island and removes its items.
+class IslandManager : public engine::Component {
+public:
+    // Engine hooks
+    void Awake() override;
+    void OnDestroy() override;
+    static void Operations(engine::OperationTable<IslandManager>& ops);
+
+    // The wave cycle
+    void ActivateIsland();  // by name, from the game manager ("ActivateIsland")
+    void FormEnemiesWaves();
+    void MoveToWave(bool toWave);
+    void WaveReached();
+    void PlayWave();
+    void WavePassed();
+    void WaveEnded();
+    void DemolishAndClean();
+    void CleanIsland();
+    void TotalClean();
+
+    // Numbers
+    int Number = 0;  // from the object's name: "Island_3" is 3
+    int Index() const { return Number - 1; }
+    int CurrentWave = 0;
+    int MaxWaves() const { return static_cast<int>(EnemiesWaves.size()); }
+    bool IsLastWave() const { return CurrentWave == MaxWaves() - 1; }
+    bool OnPlaying = false;
+
+    // What belongs to the island (references only; items add and remove themselves)
+    engine::Ref<IslandRoad> Road;
+    engine::Ref<MainFortress> Fortress;
+    std::vector<engine::Ref<ArcherManager>> Archers;
+    std::vector<engine::Ref<PikemanManager>> Pikemans;
+    std::vector<engine::Ref<PropManager>> Props;
+    std::vector<engine::Ref<ArrowManager>> Arrows;
+    std::vector<engine::Ref<FortressFragment>> Fragments;
+    std::vector<engine::Ref<PropSpawn>> Spawns;
+    std::vector<std::vector<engine::Ref<EnemyManager>>> EnemiesWaves;
+
+    // Made afresh on every read; the caller owns the list.
+    std::vector<EnemyManager*> Enemies() const;      // archers, then pikemen
+    std::vector<HoverObject*> NonEnemies() const;    // props, arrows, fragments
+    std::vector<HoverObject*> Hovers() const;        // enemies, then the rest
+    std::vector<IslandItem*> AllItems() const;
+
+private:
+    engine::Ref<IslandCheck> check;
+};
+
+} // namespace game

@@ -1,0 +1,52 @@
+#pragma once
+#include "engine/core/ComponentRegistry.h"
+#include "toolkit/core/MonoValues.h"
+
+namespace game {
+
+class PlayerMovement;
+class PlayerSteps;
+class PlayerPath;
+class PlayerBody;
+class HandManager;
+
+// The player's root: registers the player with the game manager and carries out the
+// switch between running and fighting that the islands ask for.
+class PlayerManager : public toolkit::MonoValues {
+public:
+    // Engine hooks
+    void Awake() override;
+    void OnDestroy() override;
+    static void Operations(engine::OperationTable<PlayerManager>& ops);
+
+    // Running and fighting
+    void StartMoving(bool toWave);
+    void MoveToIsland();   // delayed call "MoveToIsland"
+    void MoveToWave();     // delayed call "MoveToWave"
+    void StartFight();
+    void Fight();          // delayed call "Fight"
+    void PathReached();    // bound to the path's stop triggers
+    void CameraOnFollow();
+    void CameraOnFight();
+
+    PlayerBody* Body() const;
+    HandManager* Hand() const;
+
+    template <class V>
+    void Fields(V& v) {
+        v("moveDelay", moveDelay);
+        v("fightDelay", fightDelay);
+    }
+
+    engine::Ref<PlayerMovement> movement;
+    engine::Ref<PlayerSteps> steps;
+    engine::Ref<PlayerPath> path;
+    float moveDelay = 0.7f;
+    float fightDelay = 0.1f;
+
+private:
+    engine::Ref<PlayerBody> body_;
+    engine::Ref<HandManager> hand_;
+};
+
+} // namespace game

@@ -1,0 +1,428 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "TestWorld.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/ProjectSettings.h"
+#include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterJoint.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+
+using namespace engine;
+
+namespace physics_test {
+
+// Calls a function in every FixedUpdate, as game code that drives a body would.
+class PhysicsDriver : public Component {
+public:
+    std::function<void()> onFixed;
+    void FixedUpdate() override {
+        if (onFixed) onFixed();
+    }
+};
+SKY_COMPONENT(PhysicsDriver, Component);
+
+std::string Numbered(const char* prefix, size_t i) {
+    std::string name(prefix);
+    name += std::to_string(i);
+    return name;
+}
+
+class PhysicsTest : public ::testing::Test {
+protected:
+    void SetUp() override { world = testing_support::MakeWorld(); }
+
+    // Frames of exactly one physics step each.
+    void Step(int steps = 1) {
+        for (int i = 0; i < steps; ++i) world->RunFrame(Time::fixedDeltaTime());
+    }
+    // A box; mass 0 makes it a static collider.
+    SceneObject* Box(const std::string& name, const Vector3& pos, const Vector3& size, float mass,
+                     SceneObject* parent = nullptr) {
+        SceneObject* o = SceneObject::Create(name, parent);
+        o->transform().SetPosition(pos);
+        o->AddComponent<BoxCollider>()->SetSize(size);
+        if (mass > 0.f) o->AddComponent<Rigidbody>()->SetMass(mass);
+        return o;
+    }
+    SceneObject* Ball(const std::string& name, const Vector3& pos, float radius, float mass) {
+        SceneObject* o = SceneObject::Create(name);
+        o->transform().SetPosition(pos);
+        o->AddComponent<SphereCollider>()->SetRadius(radius);
+        o->AddComponent<Rigidbody>()->SetMass(mass);
+        return o;
+    }
+    // Static ground whose top face is y = 0.
+    SceneObject* Ground() { return Box("Ground", {0.f, -0.5f, 0.f}, {40.f, 1.f, 40.f}, 0.f); }
+
+    std::unique_ptr<World> world;
+};
+
+TEST_F(PhysicsTest, GravityMovesOnlyBodiesThatUseIt) {
+    SceneObject* falling = Ball("Falling", {0.f, 10.f, 0.f}, 0.5f, 1.f);
+    SceneObject* floating = Ball("Floating", {3.f, 10.f, 0.f}, 0.5f, 1.f);
+    floating->GetComponent<Rigidbody>()->SetUseGravity(false);
+    Step(50);  // one second
+    // Semi-implicit Euler over 50 steps of 0.02 s: g·dt²·n(n+1)/2.
+    EXPECT_NEAR(falling->transform().position().y, 10.f - 9.81f * 0.0004f * 1275.f, 0.01f);
+    EXPECT_NEAR(falling->GetComponent<Rigidbody>()->velocity().y, -9.81f, 0.01f);
+    EXPECT_EQ(floating->transform().position(), Vector3(3.f, 10.f, 0.f));
+}
+
+TEST_F(PhysicsTest, DynamicBodyComesToRestOnStaticCollider) {
+    Ground();
+    SceneObject* box = Box("Box", {0.f, 3.f, 0.f}, Vector3(1.f), 2.f);
+    Step(150);
+    EXPECT_NEAR(box->transform().position().y, 0.5f, 0.02f);
+    EXPECT_LT(glm::length(box->GetComponent<Rigidbody>()->velocity()), 0.05f);
+}
+
+TEST_F(PhysicsTest, KinematicBodyIsNotPushedAndTravelsWhereItIsMoved) {
+    SceneObject* wall = Box("Wall", {0.f, 0.f, 5.f}, {4.f, 4.f, 1.f}, 1.f);
+    auto* wallBody = wall->GetComponent<Rigidbody>();
+    wallBody->SetKinematic(true);
+    SceneObject* ball = Ball("Ball", {0.f, 0.f, 0.f}, 0.5f, 50.f);
+    auto* ballBody = ball->GetComponent<Rigidbody>();
+    ballBody->SetUseGravity(false);
+    ballBody->SetVelocity({0.f, 0.f, 20.f});
+    Step(30);
+    EXPECT_EQ(wall->transform().position(), Vector3(0.f, 0.f, 5.f));
+    EXPECT_LE(ball->transform().position().z, 4.001f);  // stopped or thrown back by the wall
+
+    // Moving the kinematic wall through the ball pushes the ball.
+    ballBody->SetVelocity(Vector3(0.f));
+    ball->transform().SetPosition({0.f, 0.f, 3.f});
+    auto* driver = wall->AddComponent<PhysicsDriver>();
+    float z = 5.f;
+    driver->onFixed = [&] {
+        z -= 0.1f;
+        wallBody->MovePosition({0.f, 0.f, z});
+    };
+    Step(25);
+    EXPECT_NEAR(wall->transform().position().z, z, 1e-4f);
+    EXPECT_LT(ball->transform().position().z, z - 0.9f);
+}
+
+TEST_F(PhysicsTest, ForceModesScaleWithMassAsNamed) {
+    struct Case {
+        ForceMode mode;
+        float mass;
+        float expected;  // speed after one step of a push of 4
+    };
+    const float dt = Time::fixedDeltaTime();
+    const Case cases[] = {
+        {ForceMode::Force, 1.f, 4.f * dt},         {ForceMode::Force, 4.f, 1.f * dt},
+        {ForceMode::Acceleration, 1.f, 4.f * dt},  {ForceMode::Acceleration, 4.f, 4.f * dt},
+        {ForceMode::Impulse, 1.f, 4.f},            {ForceMode::Impulse, 4.f, 1.f},
+        {ForceMode::VelocityChange, 1.f, 4.f},     {ForceMode::VelocityChange, 4.f, 4.f},
+    };
+    std::vector<Rigidbody*> bodies;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        auto* rb = Ball(Numbered("B", i), {4.f * static_cast<float>(i), 0.f, 0.f}, 0.5f, cases[i].mass)
+                       ->GetComponent<Rigidbody>();
+        rb->SetUseGravity(false);
+        bodies.push_back(rb);
+    }
+    Step();  // every body is simulated before the pushes
+    for (size_t i = 0; i < std::size(cases); ++i) bodies[i]->AddForce({0.f, 0.f, 4.f}, cases[i].mode);
+    Step();
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_NEAR(bodies[i]->velocity().z, cases[i].expected, 1e-4f) << "case " << i;
+}
+
+TEST_F(PhysicsTest, CollidersOnChildrenJoinTheNearestBodyAbove) {
+    Ground();
+    SceneObject* parent = SceneObject::Create("Parent");
+    parent->transform().SetPosition({0.f, 2.f, 0.f});
+    auto* body = parent->AddComponent<Rigidbody>();
+    SceneObject* left = Box("Left", {-1.f, 2.f, 0.f}, Vector3(1.f), 0.f, parent);
+    SceneObject* middle = SceneObject::Create("Middle", parent);
+    SceneObject* right = Box("Right", {1.f, 2.f, 0.f}, Vector3(1.f), 0.f, middle);
+    // A body of its own below keeps its colliders to itself.
+    SceneObject* own = Box("Own", {0.f, 4.f, 3.f}, Vector3(1.f), 1.f, parent);
+    Step();
+    auto* leftCollider = left->GetComponent<Collider>();
+    auto* rightCollider = right->GetComponent<Collider>();
+    EXPECT_EQ(leftCollider->attachedRigidbody(), body);
+    EXPECT_EQ(rightCollider->attachedRigidbody(), body);
+    EXPECT_EQ(own->GetComponent<Collider>()->attachedRigidbody(), own->GetComponent<Rigidbody>());
+    EXPECT_EQ(body->shapeColliders(), (std::vector<Collider*>{leftCollider, rightCollider}));
+
+    Step(150);
+    // One rigid shape: both boxes land together and keep their places on the parent.
+    EXPECT_NEAR(left->transform().position().y, 0.5f, 0.02f);
+    EXPECT_NEAR(right->transform().position().y, 0.5f, 0.02f);
+    EXPECT_NEAR(right->transform().position().x - left->transform().position().x, 2.f, 1e-3f);
+    EXPECT_EQ(left->transform().localPosition(), Vector3(-1.f, 0.f, 0.f));
+
+    // Without the body the colliders are static: they stay where they are.
+    Component::Destroy(body);
+    world->RunFrame(Time::fixedDeltaTime());
+    EXPECT_EQ(leftCollider->attachedRigidbody(), nullptr);
+    const Vector3 before = left->transform().position();
+    SceneObject* dropped = Ball("Dropped", {-1.f, 3.f, 0.f}, 0.25f, 1.f);
+    Step(100);
+    EXPECT_EQ(left->transform().position(), before);
+    EXPECT_NEAR(dropped->transform().position().y, before.y + 0.5f + 0.25f, 0.03f);
+}
+
+TEST_F(PhysicsTest, StaticColliderMovedByGameCodeIsWhereItWasMoved) {
+    SceneObject* shelf = Box("Shelf", {0.f, 0.f, 0.f}, {2.f, 0.2f, 2.f}, 0.f);
+    Step();
+    shelf->transform().SetPosition({10.f, 1.f, 0.f});
+    SceneObject* ball = Ball("Ball", {10.f, 3.f, 0.f}, 0.5f, 1.f);
+    Step(100);
+    EXPECT_NEAR(ball->transform().position().y, 1.1f + 0.5f, 0.02f);
+}
+
+TEST_F(PhysicsTest, WritingADynamicBodysTransformPlacesItAndKeepsItsVelocity) {
+    SceneObject* ball = Ball("Ball", {0.f, 0.f, 0.f}, 0.5f, 1.f);
+    auto* rb = ball->GetComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    rb->SetVelocity({1.f, 0.f, 0.f});
+    Step();
+    ball->transform().SetPosition({0.f, 5.f, 0.f});
+    Step();
+    EXPECT_NEAR(ball->transform().position().y, 5.f, 1e-5f);
+    EXPECT_NEAR(ball->transform().position().x, 0.02f, 1e-5f);
+    EXPECT_NEAR(rb->velocity().x, 1.f, 1e-5f);
+}
+
+TEST_F(PhysicsTest, MovePositionPlacesTheBodyWithinTheStep) {
+    SceneObject* box = Box("Box", {0.f, 0.f, 0.f}, Vector3(1.f), 1.f);
+    auto* rb = box->GetComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    Step();
+    auto* driver = box->AddComponent<PhysicsDriver>();
+    driver->onFixed = [&] { rb->MovePosition(rb->position() + Vector3(0.f, 0.f, 0.5f)); };
+    Step();  // FixedUpdate runs from the frame after the driver's Start
+    Step(4);
+    EXPECT_NEAR(box->transform().position().z, 2.f, 1e-5f);
+    EXPECT_NEAR(rb->position().z, 2.f, 1e-5f);
+}
+
+TEST_F(PhysicsTest, ContinuousDetectionKeepsAFastSmallBodyFromPassingAThinWall) {
+    for (bool continuous : {true, false}) {
+        world = testing_support::MakeWorld();
+        Box("Wall", {0.f, 0.f, 10.f}, {4.f, 4.f, 0.1f}, 0.f);
+        SceneObject* pellet = Ball("Pellet", {0.f, 0.f, 0.f}, 0.05f, 0.1f);
+        auto* rb = pellet->GetComponent<Rigidbody>();
+        rb->SetUseGravity(false);
+        rb->SetContinuous(continuous);
+        rb->SetVelocity({0.f, 0.f, 300.f});  // 6 units per step
+        Step(5);
+        if (continuous)
+            EXPECT_LT(pellet->transform().position().z, 10.f);
+        else
+            EXPECT_GT(pellet->transform().position().z, 10.f);  // the check would catch tunnelling
+    }
+}
+
+TEST_F(PhysicsTest, LayerCollisionMatrixIsObeyedAndFollowsLayerChanges) {
+    const int ground = LayerMask::NameToLayer("Ground");
+    const int prop = LayerMask::NameToLayer("Prop");
+    ASSERT_GE(ground, 0);
+    ASSERT_GE(prop, 0);
+    ProjectSettings::Mutable().SetLayersCollide(ground, prop, false);
+    Ground()->SetLayer(ground);
+    SceneObject* resting = Ball("Resting", {0.f, 2.f, 0.f}, 0.5f, 1.f);
+    SceneObject* ghost = Ball("Ghost", {3.f, 2.f, 0.f}, 0.5f, 1.f);
+    ghost->SetLayer(prop);
+    Step(100);
+    EXPECT_NEAR(resting->transform().position().y, 0.5f, 0.02f);
+    EXPECT_LT(ghost->transform().position().y, -2.f);
+
+    // A body moved to a layer that does not touch the ground drops through it.
+    resting->SetLayer(prop);
+    Step(50);
+    EXPECT_LT(resting->transform().position().y, -1.f);
+}
+
+TEST_F(PhysicsTest, ColliderShapeFollowsTheWorldScale) {
+    Ground();
+    SceneObject* holder = SceneObject::Create("Holder");
+    holder->transform().SetLocalScale(Vector3(2.f));
+    SceneObject* box = Box("Box", {0.f, 4.f, 0.f}, Vector3(1.f), 1.f, holder);
+    Step(150);
+    EXPECT_NEAR(box->transform().position().y, 1.f, 0.02f);
+    // Shrinking it later rebuilds the shape.
+    holder->transform().SetLocalScale(Vector3(1.f));
+    Step(100);
+    EXPECT_NEAR(box->transform().position().y, 0.5f, 0.02f);
+}
+
+TEST_F(PhysicsTest, DisabledOrDestroyedColliderStopsColliding) {
+    Ground();
+    SceneObject* a = Box("A", {0.f, 0.6f, 0.f}, Vector3(1.f), 1.f);
+    SceneObject* b = Box("B", {3.f, 0.6f, 0.f}, Vector3(1.f), 1.f);
+    Step(20);
+    a->GetComponent<Collider>()->SetEnabled(false);
+    Component::Destroy(b->GetComponent<Collider>());
+    Step(50);
+    EXPECT_LT(a->transform().position().y, -1.f);
+    EXPECT_LT(b->transform().position().y, -1.f);
+    EXPECT_EQ(b->GetComponent<Rigidbody>()->shapeColliders().size(), 0u);
+}
+
+TEST_F(PhysicsTest, ColliderBoundsAreWorldBoxesOfTheirShapes) {
+    const float r2 = std::sqrt(0.5f);
+    SceneObject* turned = Box("Turned", {1.f, 2.f, 3.f}, Vector3(1.f), 0.f);
+    turned->transform().SetEulerAngles({0.f, 45.f, 0.f});
+    SceneObject* scaled = SceneObject::Create("Scaled");
+    scaled->transform().SetLocalScale({1.f, 3.f, 1.f});
+    auto* sphere = scaled->AddComponent<SphereCollider>();
+    sphere->SetCenter({0.f, 1.f, 0.f});
+    auto* capsule = SceneObject::Create("Capsule")->AddComponent<CapsuleCollider>();
+    capsule->SetDirection(0);
+    capsule->SetHeight(4.f);
+    auto* mesh = SceneObject::Create("Mesh")->AddComponent<MeshCollider>();
+    mesh->SetPoints({{0.f, 0.f, 0.f}, {2.f, 0.f, 0.f}, {0.f, 1.f, 0.f}, {0.f, 0.f, 3.f}});
+    mesh->transform().SetPosition({0.f, -1.f, 0.f});
+    auto* off = Box("Off", Vector3(5.f), Vector3(1.f), 0.f)->GetComponent<Collider>();
+    off->SetEnabled(false);
+
+    auto near = [](const Bounds& b, const Vector3& center, const Vector3& size) {
+        return glm::length(b.center - center) < 1e-4f && glm::length(b.size - size) < 1e-4f;
+    };
+    EXPECT_TRUE(near(turned->GetComponent<Collider>()->bounds(), {1.f, 2.f, 3.f}, {2.f * r2, 1.f, 2.f * r2}));
+    EXPECT_TRUE(near(sphere->bounds(), {0.f, 3.f, 0.f}, Vector3(3.f)));  // largest axis scales the radius
+    EXPECT_TRUE(near(capsule->bounds(), Vector3(0.f), {4.f, 1.f, 1.f}));
+    EXPECT_TRUE(near(mesh->bounds(), {1.f, -0.5f, 1.5f}, {2.f, 1.f, 3.f}));
+    EXPECT_TRUE(near(off->bounds(), Vector3(0.f), Vector3(0.f)));
+}
+
+TEST_F(PhysicsTest, SameInputsGiveSameResults) {
+    auto run = [&] {
+        world = testing_support::MakeWorld();
+        Ground();
+        std::vector<SceneObject*> boxes;
+        for (int i = 0; i < 12; ++i)
+            boxes.push_back(Box(Numbered("B", i), {0.3f * static_cast<float>(i % 3), 1.f + 1.1f * static_cast<float>(i), 0.f},
+                                Vector3(1.f), 1.f));
+        boxes[0]->GetComponent<Rigidbody>()->SetVelocity({3.f, 0.f, 1.f});
+        Step(120);
+        std::vector<Vector3> out;
+        for (SceneObject* b : boxes) out.push_back(b->transform().position());
+        return out;
+    };
+    const std::vector<Vector3> first = run();
+    EXPECT_EQ(run(), first);
+}
+
+// ---------------------------------------------------------------------------------
+// Character joints
+
+class PhysicsJointTest : public PhysicsTest {
+protected:
+    // A 1 × 0.2 × 0.2 bone hanging along -y from a fixed anchor at (0, 2, 0).
+    SceneObject* Bone(float swing1, float swing2) {
+        SceneObject* bone = Box("Bone", {0.f, 1.5f, 0.f}, {0.2f, 1.f, 0.2f}, 1.f);
+        auto* joint = bone->AddComponent<CharacterJoint>();
+        joint->SetAnchor({0.f, 0.5f, 0.f});
+        joint->SetAxes({0.f, -1.f, 0.f}, {1.f, 0.f, 0.f});
+        joint->SetLimits(-10.f, 10.f, swing1, swing2);
+        return bone;
+    }
+    static float AnchorError(SceneObject* bone) {
+        return glm::length(bone->transform().TransformPoint({0.f, 0.5f, 0.f}) - Vector3(0.f, 2.f, 0.f));
+    }
+    static float SwingDegrees(SceneObject* bone) {
+        const float c = glm::dot(bone->transform().up(), Vectors::Up);
+        return std::acos(std::clamp(c, -1.f, 1.f)) * kRad2Deg;
+    }
+};
+
+TEST_F(PhysicsJointTest, HoldsTheBodyAtItsAnchorWithinEachSwingLimit) {
+    // swing1 turns about the swing axis (x: a push along z), swing2 about the third
+    // axis (z: a push along x).
+    struct Case {
+        Vector3 push;
+        float limit;
+    };
+    const Case cases[] = {{{3.f, 0.f, 0.f}, 50.f}, {{0.f, 0.f, 3.f}, 20.f}};
+    for (const Case& c : cases) {
+        world = testing_support::MakeWorld();
+        SceneObject* bone = Bone(20.f, 50.f);
+        Step();
+        bone->GetComponent<Rigidbody>()->SetVelocity(c.push);
+        float maxSwing = 0.f, maxError = 0.f;
+        for (int i = 0; i < 150; ++i) {
+            Step();
+            maxSwing = std::max(maxSwing, SwingDegrees(bone));
+            maxError = std::max(maxError, AnchorError(bone));
+        }
+        // The limit is met once it is passed, so the swing may overshoot it by a step's turn.
+        EXPECT_GT(maxSwing, c.limit - 5.f) << "limit " << c.limit;
+        EXPECT_LT(maxSwing, c.limit + 8.f) << "limit " << c.limit;
+        EXPECT_LT(maxError, 0.05f);
+    }
+}
+
+TEST_F(PhysicsJointTest, TwistStaysBetweenItsLowAndHighLimits) {
+    const Vector3 axis(0.f, -1.f, 0.f);  // the bone's, in the world
+    for (float spin : {8.f, -8.f}) {
+        world = testing_support::MakeWorld();
+        SceneObject* bone = Bone(30.f, 30.f);
+        bone->GetComponent<CharacterJoint>()->SetLimits(-10.f, 60.f, 30.f, 30.f);
+        Step();
+        bone->GetComponent<Rigidbody>()->SetAngularVelocity(axis * spin);
+        float lowest = 0.f, highest = 0.f;
+        for (int i = 0; i < 100; ++i) {
+            Step();
+            const Quaternion q = bone->transform().rotation();
+            const float twist = 2.f * std::atan2(glm::dot(Vector3(q.x, q.y, q.z), axis), q.w) * kRad2Deg;
+            lowest = std::min(lowest, twist);
+            highest = std::max(highest, twist);
+        }
+        // A limit is met once passed, so the twist may overshoot it by one step's turn.
+        const float stepTurn = 8.f * Time::fixedDeltaTime() * kRad2Deg + 1.f;
+        if (spin > 0.f) {
+            EXPECT_GT(highest, 55.f);
+            EXPECT_LT(highest, 60.f + stepTurn);
+        } else {
+            EXPECT_LT(lowest, -5.f);
+            EXPECT_GT(lowest, -10.f - stepTurn);
+        }
+    }
+}
+
+TEST_F(PhysicsJointTest, ConnectsToAnotherBody) {
+    SceneObject* upper = Box("Upper", {0.f, 2.5f, 0.f}, {0.2f, 1.f, 0.2f}, 1.f);
+    upper->GetComponent<Rigidbody>()->SetKinematic(true);
+    SceneObject* bone = Bone(45.f, 45.f);
+    bone->GetComponent<CharacterJoint>()->SetConnectedBody(upper->GetComponent<Rigidbody>());
+    Step(20);
+    upper->transform().SetPosition({3.f, 2.5f, 0.f});  // the joint drags the bone along
+    Step(100);
+    EXPECT_LT(glm::length(bone->transform().TransformPoint({0.f, 0.5f, 0.f}) - Vector3(3.f, 2.f, 0.f)), 0.05f);
+}
+
+TEST_F(PhysicsJointTest, ProjectionPutsAnOverstretchedBodyBackOnItsAnchor) {
+    for (bool projection : {true, false}) {
+        world = testing_support::MakeWorld();
+        SceneObject* bone = Bone(30.f, 30.f);
+        bone->GetComponent<CharacterJoint>()->SetEnableProjection(projection);
+        Step(2);
+        // Torn a unit away from its anchor: the solver closes only part of that gap in a step.
+        bone->transform().SetPosition(bone->transform().position() + Vector3(0.f, -1.f, 0.f));
+        float maxError = 0.f;
+        for (int i = 0; i < 3; ++i) {
+            Step();
+            maxError = std::max(maxError, AnchorError(bone));
+        }
+        if (projection)
+            EXPECT_LE(maxError, 0.1f + 1e-3f);
+        else
+            EXPECT_GT(maxError, 0.1f);
+    }
+}
+
+} // namespace physics_test

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+#include "TestWorld.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/UIImage.h"
+#include "engine/render/gl/GlRenderer.h"
+
+using namespace engine;
+
+namespace {
+
+// Real GL frames through SDL's offscreen driver; skipped where no GL 3.3 context can
+// be made. The camera sits at the origin looking along +z at a plain blue sky.
+class RenderGl : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PlatformOptions o;
+        o.video = PlatformOptions::Video::Offscreen;
+        o.audio = o.haptics = false;
+        o.width = 64;
+        o.height = 96;
+        o.samples = 1;
+        std::string error;
+        platform_ = Platform::Create(o, &error);
+        if (!platform_) GTEST_SKIP() << "no offscreen GL context here: " << error;
+        world_ = testing_support::MakeWorld();
+        ASSERT_TRUE(platform_->Attach(*world_, &error)) << error;
+        camera_ = world_->CreateObject("Camera")->AddComponent<Camera>();
+        camera_->skyTop = camera_->skyBottom = Color(0.f, 0.f, 1.f, 1.f);
+    }
+    void TearDown() override {
+        world_.reset();
+        platform_.reset();
+        Screen::SetSize(1080, 2340);
+    }
+    SceneObject* Box(const Vector3& pos, const Color& c, const std::string& shader = "Unlit/Color") {
+        SceneObject* o = world_->CreateObject("Box");
+        o->transform().SetPosition(pos);
+        auto m = std::make_shared<Material>();
+        m->shader = shader;
+        m->color = c;
+        o->AddComponent<MeshRenderer>()->SetSharedMaterials({m});
+        return o;
+    }
+    // RGB of the last frame at (x, y), y counted from the top.
+    Vector3 Pixel(int x, int y) const {
+        std::vector<uint8_t> px;
+        int w = 0, h = 0;
+        if (!platform_->ReadFrame(px, w, h)) return Vector3(-1.f);
+        const uint8_t* p = &px[static_cast<size_t>((y * w + x) * 4)];
+        return Vector3(p[0], p[1], p[2]) / 255.f;
+    }
+
+    std::unique_ptr<Platform> platform_;
+    std::unique_ptr<World> world_;
+    Camera* camera_ = nullptr;
+};
+
+void ExpectColour(const Vector3& got, const Vector3& want, const char* where) {
+    EXPECT_NEAR(got.r, want.r, 0.02f) << where;
+    EXPECT_NEAR(got.g, want.g, 0.02f) << where;
+    EXPECT_NEAR(got.b, want.b, 0.02f) << where;
+}
+
+} // namespace
+
+TEST_F(RenderGl, AnUnlitBoxAheadFillsTheMiddleOverTheSky) {
+    Box({0, 0, 3}, Color(1.f, 0.f, 0.f, 1.f));
+    world_->RunFrame();
+    ExpectColour(Pixel(32, 48), {1, 0, 0}, "centre");
+    ExpectColour(Pixel(1, 1), {0, 0, 1}, "corner");
+    GlRenderer* r = platform_->renderer();
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->LastStats().drawCalls, r->LastFrame().DrawCalls());
+}
+
+TEST_F(RenderGl, TheNearerBoxWinsAndAHalfClearImageBlendsOverIt) {
+    Box({0, 0, 6}, Color(0.f, 1.f, 0.f, 1.f));
+    Box({0, 0, 3}, Color(1.f, 0.f, 0.f, 1.f));  // drawn in the same batch, nearer
+    world_->RunFrame();
+    ExpectColour(Pixel(32, 48), {1, 0, 0}, "depth");
+
+    auto* fade = world_->CreateObject("Fade")->AddComponent<UIImage>();
+    fade->color = Color(1.f, 1.f, 1.f, 0.5f);
+    world_->RunFrame();
+    ExpectColour(Pixel(32, 48), {1, 0.5f, 0.5f}, "fade over the box");
+    ExpectColour(Pixel(1, 1), {0.5f, 0.5f, 1}, "fade over the sky");
+}
+
+TEST_F(RenderGl, DrawCallsStayFlatAsIdenticalPropsMultiply) {
+    auto place = [&](int n) {
+        for (int i = 0; i < n; ++i) Box({static_cast<float>(i % 10) - 5.f, static_cast<float>(i / 10) - 5.f, 20.f},
+                                        Color(0.8f, 0.6f, 0.3f, 1.f), "Toon/Lit");
+    };
+    place(10);
+    world_->RunFrame();
+    const int at10 = platform_->renderer()->LastStats().drawCalls;
+    place(190);
+    world_->RunFrame();
+    EXPECT_EQ(platform_->renderer()->LastStats().drawCalls, at10);
+    EXPECT_EQ(platform_->renderer()->LastStats().meshInstances, 200);
+}
+
+TEST_F(RenderGl, ScreenshotsAreWrittenAsPng) {
+    const auto path = std::filesystem::temp_directory_path() / ("skybeam-gl-" + std::to_string(::getpid()) + ".png");
+    std::string error;
+    EXPECT_FALSE(platform_->SaveScreenshot(path, &error));  // nothing drawn yet
+    world_->RunFrame();
+    ASSERT_TRUE(platform_->SaveScreenshot(path, &error)) << error;
+    std::ifstream in(path, std::ios::binary);
+    char magic[8] = {};
+    in.read(magic, 8);
+    EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+    std::filesystem::remove(path);
+    EXPECT_FALSE(platform_->SaveScreenshot("/nonexistent-dir/shot.png", &error));
+    EXPECT_NE(error.find("/nonexistent-dir/shot.png"), std::string::npos);
+}

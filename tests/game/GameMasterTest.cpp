@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "TestWorld.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/GameMaster.h"
+#include "game/flow/GameSounds.h"
+#include "game/flow/SoundsManager.h"
+
+using namespace engine;
+using game::GameMaster;
+
+namespace game_master_test {
+
+class GameMasterTest : public ::testing::Test {
+protected:
+    void SetUp() override { world = testing_support::MakeWorld(); }
+    PlayerPrefs& Prefs() { return *PlayerPrefs::Current(); }
+    std::unique_ptr<World> world;
+};
+
+TEST_F(GameMasterTest, StoredDataOfVersionOneOrLessIsWiped) {
+    struct Case {
+        std::optional<int> version;
+        bool kept;
+    };
+    for (const Case c : {Case{std::nullopt, false}, Case{0, false}, Case{1, false}, Case{2, true}, Case{7, true}}) {
+        SCOPED_TRACE(c.version.value_or(-1));
+        world.reset();
+        world = testing_support::MakeWorld();
+        if (c.version) Prefs().SetInt("Version", *c.version);
+        Prefs().SetInt("level", 5);
+        Prefs().SetString("nick", "Ann");
+        SceneObject::Create("Master")->AddComponent<GameMaster>();
+        EXPECT_EQ(Prefs().GetInt("Version"), c.kept ? *c.version : 2);
+        EXPECT_EQ(Prefs().HasKey("level"), c.kept);
+        EXPECT_EQ(Prefs().HasKey("nick"), c.kept);
+    }
+}
+
+TEST_F(GameMasterTest, FirstMasterAppliesTheGlobalSettingsAndPersists) {
+    Input::SetMultiTouchEnabled(true);
+    auto* master = SceneObject::Create("Master")->AddComponent<GameMaster>();
+    EXPECT_EQ(GameMaster::Instance, master);
+    EXPECT_TRUE(master->gameObject().IsPersistent());
+    EXPECT_EQ(Time::targetFrameRate(), 60);
+    EXPECT_FALSE(Input::multiTouchEnabled());
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.85f);
+}
+
+TEST_F(GameMasterTest, DuplicateTakesItsObjectOutBeforeTouchingAnySetting) {
+    auto* first = SceneObject::Create("Master")->AddComponent<GameMaster>();
+    Time::SetTimeScale(0.5f);
+    Time::SetTargetFrameRate(30);
+    Prefs().SetInt("Version", 1);
+
+    SceneObject* dupObject = SceneObject::Create("Again");
+    Ref<SceneObject> dup(dupObject);
+    dupObject->AddComponent<GameMaster>();
+    EXPECT_FALSE(dupObject->activeSelf());
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.5f);
+    EXPECT_EQ(Time::targetFrameRate(), 30);
+    EXPECT_EQ(Prefs().GetInt("Version"), 1);
+    EXPECT_EQ(GameMaster::Instance, first);
+    world->RunFrame();
+    EXPECT_FALSE(dup);
+}
+
+TEST_F(GameMasterTest, DuplicateSoundServiceNeverSubscribes) {
+    SceneObject* a = SceneObject::Create("Sounds");
+    a->AddComponent<game::GameSounds>();
+    auto* first = a->AddComponent<game::SoundsManager>();
+    const int handlers = game::GameManager::GameCleaned.Count();
+    EXPECT_EQ(handlers, 1);
+
+    SceneObject* b = SceneObject::Create("Sounds2");
+    b->AddComponent<game::SoundsManager>();
+    EXPECT_EQ(game::GameManager::GameCleaned.Count(), handlers);
+    EXPECT_EQ(game::SoundsManager::Instance, first);
+    EXPECT_TRUE(first->sounds);
+}
+
+} // namespace game_master_test
