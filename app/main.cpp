@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "Checker.h"
 #include "CommandLine.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -28,6 +29,12 @@ int main(int argc, char** argv) {
     if (cl->help) {
         std::fputs(app::CommandLine::Usage(), stdout);
         return 0;
+    }
+
+    if (cl->check) {
+        const std::filesystem::path assets = cl->assetsDir.empty() ? std::filesystem::path(SKYBEAM_ASSETS_DIR)
+                                                                   : std::filesystem::path(cl->assetsDir);
+        return app::Checker(assets).Run() == 0 ? 0 : 1;
     }
 
     // The platform is made before the world and outlives it.

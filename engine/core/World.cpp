@@ -456,17 +456,28 @@ void World::UnloadNonPersistent() {
         it = (it->first != 0 && it->second.empty()) ? roots_.erase(it) : std::next(it);
 }
 
-bool World::LoadSceneNow(const std::string& name) {
+bool World::LoadSceneNow(const std::string& name, std::vector<LoadError>* faults, bool checkConfiguration) {
     const auto path = AssetPath("scenes/" + name + ".json");
-    if (!std::filesystem::exists(path)) {
-        Log::Error("Scene \"" + name + "\" not found (" + path.string() + ")");
+    // A scene name is a file inside the scenes folder, never a path.
+    const bool plainName = !name.empty() && name.find('/') == std::string::npos &&
+                           name.find('\\') == std::string::npos && name != "." && name != "..";
+    if (!plainName || !std::filesystem::exists(path)) {
+        const std::string message = "Scene \"" + name + "\" not found (" + path.string() + ")";
+        if (faults)
+            faults->push_back({path.string(), "", "", "scene not found", false});
+        else
+            Log::Error(message);
         return false;
     }
     UnloadNonPersistent();
     activeScene_ = Scene{name, nextSceneHandle_++};
     SceneLoader loader(*this);
+    loader.SetCollectConfigurationFaults(checkConfiguration);
     loader.LoadSceneFile(path, nullptr);
-    loader.ReportErrors();
+    if (faults)
+        faults->insert(faults->end(), loader.errors().begin(), loader.errors().end());
+    else
+        loader.ReportErrors();
     sceneLoaded_.Invoke(activeScene_, LoadSceneMode::Single);
     return true;
 }

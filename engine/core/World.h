@@ -25,6 +25,7 @@ class PlayerPrefs;
 class ProgressionReport;
 class AudioBackend;
 class HapticBackend;
+struct LoadError;
 
 // Services a world makes for itself unless one is already current when it starts:
 // the preference store and progression reports (in `dataDir`, or in memory when it is
@@ -64,8 +65,11 @@ public:
     void Shutdown();
 
     // Scenes
-    // Loads a scene now (start-up and tests); later loads go through RequestLoad.
-    bool LoadSceneNow(const std::string& name);
+    // Loads a scene now (start-up, tests, the checker); later loads go through
+    // RequestLoad. With `faults`, the load's faults are handed back instead of logged,
+    // and with `checkConfiguration` every component's configuration faults join them.
+    bool LoadSceneNow(const std::string& name, std::vector<LoadError>* faults = nullptr,
+                      bool checkConfiguration = false);
     void RequestLoad(const std::string& name);
     const Scene& activeScene() const { return activeScene_; }
     // Raised after a loaded scene's objects have been awakened.
