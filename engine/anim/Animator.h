@@ -84,6 +84,10 @@ private:
         bool flag = false;   // Bool and Trigger
     };
 
+    std::vector<Parameter> parameters_;
+    std::vector<Value> values_;  // one per parameter, same order
+    float clock_ = 0.f;
+
     // Back to the declared defaults.
     void ResetValues();
     // The value of the parameter of that id and type; null when there is none.
@@ -91,10 +95,6 @@ private:
     const Value* Find(std::string_view name, ParameterType type) const;
     Value* Find(int hash, ParameterType type);
     Value* Find(std::string_view name, ParameterType type);
-
-    std::vector<Parameter> parameters_;
-    std::vector<Value> values_;  // one per parameter, same order
-    float clock_ = 0.f;
 };
 
 // Data form of a parameter declaration; faults name the parameter.

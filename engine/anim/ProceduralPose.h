@@ -36,7 +36,7 @@ public:
     void ConfigurationFaults(std::vector<std::string>& faults) const override;
 
     struct Motion {
-        std::string child;          // path below this object; empty: this object
+        std::string child;                // path below this object; empty: this object
         Vector3     axis{1.f, 0.f, 0.f};  // in the limb's own frame
         float       amplitude = 0.f;      // degrees
         float       frequency = 0.f;      // cycles per second
@@ -76,13 +76,13 @@ private:
         std::optional<float> firedAt;  // animator time of the trigger
     };
 
-    // Finds the limbs and takes their rest rotations; on the first pose after a change.
-    void Bind();
-    float Weight(Animator& animator, const Motion& m, MotionState& s, float time, float deltaTime) const;
-
     std::vector<Limb>        limbs_;
     std::vector<MotionState> states_;  // one per motion
     bool                     bound_ = false;
+
+    // Finds the limbs and takes their rest rotations; on the first pose after a change.
+    void Bind();
+    float Weight(Animator& animator, const Motion& m, MotionState& s, float time, float deltaTime) const;
 };
 
 } // namespace engine

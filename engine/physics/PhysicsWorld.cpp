@@ -24,6 +24,7 @@ using bullet::ToGlm;
 namespace {
 
 PhysicsWorld* g_current = nullptr;
+int g_liveWorlds = 0;  // the compound filters are Bullet globals, shared by every world
 constexpr int kBodyKind = 1;
 constexpr int kColliderKind = 2;
 
@@ -117,15 +118,17 @@ PhysicsWorld::PhysicsWorld() {
     world_->setGravity(ToBt(gravity_));
     gCompoundChildShapePairCallback = &PhysicsWorld::ShapesCollide;
     gCompoundCompoundChildShapePairCallback = &PhysicsWorld::ShapesCollide;
+    ++g_liveWorlds;
     g_current = this;
 }
 
 PhysicsWorld::~PhysicsWorld() {
     Shutdown();
     world_.reset();
-    if (gCompoundChildShapePairCallback == &PhysicsWorld::ShapesCollide) gCompoundChildShapePairCallback = nullptr;
-    if (gCompoundCompoundChildShapePairCallback == &PhysicsWorld::ShapesCollide)
+    if (--g_liveWorlds == 0) {
+        gCompoundChildShapePairCallback = nullptr;
         gCompoundCompoundChildShapePairCallback = nullptr;
+    }
 }
 
 PhysicsWorld* PhysicsWorld::Current() { return g_current; }

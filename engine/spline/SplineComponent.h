@@ -84,10 +84,6 @@ private:
         }
     };
 
-    void DataChanged();
-    void BindTriggers();
-    void RaiseTrigger(size_t group, size_t trigger);
-
     std::vector<Vector3> points_;
     bool closed_ = false;
     std::vector<TriggerGroup> groups_;
@@ -96,6 +92,10 @@ private:
     mutable Spline spline_;
     mutable Matrix4 builtFor_{0.f};
     mutable bool shapeDirty_ = true;
+
+    void DataChanged();
+    void BindTriggers();
+    void RaiseTrigger(size_t group, size_t trigger);
 };
 
 // Carries its scene object along a SplineComputer's path. Each Update while `follow` is
@@ -139,11 +139,11 @@ public:
     bool faceDirection = true;
 
 private:
-    void Place(const SplineFollowerState::Pose& pose);
-    void PlaceAtResult();
-
     Ref<SplineComputer> spline_;
     SplineFollowerState state_;
+
+    void Place(const SplineFollowerState::Pose& pose);
+    void PlaceAtResult();
 };
 
 } // namespace engine

@@ -7,13 +7,13 @@
 #include "engine/core/World.h"
 #include "engine/report/ProgressionReport.h"
 #include "engine/tween/TweenManager.h"
-#include "game/flow/DeclaredComponent.h"
 #include "game/flow/Fast.h"
 #include "game/flow/GameBlack.h"
 #include "game/flow/GameData.h"
 #include "game/flow/GameInteractions.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/SoundsManager.h"
+#include "game/islands/IslandManager.h"
 
 namespace game {
 
@@ -110,11 +110,7 @@ void GameManager::StartNextIsland() {
         return;
     }
     ++IslandNumber;
-    IslandManager* island = CurrentIsland();
-    if (engine::Component* c = DeclaredComponent::Find(island))
-        c->Invoke("ActivateIsland", 0.f);
-    else if (island)
-        engine::Log::Error("GameManager: island " + std::to_string(IslandNumber) + " is not a live component");
+    if (IslandManager* island = CurrentIsland()) island->Invoke("ActivateIsland", 0.f);
 }
 
 void GameManager::LevelWasFailed() {

@@ -4,8 +4,8 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Random.h"
-#include "game/flow/DeclaredComponent.h"
 #include "game/flow/Fast.h"
+#include "game/player/PlayerManager.h"
 
 namespace game {
 
@@ -21,8 +21,7 @@ void GameSounds::PlaySound(const SFXParams& sfx, std::optional<engine::Vector3> 
     if (!sfx.audio.IsSet()) return;
     float volume = sfx.volume * volumeC;
     if (pos)
-        if (const engine::Component* player = DeclaredComponent::Find(Fast::player()))
-            volume *= Attenuation(player->transform().position(), *pos);
+        if (const PlayerManager* player = Fast::player()) volume *= Attenuation(player->Position(), *pos);
     if (engine::AudioSource* source = Source()) source->PlayOneShot(sfx.audio, volume);
 }
 

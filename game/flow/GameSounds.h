@@ -30,8 +30,6 @@ public:
     void PlayClickSFX() { PlaySound(clickSFX, std::nullopt, 1.f); }
     void Clean() {}
 
-    // The volume factor of a cue at `pos` heard from `listener`.
-    float Attenuation(const engine::Vector3& listener, const engine::Vector3& pos) const;
     // A random element other than the previous pick (held in `index`, updated); an
     // array of one gives its only element, an empty one nothing.
     static const SFXParams* GetGroupSound(const std::vector<SFXParams>& group, std::optional<int>& index);
@@ -59,6 +57,9 @@ public:
     SFXParams coinSFX, clickSFX;
 
 private:
+    // The volume factor of a cue at `pos` heard from `listener`.
+    float Attenuation(const engine::Vector3& listener, const engine::Vector3& pos) const;
+
     engine::Ref<engine::AudioSource> source_;
 };
 

@@ -6,6 +6,7 @@
 
 #include "TestWorld.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Log.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
@@ -109,6 +110,12 @@ TEST_F(PhysicsTest, KinematicBodyIsNotPushedAndTravelsWhereItIsMoved) {
     Step(25);
     EXPECT_NEAR(wall->transform().position().z, z, 1e-4f);
     EXPECT_LT(ball->transform().position().z, z - 0.9f);
+
+    // Made dynamic again, it falls.
+    driver->onFixed = nullptr;
+    wallBody->SetKinematic(false);
+    Step(25);
+    EXPECT_LT(wall->transform().position().y, -0.5f);
 }
 
 TEST_F(PhysicsTest, ForceModesScaleWithMassAsNamed) {
@@ -246,6 +253,23 @@ TEST_F(PhysicsTest, LayerCollisionMatrixIsObeyedAndFollowsLayerChanges) {
     EXPECT_LT(resting->transform().position().y, -1.f);
 }
 
+TEST_F(PhysicsTest, EachColliderOfACompoundObeysTheMatrixWithItsOwnLayer) {
+    const int ground = LayerMask::NameToLayer("Ground");
+    const int prop = LayerMask::NameToLayer("Prop");
+    ProjectSettings::Mutable().SetLayersCollide(ground, prop, false);
+    Ground()->SetLayer(ground);
+    SceneObject* bench = SceneObject::Create("Bench");
+    bench->transform().SetPosition({0.f, 1.f, 0.f});
+    bench->AddComponent<Rigidbody>();
+    SceneObject* solid = Box("Solid", {-1.f, 1.f, 0.f}, Vector3(1.f), 0.f, bench);
+    SceneObject* ghost = Box("Ghost", {1.f, 1.f, 0.f}, Vector3(1.f), 0.f, bench);
+    ghost->SetLayer(prop);
+    Step(60);
+    // The solid end stands on the ground; the other end sinks through it.
+    EXPECT_GT(solid->transform().position().y, 0.f);
+    EXPECT_LT(ghost->transform().position().y, solid->transform().position().y - 0.5f);
+}
+
 TEST_F(PhysicsTest, ColliderShapeFollowsTheWorldScale) {
     Ground();
     SceneObject* holder = SceneObject::Create("Holder");
@@ -297,6 +321,55 @@ TEST_F(PhysicsTest, ColliderBoundsAreWorldBoxesOfTheirShapes) {
     EXPECT_TRUE(near(capsule->bounds(), Vector3(0.f), {4.f, 1.f, 1.f}));
     EXPECT_TRUE(near(mesh->bounds(), {1.f, -0.5f, 1.5f}, {2.f, 1.f, 3.f}));
     EXPECT_TRUE(near(off->bounds(), Vector3(0.f), Vector3(0.f)));
+}
+
+TEST_F(PhysicsTest, ComponentsReadTheirFieldsFromSceneData) {
+    testing_support::TempAssets assets;
+    assets.Write("scenes/Yard.json", R"({"objects": [
+        {"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [40, 1, 40]}]},
+        {"name": "Crate", "position": [0, 3, 0], "components": [
+            {"type": "Rigidbody", "mass": 3, "drag": 0.5, "collisionDetection": 1},
+            {"type": "BoxCollider", "center": [0, 0.5, 0], "size": [1, 2, 1]}]},
+        {"name": "Post", "position": [4, 3, 0], "components": [
+            {"type": "Rigidbody", "isKinematic": true},
+            {"type": "CapsuleCollider", "radius": 0.25, "height": 2, "direction": 1}]},
+        {"name": "Lamp", "position": [4, 1.5, 0], "components": [
+            {"type": "Rigidbody", "useGravity": false},
+            {"type": "SphereCollider", "radius": 0.2, "isTrigger": true},
+            {"type": "CharacterJoint", "connectedBody": "Post", "enableProjection": true, "swing1Limit": 10}]}
+    ]})");
+    world = testing_support::MakeWorld(assets.dir());
+    ASSERT_TRUE(world->LoadSceneNow("Yard"));
+    for (const auto& line : Log::Lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
+    SceneObject* crate = world->FindByPath("/Crate");
+    auto* crateBody = crate->GetComponent<Rigidbody>();
+    EXPECT_EQ(crateBody->mass(), 3.f);
+    EXPECT_EQ(crateBody->drag(), 0.5f);
+    EXPECT_EQ(crateBody->collisionDetectionMode(), CollisionDetectionMode::Continuous);
+    auto* joint = world->FindByPath("/Lamp")->GetComponent<CharacterJoint>();
+    EXPECT_EQ(joint->connectedBody(), world->FindByPath("/Post")->GetComponent<Rigidbody>());
+    EXPECT_TRUE(joint->enableProjection());
+    EXPECT_TRUE(world->FindByPath("/Lamp")->GetComponent<Collider>()->isTrigger());
+    Step(150);
+    // The box's centre sits half a unit above its object: the object rests 0.5 up.
+    EXPECT_NEAR(crate->transform().position().y, 0.5f, 0.03f);
+    EXPECT_EQ(world->FindByPath("/Post")->transform().position(), Vector3(4.f, 3.f, 0.f));
+}
+
+TEST_F(PhysicsTest, ComponentsReportFaultsInTheirData) {
+    SceneObject* o = SceneObject::Create("Faulty");
+    auto* hull = o->AddComponent<MeshCollider>();
+    hull->SetPoints({{0.f, 0.f, 0.f}, {1.f, 0.f, 0.f}, {0.f, 1.f, 0.f}});
+    auto* capsule = o->AddComponent<CapsuleCollider>();
+    capsule->SetDirection(3);
+    auto* joint = o->AddComponent<CharacterJoint>();
+    for (const Component* c : std::vector<const Component*>{hull, capsule, joint}) {
+        std::vector<std::string> faults;
+        c->ConfigurationFaults(faults);
+        EXPECT_EQ(faults.size(), 1u) << c->TypeName();
+    }
+    // Faulty data makes do: a capsule along an unknown axis stands upright.
+    EXPECT_EQ(capsule->bounds().size, Vector3(1.f, 2.f, 1.f));
 }
 
 TEST_F(PhysicsTest, SameInputsGiveSameResults) {

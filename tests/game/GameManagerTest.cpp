@@ -16,6 +16,7 @@
 #include "game/flow/GameBlack.h"
 #include "game/flow/GameData.h"
 #include "game/flow/GameManager.h"
+#include "game/islands/IslandManager.h"
 
 using namespace engine;
 using game::GameManager;
@@ -225,6 +226,16 @@ TEST_F(GameManagerTest, IslandsAreNumberedInTurnAndTheLevelFinishesAfterTheLast)
     mgr->StartNextIsland();
     EXPECT_EQ(mgr->IslandNumber, 2);
     EXPECT_NEAR(RunUntilFinished(), 120, 1);
+}
+
+TEST_F(GameManagerTest, NextIslandIsActivatedByNameAfterTheCallReturns) {
+    Start();
+    auto* island = SceneObject::Create("Island_1")->AddComponent<game::IslandManager>();
+    mgr->Islands = {island};
+    mgr->IslandNumber = 0;
+    mgr->StartNextIsland();
+    EXPECT_EQ(mgr->CurrentIsland(), island);
+    EXPECT_TRUE(island->IsInvoking("ActivateIsland"));
 }
 
 TEST_F(GameManagerTest, IslandNumberPastTheListStillFinishes) {

@@ -15,6 +15,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/GameSounds.h"
 #include "game/flow/SoundsManager.h"
+#include "game/player/PlayerManager.h"
 
 using namespace engine;
 using game::GameSounds;
@@ -121,7 +122,11 @@ TEST_F(SoundsManagerTest, PositionalCueWithoutPlayerPlaysAtFullVolume) {
     EXPECT_EQ(Pulses()[0].type, HapticType::LightImpact);
 }
 
-TEST_F(SoundsManagerTest, AttenuationFollowsTheCurveOverDistance) {
+TEST_F(SoundsManagerTest, PositionalCueIsAttenuatedByItsDistanceToThePlayer) {
+    auto* gm = SceneObject::Create("Manager")->AddComponent<game::GameManager>();
+    auto* player = SceneObject::Create("Player")->AddComponent<game::PlayerManager>();
+    player->SetPosition(Vector3(1.f, 2.f, 3.f));
+    gm->Player = player;
     sounds->distanceCurve = AnimationCurve::Linear(0.f, 1.f, 1.f, 0.2f);
     struct Case {
         float maxDistance, distance, factor;
@@ -129,9 +134,10 @@ TEST_F(SoundsManagerTest, AttenuationFollowsTheCurveOverDistance) {
     for (const Case c : {Case{10, 0, 1.f}, Case{10, 5, 0.6f}, Case{10, 10, 0.2f}, Case{10, 25, 0.2f},
                          Case{0, 7, 1.f}}) {
         sounds->maxDistance = c.maxDistance;
-        EXPECT_NEAR(sounds->Attenuation(Vector3(1.f, 2.f, 3.f), Vector3(1.f, 2.f, 3.f + c.distance)), c.factor, 1e-5)
-            << c.maxDistance << " " << c.distance;
+        manager->PlayGatherSFX(Vector3(1.f, 2.f, 3.f + c.distance), false);
+        EXPECT_NEAR(Plays().back().volume, 0.5f * c.factor, 1e-5) << c.maxDistance << " " << c.distance;
     }
+    EXPECT_EQ(Plays().size(), 5u);
 }
 
 TEST_F(SoundsManagerTest, GroupSoundNeverRepeatsThePreviousPick) {
