@@ -401,6 +401,15 @@ void PhysicsWorld::Rebuild(Rigidbody& rb) {
     rb.scale_ = t.lossyScale();
     const btTransform objectPose = Pose(t.position(), t.rotation());
     const btTransform toObject = objectPose.inverse();
+    // A collider whose object was moved out from under this body looks for its body again.
+    std::vector<Collider*> strays;
+    for (Collider* c : rb.colliders_)
+        if (NearestBody(*c) != &rb) strays.push_back(c);
+    for (Collider* c : strays) {
+        std::erase(rb.colliders_, c);
+        c->attached_ = nullptr;
+        MarkDirty(*c);
+    }
     std::vector<btTransform> local;
     uint32_t layers = 0;
     for (Collider* c : rb.colliders_) {
@@ -739,7 +748,8 @@ void PhysicsWorld::PushStandalone(Collider& c) {
     }
     const uint64_t version = ChainVersion(&c.gameObject(), nullptr);
     if (version == c.syncVersion_) return;
-    if (c.transform().lossyScale() != c.shapeScale_) {
+    // Moved, or moved under another body (or out from under one).
+    if (c.transform().lossyScale() != c.shapeScale_ || NearestBody(c) != c.attached_) {
         MarkDirty(c);
         return;
     }

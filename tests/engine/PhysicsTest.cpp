@@ -181,6 +181,28 @@ TEST_F(PhysicsTest, CollidersOnChildrenJoinTheNearestBodyAbove) {
     EXPECT_NEAR(dropped->transform().position().y, before.y + 0.5f + 0.25f, 0.03f);
 }
 
+TEST_F(PhysicsTest, ColliderReparentedUnderAnotherBodyJoinsIt) {
+    SceneObject* a = SceneObject::Create("A");
+    auto* bodyA = a->AddComponent<Rigidbody>();
+    SceneObject* b = SceneObject::Create("B");
+    b->transform().SetPosition({5.f, 0.f, 0.f});
+    auto* bodyB = b->AddComponent<Rigidbody>();
+    SceneObject* part = Box("Part", {1.f, 0.f, 0.f}, Vector3(1.f), 0.f, a);
+    SceneObject* loose = Box("Loose", {9.f, 0.f, 0.f}, Vector3(1.f), 0.f);
+    auto* partCollider = part->GetComponent<Collider>();
+    auto* looseCollider = loose->GetComponent<Collider>();
+    Step();
+    EXPECT_EQ(partCollider->attachedRigidbody(), bodyA);
+    EXPECT_EQ(looseCollider->attachedRigidbody(), nullptr);
+    part->SetParent(b);
+    loose->SetParent(b);
+    Step(2);
+    EXPECT_EQ(partCollider->attachedRigidbody(), bodyB);
+    EXPECT_EQ(looseCollider->attachedRigidbody(), bodyB);
+    EXPECT_TRUE(bodyA->shapeColliders().empty());
+    EXPECT_EQ(bodyB->shapeColliders().size(), 2u);
+}
+
 TEST_F(PhysicsTest, StaticColliderMovedByGameCodeIsWhereItWasMoved) {
     SceneObject* shelf = Box("Shelf", {0.f, 0.f, 0.f}, {2.f, 0.2f, 2.f}, 0.f);
     Step();
