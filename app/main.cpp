@@ -4,8 +4,11 @@
 
 #include "Checker.h"
 #include "CommandLine.h"
+#include "LevelSummary.h"
 #include "engine/core/Log.h"
+#include "engine/core/StateHash.h"
 #include "engine/core/World.h"
+#include "engine/input/InputRecording.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/PlayerPrefs.h"
 
@@ -45,27 +48,60 @@ int main(int argc, char** argv) {
     auto platform = engine::Platform::Create(po, &error);
     if (!platform) return Fail(error + (po.video == Video::Window ? " (try --headless)" : ""));
 
+    // A replay brings its own seed and frame times.
+    std::optional<engine::InputRecording> replay;
+    if (!cl->replay.empty()) {
+        replay = engine::InputRecording::Load(cl->replay, &error);
+        if (!replay) return Fail(error);
+    }
+
     engine::WorldOptions options;
     options.headless = po.video != Video::Window;
-    options.seed = cl->seed;
+    options.seed = replay ? replay->seed : cl->seed;
     options.dataDir = cl->dataDir.empty() ? engine::PlayerPrefs::DefaultDataDir() : std::filesystem::path(cl->dataDir);
     if (!cl->assetsDir.empty()) options.assetsDir = cl->assetsDir;
     engine::World world(options);
     if (!platform->Attach(world, &error)) engine::Log::Error(error);
-    if (!world.LoadSceneNow(cl->scene)) return Fail("cannot start: scene \"" + cl->scene + "\" did not load");
+
+    engine::InputRecording recording;
+    recording.seed = options.seed;
+    recording.scene = cl->scene;
+    engine::ReplayInputSource* player = nullptr;
+    engine::RecordingInputSource* recorder = nullptr;
+    if (replay) {
+        auto source = std::make_unique<engine::ReplayInputSource>(*replay);
+        player = source.get();
+        world.SetInputSource(std::move(source));
+    } else if (!cl->record.empty()) {
+        auto source = std::make_unique<engine::RecordingInputSource>(world.ReleaseInputSource(), recording);
+        recorder = source.get();
+        world.SetInputSource(std::move(source));
+    }
+
+    app::LevelSummary summary;
+    const std::string scene = replay ? replay->scene : cl->scene;
+    if (!world.LoadSceneNow(scene)) return Fail("cannot start: scene \"" + scene + "\" did not load");
 
     const long frames = cl->frames.value_or(-1);
+    const bool realTime = po.video == Video::Window && !replay;
     float dt = options.fixedFrameTime;
     for (long f = 0; (frames < 0 || f < frames) && !platform->QuitRequested(); ++f) {
-        if (po.video == Video::Window)
-            world.RunFrame(dt);
-        else
-            world.RunFrame();
+        if (player) {
+            const auto next = player->NextFrameTime();
+            if (!next) break;  // the recorded run is over
+            dt = *next;
+        }
+        if (recorder) recorder->SetFrameTime(dt);
+        world.RunFrame(dt);
+        if (cl->levels && summary.EndedCount() >= *cl->levels) break;
         const float real = platform->EndFrame();
-        if (real > 0.f) dt = real;
+        if (realTime && real > 0.f) dt = real;
     }
+    summary.Flush();
     int rc = 0;
     if (!cl->screenshot.empty() && !platform->SaveScreenshot(cl->screenshot, &error)) rc = Fail(error);
+    if (replay || recorder) std::printf("state hash: %016llx\n", static_cast<unsigned long long>(engine::HashWorldState(world)));
+    if (recorder && !recording.Save(cl->record, &error)) rc = Fail(error);
     world.Shutdown();
     return rc;
 }

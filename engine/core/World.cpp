@@ -94,6 +94,8 @@ void World::AddSystem(std::unique_ptr<WorldSystem> system) { systems_.push_back(
 
 void World::SetInputSource(std::unique_ptr<InputSource> source) { input_ = std::move(source); }
 
+std::unique_ptr<InputSource> World::ReleaseInputSource() { return std::move(input_); }
+
 // ---------------------------------------------------------------------------------
 // Frames
 

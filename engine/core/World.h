@@ -102,6 +102,8 @@ public:
     TweenManager& tweens() { return *tweens_; }
     TemplateLibrary& templates() { return *templates_; }
     void SetInputSource(std::unique_ptr<InputSource> source);
+    // Hands the current source to the caller (to wrap it); the world has none after.
+    std::unique_ptr<InputSource> ReleaseInputSource();
     InputSource* inputSource() const { return input_.get(); }
 
     // Delayed calls and routines (used by Component)
