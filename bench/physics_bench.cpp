@@ -1,10 +1,10 @@
 // One physics step of 1,000 boxes falling onto a ground box, through the engine
 // (scene objects with Rigidbody and BoxCollider) and through bare Bullet, in the
 // same run. Both scenes start alike and are stepped alternately, so both meet the
-// same work (falling, landing, piling up, coming to rest) under the same conditions.
+// same work (falling, landing, piling up, settling) under the same conditions.
 //
 // Counters: engine_ms and bare_ms per step, ratio = engine / bare (ratio_late over
-// the last third of the run, when most boxes have settled), and divergence,
+// the last third of the run, while the piles settle), and divergence,
 // the largest distance between a box's place in the two scenes at the end (0 when
 // the engine runs exactly the same simulation); awake_at_end counts boxes still
 // moving when the run ends.
@@ -122,7 +122,7 @@ double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).coun
 void BM_PhysicsStepVsBareBullet(benchmark::State& state) {
     const bool wholeFrame = state.range(0) == 1;
     double engineTotal = 0.0, bareTotal = 0.0;
-    double engineLate = 0.0, bareLate = 0.0;  // the last third, when most boxes rest
+    double engineLate = 0.0, bareLate = 0.0;  // the last third of each run
     long steps = 0;
     float divergence = 0.f;
     int awake = 0;

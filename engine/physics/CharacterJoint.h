@@ -62,7 +62,6 @@ public:
 
 private:
     friend class PhysicsWorld;
-    void Changed();
 
     Ref<Rigidbody> connectedBody_;
     Vector3 anchor_{0.f};
@@ -86,6 +85,8 @@ private:
     bool framesSet_ = false;
     bool dirty_ = false;
     bool inWorld_ = false;
+
+    void Changed();
 };
 
 } // namespace engine

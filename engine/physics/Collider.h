@@ -53,7 +53,7 @@ protected:
     // The shape for an object of world scale `scale`, centred on ShapeOrigin(); null
     // when the collider has nothing to collide with.
     virtual std::unique_ptr<btConvexShape> MakeShape(const Vector3& scale) const = 0;
-    // Point of the object's local space (unscaled) where the shape's origin sits.
+    // Point of the object's local space (before scaling) where the shape's origin sits.
     virtual Vector3 ShapeOrigin() const { return center_; }
     // World box of the shape under `localToWorld`.
     virtual Bounds WorldBounds(const Matrix4& localToWorld, const Vector3& lossyScale) const = 0;
@@ -62,7 +62,6 @@ protected:
 
 private:
     friend class PhysicsWorld;
-    friend class Rigidbody;
 
     bool isTrigger_ = false;
     Vector3 center_{0.f};

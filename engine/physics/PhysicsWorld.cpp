@@ -210,6 +210,7 @@ void PhysicsWorld::Unregister(Rigidbody& rb) {
         RemoveFromWorld(*j);
         if (j->bodyA_ == &rb) j->bodyA_ = nullptr;
         if (j->bodyB_ == &rb) j->bodyB_ = nullptr;
+        j->framesSet_ = false;  // its frames were kept against the body that is gone
         if (Live(j)) MarkDirty(*j);
     }
     rb.joints_.clear();

@@ -99,6 +99,31 @@ private:
         std::vector<ContactPoint> points;  // seen from side 0
     };
 
+    std::unique_ptr<btCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::unique_ptr<btOverlapFilterCallback> filter_;
+    Vector3 gravity_{0.f, -9.81f, 0.f};
+
+    std::vector<Rigidbody*> bodies_;      // parents before children, for the write-back
+    std::vector<Collider*> standalone_;   // static colliders and triggers
+    std::vector<CharacterJoint*> joints_;
+    std::vector<Rigidbody*> dirtyBodies_;
+    std::vector<Collider*> dirtyColliders_;
+    std::vector<CharacterJoint*> dirtyJoints_;
+    std::vector<Rigidbody*> deferredMoves_;
+    ContactTracker tracker_;
+    std::vector<PendingContact> pending_;
+    size_t pendingCount_ = 0;
+    std::vector<Ref<Component>> receivers_;
+    int nextId_ = 1;
+    long steps_ = 0;
+    bool topologyDirty_ = false;
+    bool orderDirty_ = false;
+    bool shutDown_ = false;
+
     // Registration, from the components
     void Register(Rigidbody& rb);
     void Unregister(Rigidbody& rb);
@@ -145,31 +170,6 @@ private:
     static Side SideOf(const btCollisionObject* o);
     static bool PairAllowed(const btCollisionObject* a, const btCollisionObject* b);
     static Rigidbody* NearestBody(const Collider& c);
-
-    std::unique_ptr<btCollisionConfiguration> config_;
-    std::unique_ptr<btCollisionDispatcher> dispatcher_;
-    std::unique_ptr<btBroadphaseInterface> broadphase_;
-    std::unique_ptr<btConstraintSolver> solver_;
-    std::unique_ptr<btDiscreteDynamicsWorld> world_;
-    std::unique_ptr<btOverlapFilterCallback> filter_;
-    Vector3 gravity_{0.f, -9.81f, 0.f};
-
-    std::vector<Rigidbody*> bodies_;      // parents before children, for the write-back
-    std::vector<Collider*> standalone_;   // static colliders and triggers
-    std::vector<CharacterJoint*> joints_;
-    std::vector<Rigidbody*> dirtyBodies_;
-    std::vector<Collider*> dirtyColliders_;
-    std::vector<CharacterJoint*> dirtyJoints_;
-    std::vector<Rigidbody*> deferredMoves_;
-    ContactTracker tracker_;
-    std::vector<PendingContact> pending_;
-    size_t pendingCount_ = 0;
-    std::vector<Ref<Component>> receivers_;
-    int nextId_ = 1;
-    long steps_ = 0;
-    bool topologyDirty_ = false;
-    bool orderDirty_ = false;
-    bool shutDown_ = false;
 };
 
 } // namespace engine

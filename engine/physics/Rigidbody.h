@@ -36,7 +36,9 @@ enum class CollisionDetectionMode { Discrete = 0, Continuous = 1 };
 // simulation, which writes their pose to the transform after every step; writing the
 // transform of a dynamic body teleports it at the next step, keeping its velocity.
 //
-// Interpolation is recorded but not applied: transforms show the pose of the last step.
+// A body takes part while its object is active; the component's own enabled flag
+// does not matter. Interpolation is recorded but not applied: transforms show the
+// pose of the last step.
 class Rigidbody : public Component {
 public:
     Rigidbody();
@@ -100,13 +102,6 @@ public:
 
 private:
     friend class PhysicsWorld;
-    friend class Collider;
-    friend class CharacterJoint;
-
-    void ApplyMassAndFlags();
-    void ApplyDamping();
-    void ApplyContinuous();
-    void Activate();
 
     // Data
     float mass_ = 1.f;
@@ -140,6 +135,11 @@ private:
     bool wasActive_ = false;
     bool movedThisStep_ = false;
     bool singlePartOnSelf_ = false;
+
+    void ApplyMassAndFlags();
+    void ApplyDamping();
+    void ApplyContinuous();
+    void Activate();
 };
 
 } // namespace engine

@@ -94,6 +94,24 @@ TEST_F(PhysicsContactTest, OneEnterCallPerNewContactWithTheOtherSidesDetails) {
     EXPECT_EQ(ground->enters.size(), 2u);
 }
 
+TEST_F(PhysicsContactTest, ContactThatOpensByLessThanTheContactMarginIsNotNewWhenItCloses) {
+    Ground();
+    ContactLog* ball = Ball("Ball", {0.f, 0.5f, 0.f});
+    ball->GetComponent<Rigidbody>()->SetUseGravity(false);
+    auto placeAt = [&](float y) {
+        ball->transform().SetPosition({0.f, y, 0.f});
+        Step(3);
+    };
+    placeAt(0.5f);
+    EXPECT_EQ(ball->enters.size(), 1u);
+    placeAt(0.51f);  // apart, but Bullet still keeps the contact
+    placeAt(0.5f);
+    EXPECT_EQ(ball->enters.size(), 1u);
+    placeAt(0.8f);  // well apart: the contact ends
+    placeAt(0.5f);
+    EXPECT_EQ(ball->enters.size(), 2u);
+}
+
 TEST_F(PhysicsContactTest, CallsReachTheCollidersObjectAndItsBodysObject) {
     ContactLog* ground = Ground();
     SceneObject* parent = SceneObject::Create("Parent");

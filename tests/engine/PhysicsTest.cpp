@@ -498,6 +498,10 @@ TEST_F(PhysicsJointTest, ConnectsToAnotherBody) {
     upper->transform().SetPosition({3.f, 2.5f, 0.f});  // the joint drags the bone along
     Step(100);
     EXPECT_LT(glm::length(bone->transform().TransformPoint({0.f, 0.5f, 0.f}) - Vector3(3.f, 2.f, 0.f)), 0.05f);
+    // Without the connected body the joint holds the bone where the anchor is.
+    Component::Destroy(upper->GetComponent<Rigidbody>());
+    Step(100);
+    EXPECT_LT(glm::length(bone->transform().TransformPoint({0.f, 0.5f, 0.f}) - Vector3(3.f, 2.f, 0.f)), 0.05f);
 }
 
 TEST_F(PhysicsJointTest, ProjectionPutsAnOverstretchedBodyBackOnItsAnchor) {
