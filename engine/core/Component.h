@@ -25,6 +25,8 @@ struct Collision;
 //   that destruction batch is freed, so Refs to objects dying alongside still read.
 // - A component may destroy anything inside any hook; deferred destruction happens at
 //   the end of the frame, so every object stays readable for the rest of the frame.
+//   Immediate destruction is allowed too, even of the component's own object from its
+//   Awake (a duplicate singleton): the caller must then not touch the component again.
 class Component : public Object {
 public:
     Component() = default;
