@@ -11,6 +11,7 @@
 #include "engine/input/InputRecording.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "game/autoplay/AutoPlayer.h"
 
 namespace {
 
@@ -62,6 +63,10 @@ int main(int argc, char** argv) {
     if (!cl->assetsDir.empty()) options.assetsDir = cl->assetsDir;
     engine::World world(options);
     if (!platform->Attach(world, &error)) engine::Log::Error(error);
+
+    // The built-in player takes the pointer, and a recording records what it did; a
+    // replay brings back what it did without it.
+    if (cl->autoplay && !replay) world.SetInputSource(std::make_unique<game::AutoPlayer>());
 
     engine::InputRecording recording;
     recording.seed = options.seed;

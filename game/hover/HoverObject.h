@@ -26,7 +26,7 @@ public:
     // Engine hooks (kinds that override them run these first)
     void Awake() override;      // island set-up, LoadElements, outlines, instance values
     void Start() override;      // ConnectToIsland, then availability when availableOnStart
-    void LateUpdate() override; // RefreshHover, after the frame's updates
+    void LateUpdate() override; // RefreshHover, then the vanish timer, after the frame's updates
     void OnDestroy() override;  // RemoveFromIsland, leave GameManager.Hovers
 
     // Per-kind values
@@ -45,7 +45,7 @@ public:
     virtual void HoverOff();
 
     // Operations
-    void MakeHoverAvailable();
+    void MakeHoverAvailable();  // once; the kinds call it when the beam may take them
     void ApplyHoverBeam();
     void MakePush(const engine::Vector3& target);
     void RemoveCharge();
@@ -84,6 +84,11 @@ public:
     float charge = 0.f;
 
     static constexpr const char* kOutlineShader = "Toon/Transparent With Outline";
+
+private:
+    void SetBodies(bool gravity, bool kinematic);
+    void JoinHovers();
+    void LeaveHovers();
 };
 
 } // namespace game

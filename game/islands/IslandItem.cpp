@@ -1,19 +1,42 @@
-// Skeleton: the islands developer replaces this with the real island item.
 #include "game/islands/IslandItem.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "game/islands/IslandManager.h"
 #include "game/islands/ItemRemove.h"
+#include "toolkit/ext/GameObjectExt.h"
 
 namespace game {
 
 SKY_ABSTRACT_COMPONENT(IslandItem, toolkit::MonoValues);
 
-void IslandItem::Awake() {}
-void IslandItem::Start() {}
-void IslandItem::OnDestroy() {}
-void IslandItem::LoadElements() {}
-void IslandItem::FindIsland() {}
-void IslandItem::WipeOut() {}
+namespace {
+constexpr const char* kIslandTag = "Island";
+} // namespace
+
+void IslandItem::Awake() {
+    LoadElements();
+    FindIsland();
+}
+
+void IslandItem::Start() { ConnectToIsland(); }
+
+void IslandItem::OnDestroy() { RemoveFromIsland(); }
+
+void IslandItem::LoadElements() { Remove.Reset(toolkit::GameObjectExt::GetOrAdd<ItemRemove>(&gameObject())); }
+
+void IslandItem::FindIsland() {
+    MainIsland.Reset();
+    for (engine::SceneObject* o = &gameObject(); o; o = o->parent()) {
+        if (!o->CompareTag(kIslandTag)) continue;
+        MainIsland.Reset(o->GetComponent<IslandManager>());
+        return;
+    }
+}
+
+void IslandItem::WipeOut() {
+    if (Remove) Remove->WipeOut();
+}
+
 bool IslandItem::onRemove() const { return Remove && Remove->OnRemove; }
 
 } // namespace game

@@ -1,8 +1,10 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/tween/TweenHandle.h"
 
 namespace game {
 
@@ -28,6 +30,7 @@ public:
     // Engine hooks
     void Awake() override;
     void OnDestroy() override;
+    void ConfigurationFaults(std::vector<std::string>& faults) const override;
     static void Operations(engine::OperationTable<IslandManager>& ops);
 
     // The wave cycle
@@ -67,8 +70,17 @@ public:
     std::vector<HoverObject*> Hovers() const;        // enemies, then the rest
     std::vector<IslandItem*> AllItems() const;
 
+    // Speed given to every chunk still attached when the island is demolished.
+    static constexpr float kDemolishSpeed = 30.f;
+    // Unscaled seconds from the demolition to the clean-up.
+    static constexpr float kCleanDelay = 1.f;
+
+    // "Island_3" -> 3; false for a name without "_" or whose second piece is no integer.
+    static bool ParseNumber(const std::string& name, int& number);
+
 private:
     engine::Ref<IslandCheck> check;
+    engine::TweenHandle cleanTw;
 };
 
 } // namespace game

@@ -9,10 +9,19 @@ class BeamCast;
 class HandPivot;
 
 // The hand's front: shown, hidden, taking input or not.
+//
+//   Hidden --ShowHand()--> sliding in --slide ends--> shown and active
+//   shown --PreHideHand()--> shown, inactive --HideHand()--> sliding out --> Hidden
+//
+// The hand takes input only while IsActive; the hidden hand's object is inactive, so
+// none of its components runs per frame then.
 class HandManager : public engine::Component {
 public:
-    void Awake() override;
+    // Engine hooks
+    void Awake() override;  // takes its companions, then hides the hand at once
+    void ConfigurationFaults(std::vector<std::string>& faults) const override;
 
+    // Showing and hiding
     void ShowHand();     // when the camera reaches the fight framing
     void PreHideHand();  // stop taking input at once, stay in place
     void HideHand();     // stop taking input and slide away

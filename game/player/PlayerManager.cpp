@@ -1,9 +1,40 @@
-// Skeleton: the player developer replaces this with the real player.
 #include "game/player/PlayerManager.h"
+
+#include "engine/core/Event.h"
+#include "game/camera/CameraMove.h"
+#include "game/flow/Fast.h"
+#include "game/flow/GameManager.h"
+#include "game/player/HandManager.h"
+#include "game/player/PlayerBody.h"
+#include "game/player/PlayerMovement.h"
+#include "game/player/PlayerPath.h"
+#include "game/player/PlayerSteps.h"
+#include "toolkit/ext/GameObjectExt.h"
 
 namespace game {
 
 SKY_COMPONENT(PlayerManager, toolkit::MonoValues);
+
+namespace {
+constexpr const char* kBodyChild = "Body";
+constexpr const char* kHandChild = "Hand";
+
+template <class T>
+T* OnChild(const engine::SceneObject& obj, const char* name) {
+    engine::SceneObject* child = obj.FindChild(name);
+    return child ? child->GetComponent<T>() : nullptr;
+}
+
+// The camera's events may run a snapshot of their handlers after this player is gone;
+// the handler checks that it still is.
+template <void (PlayerManager::*Method)()>
+void Subscribe(engine::Event<>& event, PlayerManager* self) {
+    engine::Ref<PlayerManager> ref(self);
+    event.Add(engine::HandlerId::Of(self, Method), [ref] {
+        if (ref) (ref.get()->*Method)();
+    });
+}
+} // namespace
 
 void PlayerManager::Operations(engine::OperationTable<PlayerManager>& ops) {
     ops.Add("MoveToIsland", &PlayerManager::MoveToIsland);
@@ -12,16 +43,69 @@ void PlayerManager::Operations(engine::OperationTable<PlayerManager>& ops) {
     ops.Add("PathReached", &PlayerManager::PathReached);
 }
 
-void PlayerManager::Awake() {}
-void PlayerManager::OnDestroy() {}
-void PlayerManager::StartMoving(bool) {}
-void PlayerManager::MoveToIsland() {}
-void PlayerManager::MoveToWave() {}
-void PlayerManager::StartFight() {}
-void PlayerManager::Fight() {}
-void PlayerManager::PathReached() {}
+// ---------------------------------------------------------------------------------
+// Engine hooks
+
+void PlayerManager::Awake() {
+    movement.Reset(GetComponent<PlayerMovement>());
+    steps.Reset(GetComponent<PlayerSteps>());
+    path.Reset(toolkit::GameObjectExt::GetOrAdd<PlayerPath>(&gameObject()));
+    body_.Reset(OnChild<PlayerBody>(gameObject(), kBodyChild));
+    hand_.Reset(OnChild<HandManager>(gameObject(), kHandChild));
+    Subscribe<&PlayerManager::CameraOnFollow>(CameraMove::OnFollow, this);
+    Subscribe<&PlayerManager::CameraOnFight>(CameraMove::OnFight, this);
+    if (GameManager* gm = Fast::gameMgr()) gm->Player.Reset(this);
+}
+
+void PlayerManager::OnDestroy() {
+    // A newer player may have taken the place already.
+    if (GameManager* gm = Fast::gameMgr(); gm && gm->Player == this) gm->Player.Reset();
+    CameraMove::OnFollow.Remove(this, &PlayerManager::CameraOnFollow);
+    CameraMove::OnFight.Remove(this, &PlayerManager::CameraOnFight);
+}
+
+// ---------------------------------------------------------------------------------
+// Running and fighting
+
+void PlayerManager::StartMoving(bool toWave) {
+    if (steps) steps->StartPlay();
+    if (!toWave && hand_) hand_->PreHideHand();
+    CancelInvoke();
+    Invoke(toWave ? "MoveToWave" : "MoveToIsland", moveDelay);
+}
+
+void PlayerManager::MoveToIsland() { MoveOn(false); }
+
+void PlayerManager::MoveToWave() { MoveOn(true); }
+
+void PlayerManager::MoveOn(bool wave) {
+    if (hand_) hand_->HideHand();
+    if (CameraMove* cam = Fast::camMove()) cam->MoveToWalk(wave, true);
+    if (movement) movement->StartFollowPath();
+}
+
+void PlayerManager::StartFight() {
+    if (CameraMove* cam = Fast::camMove()) cam->EndWalk();
+    if (steps) steps->StopPlay();
+    CancelInvoke();
+    Invoke("Fight", fightDelay);
+}
+
+void PlayerManager::Fight() {
+    if (CameraMove* cam = Fast::camMove()) cam->MoveToFight(true);
+    if (movement) movement->StopFollowPath();
+}
+
+void PlayerManager::PathReached() {
+    if (path) path->TriggerReached();
+}
+
 void PlayerManager::CameraOnFollow() {}
-void PlayerManager::CameraOnFight() {}
+
+void PlayerManager::CameraOnFight() {
+    if (hand_) hand_->ShowHand();
+}
+
 PlayerBody* PlayerManager::Body() const { return body_.get(); }
 HandManager* PlayerManager::Hand() const { return hand_.get(); }
 

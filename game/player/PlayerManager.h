@@ -12,6 +12,11 @@ class HandManager;
 
 // The player's root: registers the player with the game manager and carries out the
 // switch between running and fighting that the islands ask for.
+//
+// Running: StartMoving -> (moveDelay) MoveToIsland / MoveToWave. Fighting: a stop's
+// trigger -> PathReached -> the island's WaveReached -> StartFight -> (fightDelay) Fight;
+// the camera's OnFight then shows the hand. Every scheduling call cancels the delayed
+// calls still pending here, so the latest request wins.
 class PlayerManager : public toolkit::MonoValues {
 public:
     // Engine hooks
@@ -45,6 +50,8 @@ public:
     float fightDelay = 0.1f;
 
 private:
+    void MoveOn(bool wave);
+
     engine::Ref<PlayerBody> body_;
     engine::Ref<HandManager> hand_;
 };

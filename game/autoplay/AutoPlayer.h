@@ -1,0 +1,117 @@
+#pragma once
+#include <optional>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/input/InputSource.h"
+
+namespace game {
+
+class GameManager;
+class PlayerManager;
+class HandManager;
+class DirectHand;
+class BeamCast;
+class HandPivot;
+class IslandManager;
+class HoverObject;
+class EnemyManager;
+
+// A built-in player for unattended runs. It plays through the pointer only, like a
+// finger: it presses, drags and lifts, and it only looks at the game (where the
+// enemies, arrows, props and the fortress are, what the hand and the beam are doing);
+// it never calls an operation of the game.
+//
+// Its play: drag the beam onto the most pressing target (a pikeman about to arrive, an
+// arrow in flight, an archer; on the last wave, once the enemies are down, anything it
+// can lift) and hold it there until the target is lifted; then swing the aim so that the
+// lifted object, once released, flies at the next enemy or at the fortress, and lift the
+// finger. Aiming is worked out from the pivot's angles and the drag speeds, so each
+// frame's drag is what turns the pivot to the wanted angles.
+class AutoPlayer : public engine::InputSource {
+public:
+    void Poll(std::vector<engine::PointerEvent>& out) override;
+
+    enum class Phase { Up, Grab, Throw, Rest };
+    Phase phase() const { return phase_; }
+    // Counters for tests and the log.
+    int presses() const { return presses_; }
+    int throws() const { return throws_; }
+
+    // Where a press lands, in screen pixels (the lower middle of the screen).
+    static engine::Vector2 HomePosition();
+
+    // Tuning of the player itself (not of the game).
+    static constexpr float kMaxStep = 70.f;        // pixels per frame a finger moves at most
+    static constexpr float kApproach = 0.6f;       // share of the remaining turn taken per frame
+    static constexpr float kReadyCharge = 0.9f;    // charge at which a lifted object is thrown
+    static constexpr float kThrowTolerance = 2.f;  // degrees off the wanted throw line
+    static constexpr float kThrowTimeout = 0.8f;   // seconds to line up a throw
+    static constexpr float kRestTime = 0.12f;      // seconds between a release and the next press
+    static constexpr float kStuckTime = 1.0f;      // seconds without effect before giving up a target
+    static constexpr float kDanger = 2.5f;         // seconds before a pikeman arrives that make it first
+
+private:
+    // What the player sees in one frame.
+    struct View {
+        GameManager* gm = nullptr;
+        PlayerManager* player = nullptr;
+        HandManager* hand = nullptr;
+        DirectHand* direct = nullptr;
+        BeamCast* beam = nullptr;
+        HandPivot* pivot = nullptr;
+        IslandManager* island = nullptr;
+        std::vector<EnemyManager*> standing;  // of the wave in play
+        bool fortressWork = false;            // last wave, fortress still too whole
+        bool Ready() const;
+    };
+    struct Target {
+        engine::Ref<HoverObject> object;  // an enemy, arrow, prop or fragment
+        engine::Vector3 point{0.f};       // the fortress, when no object
+        bool fortress = false;
+    };
+
+    View Look() const;
+    // Choosing
+    std::optional<Target> ChooseGrab(const View& v) const;
+    std::optional<Target> ChooseThrow(const View& v) const;
+    HoverObject* Lifted(const View& v) const;
+    bool WorthKeeping(const View& v, HoverObject* g) const;
+    float Eta(const View& v, const EnemyManager* e) const;  // seconds before a pikeman arrives
+    bool Blocked(const HoverObject* h) const;
+    // Seeing
+    engine::Vector3 AimPoint(const HoverObject* h) const;
+    engine::Vector3 PushOrigin(const HoverObject* h) const;
+    engine::Vector3 BeamStart(const View& v) const;
+    bool Reachable(const View& v, const engine::Vector3& point) const;
+    bool Visible(const View& v, const HoverObject* h) const;
+    std::optional<engine::Vector3> FortressPoint(const View& v) const;
+    // Doing
+    void Press(std::vector<engine::PointerEvent>& out);
+    void Release(std::vector<engine::PointerEvent>& out);
+    void AimAt(const View& v, const engine::Vector3& point, std::vector<engine::PointerEvent>& out);
+    void GrabStep(const View& v, std::vector<engine::PointerEvent>& out);
+    void ThrowStep(const View& v, std::vector<engine::PointerEvent>& out);
+    void WatchProgress(const HoverObject* g);
+
+    Phase phase_ = Phase::Up;
+    bool down_ = false;
+    engine::Vector2 finger_{0.f};
+    float restUntil_ = 0.f;
+    float throwSince_ = 0.f;
+    Target grab_;
+    Target throw_;
+    // Progress on the grab target, to give up one the beam cannot reach.
+    engine::Ref<HoverObject> watched_;
+    float watchedHealth_ = 0.f, watchedCharge_ = 0.f, watchedSince_ = 0.f;
+    struct Shunned {
+        engine::Ref<HoverObject> object;
+        float until;
+    };
+    std::vector<Shunned> shunned_;
+    int presses_ = 0;
+    int throws_ = 0;
+};
+
+} // namespace game

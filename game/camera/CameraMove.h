@@ -1,0 +1,68 @@
+#pragma once
+#include <functional>
+
+#include "engine/core/Event.h"
+#include "engine/core/Object.h"
+#include "engine/tween/TweenHandle.h"
+#include "toolkit/core/MonoValues.h"
+#include "toolkit/core/Orientation.h"
+
+namespace game {
+
+class CameraWalk;
+
+// Moves the camera between its three authored framings, local to its parent: follow
+// (between islands), walk (between waves, with the sway) and fight (while aiming). Each
+// move is a tween whose end is announced through OnFollow or OnFight; a new move stops
+// the running one, whose handlers then never run.
+class CameraMove : public toolkit::MonoValues {
+public:
+    // The handler type of the two events.
+    using CameraUpdate = std::function<void()>;
+
+    static CameraMove* Instance;
+    static engine::StaticEvent<> OnFollow;  // a move to the follow or walk framing has ended
+    static engine::StaticEvent<> OnFight;   // a move to the fight framing has ended
+
+    // Engine hooks
+    void Awake() override;  // puts the camera on followOri at once
+    void OnDestroy() override;
+
+    // Framings
+    void MoveToWalk(bool wave, bool anim);
+    void MoveToFight(bool anim);
+    void StartWalk();
+    void EndWalk();
+    // Runs the handlers registered at the time of the call, at the end of the move (at
+    // once for a time of 0).
+    void MoveTo(const toolkit::Orientation& orient, float time, const engine::Event<>& callback);
+
+    // Authoring: copy the current local placement into a framing, or apply one.
+    void FillFollowField() { followOri = LocalOrientation(); }
+    void FillFightField() { fightOri = LocalOrientation(); }
+    void FillWalkField() { walkOri = LocalOrientation(); }
+    void ExtractFollowField() { SetLocalOrientation(followOri); }
+    void ExtractFightField() { SetLocalOrientation(fightOri); }
+    void ExtractWalkField() { SetLocalOrientation(walkOri); }
+
+    template <class V>
+    void Fields(V& v) {
+        v("followOri", followOri);
+        v("fightOri", fightOri);
+        v("walkOri", walkOri);
+        v("followTime", followTime);
+        v("fightTime", fightTime);
+        v("walkTime", walkTime);
+    }
+
+    engine::Ref<CameraWalk> walk;
+    toolkit::Orientation followOri;
+    toolkit::Orientation fightOri;
+    toolkit::Orientation walkOri;
+    float followTime = 0.f;
+    float fightTime = 0.f;
+    float walkTime = 0.f;  // kept with the data; no move reads it
+    engine::TweenHandle moveTwn;
+};
+
+} // namespace game

@@ -1,0 +1,32 @@
+#include "game/camera/CameraZoom.h"
+
+#include <algorithm>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Time.h"
+#include "game/flow/GameManager.h"
+
+namespace game {
+
+SKY_COMPONENT(CameraZoom, toolkit::MonoValues);
+
+void CameraZoom::Awake() {
+    AssignVariables();
+    GameManager::SceneLoaded.Add(this, &CameraZoom::PrepareZoom);
+}
+
+void CameraZoom::OnDestroy() { GameManager::SceneLoaded.Remove(this, &CameraZoom::PrepareZoom); }
+
+void CameraZoom::AssignVariables() {
+    startZ = LocalPositionZ();
+    maxZ = startZ - maxOffset;
+    targetZ = startZ;
+}
+
+void CameraZoom::MakeZoom() {
+    const float z = LocalPositionZ();
+    const float step = moveSpeed * engine::Time::deltaTime();
+    SetLocalPositionZ(z < targetZ ? std::min(z + step, targetZ) : std::max(z - step, targetZ));
+}
+
+} // namespace game

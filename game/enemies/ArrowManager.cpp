@@ -1,0 +1,76 @@
+#include "game/enemies/ArrowManager.h"
+
+#include <algorithm>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Random.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/tween/TweenManager.h"
+#include "game/flow/Fast.h"
+#include "game/flow/GameParameters.h"
+#include "game/flow/HoverParameters.h"
+#include "game/islands/IslandManager.h"
+#include "game/player/PlayerManager.h"
+#include "toolkit/ext/GameObjectExt.h"
+
+namespace game {
+
+SKY_COMPONENT(ArrowManager, HoverObject);
+
+using toolkit::GameObjectExt;
+
+void ArrowManager::Awake() {
+    HoverObject::Awake();
+    toolkit::MonoHandies::TruncateClonedName(&gameObject());
+    GameObjectExt::SetUniformLayer(&gameObject(), "Ghost");
+    if (engine::Rigidbody* body = rigbody()) body->SetKinematic(true);
+}
+
+void ArrowManager::Start() {
+    HoverObject::Start();
+    SetLocalPosition(Vector3(0.f));
+    SetLocalAngles(Vector3(0.f));
+}
+
+void ArrowManager::ConnectToIsland() {
+    if (IslandManager* island = MainIsland.get()) island->Arrows.emplace_back(this);
+}
+
+void ArrowManager::RemoveFromIsland() {
+    if (IslandManager* island = MainIsland.get())
+        std::erase_if(island->Arrows, [this](const engine::Ref<ArrowManager>& r) { return r.get() == this; });
+}
+
+const CustomHover& ArrowManager::customPs() const {
+    static const CustomHover none;
+    const GameParameters* params = Fast::gameParams();
+    const HoverParameters* hover = params ? params->Hover() : nullptr;
+    return hover ? hover->arrowParams : none;
+}
+
+engine::Rigidbody* ArrowManager::rigbody() const { return RigBodies.empty() ? nullptr : RigBodies.front().get(); }
+
+void ArrowManager::MakePush() {
+    gameObject().SetParent(nullptr, true);
+    if (const PlayerManager* player = Fast::player())
+        transform().LookAt(player->Position() + Vector3(0.f, kAimHeight, 0.f), engine::Vectors::Up);
+    // The arrow's length lies along its right: a quarter turn points it at the target.
+    const float r = engine::Random::Range(-kSpread, kSpread);
+    transform().Rotate(transform().up(), r - 90.f, engine::Space::Self);
+    MakeHoverAvailable();
+    GameObjectExt::SetUniformLayer(&gameObject(), hoverLayer());
+    if (engine::Rigidbody* body = rigbody())
+        body->AddForce(transform().right() * pushForce, engine::ForceMode::VelocityChange);
+    if (engine::TweenManager* tweens = engine::TweenManager::Current()) {
+        engine::Ref<ArrowManager> self(this);
+        tweens->DelayedCall(kGhostTime, [self] {
+            if (self) self->ChangeLayer();
+        }, true);
+    }
+}
+
+void ArrowManager::ChangeLayer() {
+    if (!IsHovering()) GameObjectExt::SetUniformLayer(&gameObject(), activeLayer());
+}
+
+} // namespace game

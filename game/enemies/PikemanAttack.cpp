@@ -1,0 +1,50 @@
+#include "game/enemies/PikemanAttack.h"
+
+#include <algorithm>
+
+#include "engine/core/ComponentRegistry.h"
+#include "game/enemies/PikemanManager.h"
+#include "game/flow/Fast.h"
+#include "game/player/PlayerManager.h"
+#include "toolkit/ext/ValueExt.h"
+#include "toolkit/ext/VectorExt.h"
+
+namespace game {
+
+SKY_COMPONENT(PikemanAttack, toolkit::MonoValues);
+
+using toolkit::ValueExt;
+using toolkit::VectorExt;
+
+void PikemanAttack::Awake() { manager.Reset(GetComponent<PikemanManager>()); }
+
+void PikemanAttack::Update() {
+    if (onAttack()) AttackPlayer();
+}
+
+PlayerManager* PikemanAttack::player() const { return Fast::player(); }
+
+bool PikemanAttack::onAttack() const { return manager && manager->OnAttack; }
+
+void PikemanAttack::AttackPlayer() {
+    FaceToPlayer();
+    MoveOnPlayer();
+}
+
+void PikemanAttack::FaceToPlayer() {
+    const PlayerManager* target = player();
+    if (!target) return;
+    const float a = ValueExt::NormalizedDegs(VectorExt::FindAngle(PositionXZ(), target->PositionXZ()));
+    SetAngleY(engine::MoveTowardsAngle(AngleY(), TargetYaw(a), ValueExt::DTimed(faceSpeed)));
+}
+
+void PikemanAttack::MoveOnPlayer() {
+    const PlayerManager* target = player();
+    if (!target) return;
+    const Vector2 c = target->PositionXZ();
+    const Vector2 d = PositionXZ() - c;
+    const float length = std::max(glm::length(d) - ValueExt::DTimed(moveSpeed), 0.f);
+    SetPositionXZ(c + VectorExt::NewLength(d, length));
+}
+
+} // namespace game

@@ -1,0 +1,58 @@
+#include "game/islands/IslandCheck.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "game/enemies/EnemyManager.h"
+#include "game/flow/Fast.h"
+#include "game/flow/GameParameters.h"
+#include "game/flow/ValuesParameters.h"
+#include "game/islands/IslandManager.h"
+#include "game/islands/MainFortress.h"
+#include "game/player/HandManager.h"
+#include "game/player/PlayerManager.h"
+
+namespace game {
+
+SKY_COMPONENT(IslandCheck, toolkit::MonoValues);
+
+void IslandCheck::Awake() { manager.Reset(GetComponent<IslandManager>()); }
+
+void IslandCheck::Update() {
+    IslandManager* island = manager.get();
+    if (island && island->OnPlaying && !BeamShown()) CheckWave();
+}
+
+void IslandCheck::CheckWave() {
+    if (IsWaveCleared()) manager->WavePassed();
+}
+
+bool IslandCheck::IsWaveCleared() const {
+    const IslandManager* island = manager.get();
+    if (!island || island->CurrentWave < 0 || island->CurrentWave >= island->MaxWaves()) return false;
+    for (const auto& enemy : island->EnemiesWaves[static_cast<size_t>(island->CurrentWave)])
+        if (const EnemyManager* e = enemy.get(); e && !e->IsFailed) return false;
+    if (!island->IsLastWave()) return true;
+    // Without a fortress, or with one that had no chunks, there is nothing left to break.
+    const MainFortress* f = fortress();
+    if (!f || f->TotalChunks <= 0) return true;
+    return f->Integrity() <= steadiness();
+}
+
+float IslandCheck::steadiness() const {
+    const GameParameters* params = Fast::gameParams();
+    const ValuesParameters* values = params ? params->Values() : nullptr;
+    return values ? values->fortressSteadiness : 0.f;
+}
+
+MainFortress* IslandCheck::fortress() const { return manager ? manager->Fortress.get() : nullptr; }
+
+const std::vector<std::vector<engine::Ref<EnemyManager>>>* IslandCheck::waves() const {
+    return manager ? &manager->EnemiesWaves : nullptr;
+}
+
+bool IslandCheck::BeamShown() {
+    const PlayerManager* player = Fast::player();
+    const HandManager* hand = player ? player->Hand() : nullptr;
+    return hand && hand->onBeam();
+}
+
+} // namespace game

@@ -1,0 +1,9 @@
+#include "game/islands/IslandRoad.h"
+
+#include "engine/core/ComponentRegistry.h"
+
+namespace game {
+
+SKY_COMPONENT(IslandRoad, toolkit::MonoValues);
+
+} // namespace game

@@ -1,0 +1,51 @@
+#include "game/islands/IslandsGroups.h"
+
+#include <algorithm>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Event.h"
+#include "game/flow/Fast.h"
+#include "game/flow/GameManager.h"
+#include "game/islands/IslandManager.h"
+#include "toolkit/ext/GameObjectExt.h"
+
+namespace game {
+
+SKY_COMPONENT(IslandsGroups, toolkit::MonoValues);
+
+IslandsGroups* IslandsGroups::Instance = nullptr;
+
+namespace {
+engine::StaticReset s_instanceReset([] { IslandsGroups::Instance = nullptr; });
+} // namespace
+
+IslandsGroups* Fast::groups() { return IslandsGroups::Instance; }
+
+void IslandsGroups::Awake() {
+    Instance = this;
+    GameManager::LevelLoaded.Add(this, &IslandsGroups::LoadIslands);
+}
+
+void IslandsGroups::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+    GameManager::LevelLoaded.Remove(this, &IslandsGroups::LoadIslands);
+}
+
+void IslandsGroups::LoadIslands() {
+    GameManager* manager = GameManager::Instance;
+    if (!manager) return;
+    std::vector<IslandManager*> found = toolkit::GameObjectExt::FindInHierarchy<IslandManager>(&gameObject());
+    std::stable_sort(found.begin(), found.end(),
+                     [](const IslandManager* a, const IslandManager* b) { return a->Number < b->Number; });
+    for (IslandManager* island : found) manager->Islands.emplace_back(island);
+}
+
+const std::vector<engine::Ref<IslandManager>>* IslandsGroups::islands() const {
+    return GameManager::Instance ? &GameManager::Instance->Islands : nullptr;
+}
+
+IslandManager* IslandsGroups::current() const {
+    return GameManager::Instance ? GameManager::Instance->CurrentIsland() : nullptr;
+}
+
+} // namespace game

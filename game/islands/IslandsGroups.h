@@ -1,0 +1,30 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "toolkit/core/MonoValues.h"
+
+namespace game {
+
+class IslandManager;
+
+// Sits on the object that holds a level's islands and, when the level has loaded,
+// appends them to the game manager's list in the order of their numbers.
+class IslandsGroups : public toolkit::MonoValues {
+public:
+    static IslandsGroups* Instance;
+
+    // Engine hooks
+    void Awake() override;
+    void OnDestroy() override;
+
+    // Handler of GameManager.LevelLoaded.
+    void LoadIslands();
+
+    // The game manager's islands and its current one (null without a game manager or
+    // outside the list).
+    const std::vector<engine::Ref<IslandManager>>* islands() const;
+    IslandManager* current() const;
+};
+
+} // namespace game

@@ -1,0 +1,78 @@
+#include "game/islands/MainFortress.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/fracture/FractureChunk.h"
+#include "engine/fracture/FracturedObject.h"
+#include "game/islands/FortressFragment.h"
+#include "toolkit/ext/BoundsExt.h"
+#include "toolkit/ext/GameObjectExt.h"
+
+namespace game {
+
+SKY_COMPONENT(MainFortress, toolkit::MonoValues);
+
+using toolkit::GameObjectExt;
+
+namespace {
+constexpr const char* kInactiveLayer = "Inactive";
+constexpr const char* kFortressLayer = "Fortress";
+constexpr const char* kFortressTag = "Fortress";
+} // namespace
+
+void MainFortress::Awake() {
+    Fractured.Reset(GetComponent<engine::FracturedObject>());
+    Chunks.clear();
+    Fragments.clear();
+    for (engine::FractureChunk* c : GameObjectExt::FindInHierarchy<engine::FractureChunk>(&gameObject()))
+        Chunks.emplace_back(c);
+    for (const auto& c : Chunks) {
+        FortressFragment* fragment = GameObjectExt::GetOrAdd<FortressFragment>(&c->gameObject());
+        Fragments.emplace_back(fragment);
+    }
+    TotalChunks = 0;
+    for (const auto& c : Chunks)
+        if (!c->IsDetached()) ++TotalChunks;
+    gameObject().SetTag(kFortressTag);
+    MakeInactive();
+    MarkSupports();
+    MakeInactive();
+}
+
+void MainFortress::ConfigurationFaults(std::vector<std::string>& faults) const {
+    if (!GetComponent<engine::FracturedObject>())
+        faults.push_back("a fortress needs a FracturedObject on its own object, or its chunks never turn loose");
+    auto* self = const_cast<engine::SceneObject*>(&gameObject());
+    if (GameObjectExt::FindInHierarchy<engine::FractureChunk>(self).empty())
+        faults.push_back("a fortress needs chunks (FractureChunk) in its hierarchy");
+}
+
+void MainFortress::MarkSupports() {
+    const float foot = PositionY() + kSupportHeight;
+    for (const auto& c : Chunks) {
+        const engine::Bounds box = toolkit::BoundsExt::GetTotalBounds(&c->gameObject(), toolkit::BoundsType::Collider);
+        c->isSupport = box.min().y <= foot;
+    }
+    // The kit read the supports when it was created; let it see the new ones.
+    if (engine::FracturedObject* f = Fractured.get()) f->Rebuild();
+}
+
+void MainFortress::MakeActive() { GameObjectExt::SetUniformLayer(&gameObject(), kFortressLayer); }
+
+void MainFortress::MakeInactive() { GameObjectExt::SetUniformLayer(&gameObject(), kInactiveLayer); }
+
+void MainFortress::FragmentDetached(engine::SceneObject& chunk) {
+    if (FortressFragment* fragment = chunk.GetComponent<FortressFragment>()) fragment->FragmentDetached();
+}
+
+std::vector<engine::FractureChunk*> MainFortress::ConnectedChunks() const {
+    std::vector<engine::FractureChunk*> out;
+    for (const auto& c : Chunks)
+        if (engine::FractureChunk* chunk = c.get(); chunk && !chunk->IsDetached()) out.push_back(chunk);
+    return out;
+}
+
+float MainFortress::Integrity() const {
+    return static_cast<float>(ConnectedChunks().size()) / static_cast<float>(TotalChunks);
+}
+
+} // namespace game

@@ -1,0 +1,65 @@
+#include "game/islands/PropSpawn.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/ProjectSettings.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/data/Instantiate.h"
+#include "engine/physics/Physics.h"
+#include "game/flow/Fast.h"
+#include "game/islands/IslandManager.h"
+#include "toolkit/ext/ListExt.h"
+
+namespace game {
+
+SKY_COMPONENT(PropSpawn, IslandItem);
+
+namespace {
+constexpr const char* kPropLayer = "Prop";
+} // namespace
+
+void PropSpawn::Start() {
+    ConnectToIsland();
+    // The child only marks the spot in the level data; it must be gone before the
+    // first look for free space.
+    const auto& children = gameObject().children();
+    if (!children.empty()) engine::SceneObject::DestroyImmediate(children.front());
+}
+
+void PropSpawn::Update() {
+    if (!Fast::GamePlaying()) return;
+    if (!CheckFreeSpace()) return;
+    const float now = engine::Time::time();
+    if (!lastTime) {
+        lastTime = now;
+        return;
+    }
+    if (now - *lastTime >= spawnDelay) MakeSpawn();
+}
+
+void PropSpawn::ConfigurationFaults(std::vector<std::string>& faults) const {
+    if (gameObject().children().empty()) faults.push_back("a prop spawner needs a placeholder child");
+    if (!propPrb.Exists()) faults.push_back("propPrb must name an existing template");
+}
+
+void PropSpawn::ConnectToIsland() {
+    if (MainIsland) toolkit::ListExt::AddUnique(MainIsland->Spawns, engine::Ref<PropSpawn>(this));
+}
+
+void PropSpawn::RemoveFromIsland() {
+    if (!MainIsland) return;
+    std::erase_if(MainIsland->Spawns, [this](const engine::Ref<PropSpawn>& s) { return !s || s.get() == this; });
+}
+
+bool PropSpawn::CheckFreeSpace() const {
+    return engine::Physics::OverlapSphere(Position(), checkRadius, engine::LayerMask::GetMask({kPropLayer})).empty();
+}
+
+engine::SceneObject* PropSpawn::MakeSpawn() {
+    lastTime.reset();
+    engine::SceneObject* prop = engine::Instantiate(propPrb, &gameObject());
+    if (prop) prop->transform().SetPosition(Position() + engine::Vector3(0.f, spawnHeight, 0.f));
+    return prop;
+}
+
+} // namespace game

@@ -1,0 +1,90 @@
+#include "game/player/DirectHand.h"
+
+#include <cmath>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Time.h"
+#include "game/flow/Fast.h"
+#include "game/flow/GameManager.h"
+#include "game/player/BeamCast.h"
+#include "game/player/HandManager.h"
+#include "game/player/HandPivot.h"
+#include "toolkit/ext/ValueExt.h"
+
+namespace game {
+
+SKY_COMPONENT(DirectHand, toolkit::MonoValues);
+
+namespace {
+engine::Vector2 PointerXY() {
+    const engine::Vector3 p = Fast::TouchPos();
+    return {p.x, p.y};
+}
+} // namespace
+
+void DirectHand::Awake() {
+    manager.Reset(GetComponent<HandManager>());
+    beam.Reset(GetComponent<BeamCast>());
+    GameManager::GameCleaned.Add(this, &DirectHand::Clean);
+}
+
+void DirectHand::OnDestroy() { GameManager::GameCleaned.Remove(this, &DirectHand::Clean); }
+
+void DirectHand::Update() {
+    if (Fast::GamePlaying() && isActive()) {
+        if (Fast::TouchDown()) {
+            HandleTouchDown();
+            return;
+        }
+        if (!Fast::TouchUp()) {
+            if (OnTouch) HandleTouchUpdate();
+            return;
+        }
+        HandleTouchUp();
+        return;
+    }
+    ResetTouch();
+}
+
+HandPivot* DirectHand::pivot() const { return manager ? manager->Pivot.get() : nullptr; }
+
+bool DirectHand::isActive() const { return manager && manager->IsActive; }
+
+void DirectHand::HandleTouchDown() {
+    OnTouch = true;
+    lastPos = PointerXY();
+    if (beam) beam->ShowBeam();
+}
+
+void DirectHand::HandleTouchUpdate() {
+    HandPivot* p = pivot();
+    if (!p) return;
+    const Vector2 pos = PointerXY();
+    const float dx = pos.x - lastPos.x;
+    const float dy = pos.y - lastPos.y;
+    const float dt = engine::Time::deltaTime();
+    const Vector3 a = p->LocalAngles();
+    p->SetLocalAngles(Vector3(a.x - dy * speedByY * dt, a.y + dx * speedByX * dt, a.z));
+    RestrictAngles();
+    lastPos = PointerXY();
+}
+
+void DirectHand::RestrictAngles() {
+    HandPivot* p = pivot();
+    if (!p) return;
+    const Vector3 arced = p->GetLocalArcedAngles();
+    if (std::abs(arced.x) > angleByY) p->SetLocalAngleX(angleByY * static_cast<float>(toolkit::ValueExt::Sign(arced.x)));
+    if (std::abs(arced.y) > angleByX) p->SetLocalAngleY(angleByX * static_cast<float>(toolkit::ValueExt::Sign(arced.y)));
+    p->SetLocalAngleZ(0.f);
+}
+
+void DirectHand::HandleTouchUp() { ResetTouch(); }
+
+void DirectHand::ResetTouch() {
+    OnTouch = false;
+    if (beam) beam->HideBeam();
+}
+
+void DirectHand::Clean() { ResetTouch(); }
+
+} // namespace game

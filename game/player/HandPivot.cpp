@@ -1,0 +1,9 @@
+#include "game/player/HandPivot.h"
+
+#include "engine/core/ComponentRegistry.h"
+
+namespace game {
+
+SKY_COMPONENT(HandPivot, toolkit::MonoValues);
+
+} // namespace game

@@ -1,0 +1,18 @@
+#include "game/player/PlayerPath.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "game/flow/Fast.h"
+#include "game/islands/IslandManager.h"
+#include "game/player/PlayerManager.h"
+
+namespace game {
+
+SKY_COMPONENT(PlayerPath, engine::Component);
+
+void PlayerPath::Awake() { manager.Reset(GetComponent<PlayerManager>()); }
+
+void PlayerPath::TriggerReached() {
+    if (IslandManager* island = Fast::island()) island->WaveReached();
+}
+
+} // namespace game

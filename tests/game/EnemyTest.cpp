@@ -1,0 +1,138 @@
+#include "IslandTestLevel.h"
+#include "engine/anim/Animator.h"
+#include "engine/data/Instantiate.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CharacterJoint.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "game/enemies/EnemyBody.h"
+#include "game/enemies/EnemyWave.h"
+#include "game/enemies/PikemanAttack.h"
+#include "game/islands/PropManager.h"
+#include "toolkit/ext/GameObjectExt.h"
+
+using namespace engine;
+using game::EnemyManager;
+using toolkit::GameObjectExt;
+
+namespace enemy_test {
+
+// Wave 1 in play, its pikeman held still where it stands.
+class EnemyTest : public island_test_level::IslandLevel {
+protected:
+    void SetUp() override {
+        IslandLevel::SetUp();
+        if (HasFatalFailure()) return;
+        pikeman1->GetComponent<game::PikemanAttack>()->moveSpeed = 0.f;
+        ReachWave(0);
+    }
+
+    // A crate from the level's own props, flung from `from` at `to`.
+    Rigidbody* ThrowCrate(const Vector3& from, const Vector3& to, float speed) {
+        SceneObject* crate = Instantiate(TemplateRef{"Crate"}, from, Quaternion(1.f, 0.f, 0.f, 0.f));
+        EXPECT_NE(crate, nullptr);
+        RunSeconds(0.3f);  // grown in and available
+        Rigidbody* rb = crate->GetComponent<Rigidbody>();
+        rb->SetKinematic(false);
+        rb->SetUseGravity(false);
+        rb->SetVelocity(SafeNormalize(to - from) * speed);
+        return rb;
+    }
+
+    static Vector3 Chest(const EnemyManager& e) { return e.Position() + Vector3(0.f, 1.2f, 0.f); }
+
+    // A collider on `layer`, with a dynamic or kinematic body, or none.
+    Collider* Other(const std::string& layer, int body) {
+        SceneObject* o = SceneObject::Create("Other");
+        o->SetLayer(LayerMask::NameToLayer(layer));
+        o->transform().SetPosition({0.f, 40.f, 0.f});
+        Collider* c = o->AddComponent<BoxCollider>();
+        if (body) o->AddComponent<Rigidbody>()->SetKinematic(body == 2);
+        return c;
+    }
+};
+
+TEST_F(EnemyTest, AThrownPropKnocksDownAStandingEnemyOfAPlayedWaveOnly) {
+    ThrowCrate(Chest(*pikeman1) + Vector3(-4.f, 0.f, 0.f), Chest(*pikeman1), 15.f);
+    ThrowCrate(Chest(*archer2) + Vector3(4.f, 0.f, 0.f), Chest(*archer2), 15.f);
+    RunSeconds(1.f);
+    EXPECT_TRUE(pikeman1->IsFailed);
+    EXPECT_FALSE(archer2->IsFailed);  // its wave is still to come
+    EXPECT_EQ(archer2->gameObject().parent(), &island->gameObject());
+    EXPECT_TRUE(archer2->Trigger);
+    EXPECT_FALSE(archer2->HoverAvailable);
+}
+
+TEST_F(EnemyTest, OnlyAMovingBodyOnAFailLayerFromOutsideKnocksDown) {
+    ASSERT_TRUE(pikeman1->IsActivated);
+    Collider* limb = GameObjectExt::FindInHierarchy<Collider>(&pikeman1->Body->gameObject()).front();
+    ASSERT_FALSE(limb->attachedRigidbody()->isKinematic());  // a running pikeman's ragdoll is live
+    struct Case {
+        const char* what;
+        Collider* other;
+    };
+    for (const Case& c : {Case{"no body", Other("Prop", 0)}, Case{"kinematic", Other("Prop", 2)},
+                          Case{"not a fail layer", Other("Ground", 1)}, Case{"its own limb", limb}}) {
+        pikeman1->CollidedWith(*c.other);
+        EXPECT_FALSE(pikeman1->IsFailed) << c.what;
+    }
+    // A frozen enemy ignores even a qualifying contact.
+    Collider* prop = Other("Prop", 1);
+    pikeman4->CollidedWith(*prop);
+    EXPECT_FALSE(pikeman4->IsFailed);
+
+    pikeman1->CollidedWith(*prop);
+    EXPECT_TRUE(pikeman1->IsFailed);
+}
+
+TEST_F(EnemyTest, AKnockedDownEnemyBecomesALooseRagdollOnce) {
+    SceneObject& root = pikeman1->gameObject();
+    Rigidbody* pelvis = root.Find("Body/pelvis")->GetComponent<Rigidbody>();
+    const float standing = pelvis->transform().position().y;
+    KnockDown(pikeman1.get());
+    EXPECT_TRUE(pikeman1->IsFailed);
+    EXPECT_EQ(root.parent(), nullptr);
+    EXPECT_FALSE(pikeman1->Body->animator()->enabled());
+    EXPECT_FLOAT_EQ(pikeman1->Health(), 0.f);
+    for (const auto& rb : pikeman1->RigBodies) {
+        EXPECT_FALSE(rb->isKinematic());
+        EXPECT_TRUE(rb->useGravity());
+    }
+    for (CharacterJoint* j : GameObjectExt::FindInHierarchy<CharacterJoint>(&root)) EXPECT_TRUE(j->enableProjection());
+    world->RunFrame();
+    EXPECT_FALSE(pikeman1->Trigger);
+    RunSeconds(1.5f);
+    EXPECT_LT(pelvis->transform().position().y, standing - 0.3f);
+
+    // Later contacts change nothing.
+    pikeman1->CollidedWith(*Other("Prop", 1));
+    EXPECT_TRUE(pikeman1->IsFailed);
+}
+
+TEST_F(EnemyTest, EnemiesStayFrozenUntilTheirWaveAndThawWhenItIsPlayed) {
+    game::EnemyWave* frozen = archer2->GetComponent<game::EnemyWave>();
+    ASSERT_FALSE(frozen->materials().empty());
+    for (const Material* m : frozen->materials()) EXPECT_EQ(m->color, frozen->frozenColor);
+
+    // Wave 1 has thawed back to the colours the template gives its materials.
+    RunSeconds(1.f);
+    SceneObject* model = Instantiate(TemplateRef{"PikemanEnemy"});
+    ASSERT_NE(model, nullptr);
+    std::vector<Color> own;
+    for (SceneObject* o : GameObjectExt::GetAllChildren(model))
+        for (Renderer* r : o->GetComponents<Renderer>())
+            for (const MaterialPtr& m : r->sharedMaterials())
+                if (m->shader == game::HoverObject::kOutlineShader) own.push_back(m->color);
+    const auto& thawed = pikeman1->GetComponent<game::EnemyWave>()->materials();
+    ASSERT_EQ(thawed.size(), own.size());
+    for (size_t i = 0; i < own.size(); ++i) {
+        EXPECT_NEAR(thawed[i]->color.r, own[i].r, 1e-4f) << i;
+        EXPECT_NEAR(thawed[i]->color.g, own[i].g, 1e-4f) << i;
+        EXPECT_NEAR(thawed[i]->color.b, own[i].b, 1e-4f) << i;
+    }
+    EXPECT_TRUE(pikeman1->HoverAvailable);
+    EXPECT_EQ(pikeman1->gameObject().tag(), "Hover");
+    EXPECT_EQ(pikeman1->gameObject().layer(), LayerMask::NameToLayer("Enemy"));
+}
+
+} // namespace enemy_test
