@@ -2,7 +2,8 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Event.h"
-#include "engine/spline/SplineComponent.h"
+#include "engine/spline/SplineComputer.h"
+#include "engine/spline/SplineFollower.h"
 
 namespace game {
 

@@ -2,7 +2,8 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/ComponentRegistry.h"
-#include "engine/spline/SplineComponent.h"
+#include "engine/spline/SplineComputer.h"
+#include "engine/spline/SplineFollower.h"
 #include "game/player/PlayerBody.h"
 #include "game/player/PlayerManager.h"
 #include "toolkit/ext/Handy.h"

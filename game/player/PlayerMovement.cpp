@@ -3,7 +3,8 @@
 #include <cmath>
 
 #include "engine/core/ComponentRegistry.h"
-#include "engine/spline/SplineComponent.h"
+#include "engine/spline/SplineComputer.h"
+#include "engine/spline/SplineFollower.h"
 #include "game/flow/Fast.h"
 #include "game/player/PathManager.h"
 #include "toolkit/ext/Handy.h"

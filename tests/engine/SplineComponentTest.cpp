@@ -7,7 +7,8 @@
 
 #include "TestWorld.h"
 #include "engine/core/ComponentRegistry.h"
-#include "engine/spline/SplineComponent.h"
+#include "engine/spline/SplineComputer.h"
+#include "engine/spline/SplineFollower.h"
 
 using namespace engine;
 
