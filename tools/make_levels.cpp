@@ -330,7 +330,9 @@ Json Level(int number, const LevelRow& row) {
     objects.push_back({{"template", "Player"},
                        {"name", "Player"},
                        {"position", Vec(start)},
-                       {"set", {{"SplineFollower", {{"spline", "Path"}, {"startPosition", 0.0}}}}}});
+                       // The hand tilts far enough to reach archers on the keep's roof.
+                       {"set", {{"SplineFollower", {{"spline", "Path"}, {"startPosition", 0.0}}},
+                                {"Hand:DirectHand", {{"angleByY", 32}}}}}});
 
     Json islands = Json::array();
     for (size_t i = 0; i < row.islands.size(); ++i)

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 
-#include "engine/core/Log.h"
 #include "engine/fracture/FractureChunk.h"
 #include "engine/fracture/FracturedObject.h"
 #include "engine/physics/Rigidbody.h"
@@ -57,9 +56,8 @@ void IslandManager::Operations(engine::OperationTable<IslandManager>& ops) {
 
 void IslandManager::Awake() {
     gameObject().SetTag("Island");
-    if (!ParseNumber(gameObject().name(), Number))
-        engine::Log::Error("Island \"" + gameObject().name() +
-                           "\": the name must end in \"_\" and the island's number (\"Island_1\")");
+    // A name without its number leaves the island at 0; the level checker names it.
+    ParseNumber(gameObject().name(), Number);
     Road.Reset(GameObjectExt::FindFirstInHierarchy<IslandRoad>(&gameObject()));
     Fortress.Reset(GameObjectExt::FindFirstInHierarchy<MainFortress>(&gameObject()));
     check.Reset(GameObjectExt::GetOrAdd<IslandCheck>(&gameObject()));

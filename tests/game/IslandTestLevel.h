@@ -11,8 +11,6 @@
 
 #include "TestWorld.h"
 #include "engine/audio/NullAudioBackend.h"
-#include "engine/core/Random.h"
-#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -24,7 +22,6 @@
 #include "game/flow/ValuesParameters.h"
 #include "game/islands/IslandManager.h"
 #include "game/islands/MainFortress.h"
-#include "game/player/BeamCast.h"
 #include "game/player/HandManager.h"
 #include "game/player/PlayerManager.h"
 
@@ -114,7 +111,6 @@ protected:
     void KnockDown(game::EnemyManager* e) { e->ZeroHealth(); }
 
     game::PlayerManager* Player() const { return game::Fast::player(); }
-    game::BeamCast* Beam() const { return Player() && Player()->Hand() ? Player()->Hand()->beam.get() : nullptr; }
     game::GameManager* Game() const { return game::GameManager::Instance; }
     game::ValuesParameters* Values() const { return game::Fast::gameParams()->Values(); }
 
