@@ -11,6 +11,7 @@
 #include "game/flow/HoverParameters.h"
 #include "game/islands/IslandManager.h"
 #include "game/player/PlayerManager.h"
+#include "toolkit/core/MonoHandies.h"
 #include "toolkit/ext/GameObjectExt.h"
 
 namespace game {

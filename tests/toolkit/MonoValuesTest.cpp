@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "toolkit/core/MonoHandies.h"
 #include "TestWorld.h"
 #include "ToolkitTestUtil.h"
 #include "engine/core/ComponentRegistry.h"

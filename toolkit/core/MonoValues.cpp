@@ -6,7 +6,6 @@
 namespace toolkit {
 
 SKY_ABSTRACT_COMPONENT(MonoValues, engine::Component);
-SKY_ABSTRACT_COMPONENT(MonoHandies, MonoValues);
 
 void MonoValues::SetPosition(float value, Axis axis) {
     if (Valid(axis)) SetPosition(With(Position(), static_cast<int>(axis), value));
@@ -59,14 +58,6 @@ void MonoValues::ResetLocalTransform() {
     SetLocalPosition(Vector3(0.f));
     SetLocalAngles(Vector3(0.f));
     SetScale(Vector3(1.f));
-}
-
-void MonoHandies::TruncateClonedName(engine::SceneObject* obj) {
-    static constexpr std::string_view kSuffix = "(Clone)";
-    if (!obj) return;
-    const std::string& n = obj->name();
-    if (n.size() > kSuffix.size() && n.compare(n.size() - kSuffix.size(), kSuffix.size(), kSuffix) == 0)
-        obj->SetName(n.substr(0, n.size() - kSuffix.size()));
 }
 
 } // namespace toolkit

@@ -147,12 +147,4 @@ private:
     static float Pick(const Vector3& v, Axis axis) { return Valid(axis) ? v[static_cast<int>(axis)] : 0.f; }
 };
 
-// MonoValues plus naming help for copies made from templates.
-class MonoHandies : public MonoValues {
-public:
-    // Drops one trailing "(Clone)" from a name longer than the suffix.
-    static void TruncateClonedName(engine::SceneObject* obj);
-    void TruncateName() { TruncateClonedName(&gameObject()); }
-};
-
 } // namespace toolkit
