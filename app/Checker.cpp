@@ -65,8 +65,9 @@ void Checker::CheckTemplate(const std::string& name) {
         world->Shutdown();
         return;
     }
+    // A template's components are judged where a scene places them (an island's name
+    // and waves, a follower's path are level data); on its own only its data is checked.
     engine::SceneLoader loader(*world);
-    loader.SetCollectConfigurationFaults(true);
     loader.Instantiate(*t, nullptr);
     for (const auto& e : loader.errors())
         if (!e.warning) faults_.push_back(e.ToString());

@@ -6,9 +6,10 @@
 namespace app {
 
 // Loads every scene and every template of an assets folder, each in a fresh world,
-// and gathers every fault: data faults from the loader and what each component says
-// is wrong with its data. Levels and templates are checked with the start scene's
-// services present, as the game runs them.
+// and gathers every fault: data faults from the loader, and in scenes also what each
+// component says is wrong with its data (templates are judged where scenes place
+// them). Levels and templates are checked with the start scene's services present,
+// as the game runs them.
 class Checker {
 public:
     explicit Checker(std::filesystem::path assetsDir);
