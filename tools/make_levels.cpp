@@ -1,8 +1,9 @@
 // Writes the level scenes Level_1 ... Level_N from the table below: each level a chain of
 // islands along one path, with one fight stop per wave, enemies on the ground and on the
 // fortress, props and prop spawners, the player, the camera rig and some scenery.
-// Templates are referenced by name, so a change to a template needs no re-run; a change to
-// the table or the layout does. Usage: make_levels [assets folder] (default: the build's).
+// Templates are referenced by name; the archers' spots follow the shapes of the fortress
+// templates, so re-run the tool when those change, as when the table or the layout does.
+// Usage: make_levels [assets folder] (default: the build's).
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -44,11 +45,11 @@ const std::vector<LevelRow> kLevels = {
     {1.3f, 9.5f, 2, {{"Fortress", 2, 1, 1}, {"Fortress", 2, 1, 1}}},
     {1.5f, 10.f, 2, {{"Fortress", 2, 1, 1}, {"Fortress", 2, 2, 1}, {"FortressKeep", 2, 1, 1}}},
     {1.7f, 10.f, 3, {{"Fortress", 2, 2, 1}, {"FortressKeep", 3, 1, 1}, {"Fortress", 2, 2, 2}}},
-    {1.9f, 10.5f, 3, {{"Fortress", 3, 2, 1}, {"FortressKeep", 3, 2, 1}, {"FortressKeep", 2, 2, 2}}},
-    {2.1f, 10.5f, 3, {{"Fortress", 2, 2, 2}, {"FortressKeep", 3, 2, 1}, {"Fortress", 3, 2, 2}, {"FortressKeep", 2, 2, 2}}},
-    {2.3f, 11.f, 3, {{"FortressKeep", 3, 2, 2}, {"Fortress", 3, 3, 2}, {"FortressKeep", 3, 2, 2}, {"FortressKeep", 2, 3, 2}}},
-    {2.5f, 11.f, 3, {{"Fortress", 3, 3, 2}, {"FortressKeep", 3, 2, 2}, {"FortressKeep", 3, 3, 2}, {"Fortress", 3, 3, 3},
-                     {"FortressKeep", 3, 3, 2}}},
+    {1.9f, 10.5f, 3, {{"Fortress", 3, 2, 1}, {"FortressKeep", 3, 1, 2}, {"FortressKeep", 2, 2, 2}}},
+    {2.1f, 10.5f, 3, {{"Fortress", 2, 2, 2}, {"FortressKeep", 3, 1, 2}, {"Fortress", 3, 2, 2}, {"FortressKeep", 2, 2, 2}}},
+    {2.3f, 11.f, 3, {{"FortressKeep", 2, 2, 2}, {"Fortress", 3, 3, 2}, {"FortressKeep", 3, 1, 3}, {"FortressKeep", 2, 2, 3}}},
+    {2.5f, 11.f, 3, {{"Fortress", 3, 3, 2}, {"FortressKeep", 3, 1, 3}, {"FortressKeep", 2, 2, 2}, {"Fortress", 3, 3, 3},
+                     {"FortressKeep", 2, 2, 3}}},
 };
 
 // ---------------------------------------------------------------------------------
@@ -78,12 +79,12 @@ struct Spot {
 const std::vector<Spot> kWallSpots = {{0.5f, 3.f, 0.f},  {-1.5f, 3.f, 0.f}, {2.5f, 3.f, 0.f},
                                       {-3.5f, 3.f, 0.f}, {4.5f, 3.f, 0.f}};
 const std::vector<Spot> kTowerSpots = {{-5.5f, 5.f, -0.5f}, {5.5f, 5.f, -0.5f}, {-5.5f, 5.f, 0.5f}, {5.5f, 5.f, 0.5f}};
-const std::vector<Spot> kKeepSpots = {{-0.5f, 8.f, -1.5f}, {0.5f, 8.f, -1.5f}, {-0.5f, 8.f, -0.5f}, {0.5f, 8.f, -0.5f},
-                                      {-1.5f, 8.f, -0.5f}, {1.5f, 8.f, -0.5f}, {-0.5f, 8.f, 0.5f},  {0.5f, 8.f, 0.5f},
-                                      {-1.5f, 8.f, 0.5f},  {1.5f, 8.f, 0.5f}};
+// Further back on the roof the front edge or the merlons hide an archer from below.
+const std::vector<Spot> kKeepSpots = {{-0.5f, 8.f, -1.5f}, {0.5f, 8.f, -1.5f}, {-0.5f, 8.f, -0.5f}, {0.5f, 8.f, -0.5f}};
 
-// Sideways places of the pikemen of one wave, away from the road.
-const std::vector<float> kPikeX = {-2.5f, 2.8f, -4.8f, 4.6f};
+// Sideways places of the pikemen of one wave, off the road; more on the right, where the
+// hand is, so that they stay within its reach as they close in.
+const std::vector<float> kPikeX = {2.2f, -1.8f, 3.9f, -3.f};
 
 // Deterministic scatter for the scenery.
 class Scatter {
@@ -185,9 +186,9 @@ Json Island(int number, const IslandRow& row, const LevelRow& level, const Islan
         for (int a = 0; a < row.archers; ++a) {
             Spot s{};
             if (keep)
-                s = kKeepSpots[keepSpot++ % kKeepSpots.size()];
+                s = kKeepSpots[keepSpot++];
             else if (w == 1 || towerSpot >= kTowerSpots.size())
-                s = kWallSpots[wallSpot++ % kWallSpots.size()];
+                s = kWallSpots[wallSpot++];
             else
                 s = kTowerSpots[towerSpot++];
             children.push_back(Enemy("ArcherEnemy", "Archer_" + std::to_string(w) + "_" + std::to_string(a + 1),
@@ -195,8 +196,8 @@ Json Island(int number, const IslandRow& row, const LevelRow& level, const Islan
         }
         for (int p = 0; p < row.pikemen; ++p) {
             const float x = kPikeX[static_cast<size_t>(p) % kPikeX.size()];
-            // Never closer to the fortress than its foot allows.
-            const float z = std::fmin(stop + level.pikeReach - 0.6f * static_cast<float>(p), kFortressZ - 1.5f);
+            // Each one a little further back than the one before, but clear of the fortress.
+            const float z = std::fmin(stop + level.pikeReach + 1.2f * static_cast<float>(p), fortressZ - 1.5f - (keep ? 2.f : 0.f));
             Json set = {{"PikemanAttack", {{"moveSpeed", level.pikeSpeed}}}};
             children.push_back(Enemy("PikemanEnemy", "Pikeman_" + std::to_string(w) + "_" + std::to_string(p + 1),
                                      Vec(x, 0, z), w, std::move(set)));
@@ -376,7 +377,27 @@ void Write(std::ostream& out, const Json& j, int depth) {
 
 } // namespace
 
+// Every archer needs a spot of its own on its island's fortress.
+bool CheckTable() {
+    bool ok = true;
+    for (size_t l = 0; l < kLevels.size(); ++l)
+        for (size_t i = 0; i < kLevels[l].islands.size(); ++i) {
+            const IslandRow& row = kLevels[l].islands[i];
+            const bool keep = std::string(row.fortress) == "FortressKeep";
+            const size_t spots = keep ? kKeepSpots.size() : kWallSpots.size() + kTowerSpots.size();
+            // A fortress's first wave stands on the wall alone.
+            const bool wall = keep || static_cast<size_t>(row.archers) <= kWallSpots.size();
+            if (static_cast<size_t>(row.archers * row.waves) > spots || !wall || row.waves < 1 || row.waves > 3) {
+                std::fprintf(stderr, "make_levels: level %zu island %zu: %d waves of %d archers do not fit its %s\n", l + 1,
+                             i + 1, row.waves, row.archers, row.fortress);
+                ok = false;
+            }
+        }
+    return ok;
+}
+
 int main(int argc, char** argv) {
+    if (!CheckTable()) return 1;
     const std::filesystem::path assets = argc > 1 ? std::filesystem::path(argv[1]) : std::filesystem::path(SKYBEAM_ASSETS_DIR);
     const std::filesystem::path folder = assets / "scenes";
     std::error_code ec;

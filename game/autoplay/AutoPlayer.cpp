@@ -10,7 +10,6 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/autoplay/AutoAim.h"
-#include "game/enemies/ArcherManager.h"
 #include "game/enemies/ArrowManager.h"
 #include "game/enemies/EnemyManager.h"
 #include "game/enemies/PikemanAttack.h"
@@ -23,10 +22,8 @@
 #include "game/flow/ValuesParameters.h"
 #include "game/hover/HoverObject.h"
 #include "game/hover/HoverPush.h"
-#include "game/islands/FortressFragment.h"
 #include "game/islands/IslandManager.h"
 #include "game/islands/MainFortress.h"
-#include "game/islands/PropManager.h"
 #include "game/player/BeamCast.h"
 #include "game/player/DirectHand.h"
 #include "game/player/HandManager.h"
@@ -54,13 +51,6 @@ float AngleBetween(const Vector3& a, const Vector3& b) {
 }
 
 bool Usable(const HoverObject* h) { return h && !h->IsDestroying() && !h->onRemove() && !h->onVanish(); }
-
-engine::SceneObject* FindNamed(engine::SceneObject* root, std::string_view name) {
-    if (root->name() == name) return root;
-    for (engine::SceneObject* c : root->children())
-        if (engine::SceneObject* found = FindNamed(c, name)) return found;
-    return nullptr;
-}
 
 float Steadiness() {
     GameParameters* gp = Fast::gameParams();
@@ -201,10 +191,12 @@ std::optional<AutoPlayer::Target> AutoPlayer::ChooseGrab(const View& v) const {
     float bestScore = kInf;
     const Vector3 me = v.player->transform().position();
     for (const EnemyManager* e : v.standing) {
-        if (Blocked(e) || !Reachable(v, AimPoint(e))) continue;
+        if (Blocked(e)) continue;
         const float eta = Eta(v, e);
         float score = eta < kInf ? eta : 20.f + glm::length(e->transform().position() - me) * 0.1f;
         if (!Visible(v, e)) score += 10.f;
+        // Out of the hand's reach: the beam at its limit may still graze it.
+        if (!Reachable(v, AimPoint(e))) score += 40.f;
         if (score < bestScore) {
             bestScore = score;
             best = e;
@@ -259,23 +251,71 @@ std::optional<AutoPlayer::Target> AutoPlayer::ChooseGrab(const View& v) const {
     return std::nullopt;
 }
 
-std::optional<AutoPlayer::Target> AutoPlayer::ChooseThrow(const View& v) const {
-    const EnemyManager* best = nullptr;
-    float bestScore = kInf;
+std::optional<AutoPlayer::Target> AutoPlayer::ChooseThrow(const View& v, const HoverObject* lifted) const {
+    // The most pressing enemy that a throw can reach, else the fortress when it is due.
+    std::vector<std::pair<float, const EnemyManager*>> order;
     const Vector3 me = v.player->transform().position();
     for (const EnemyManager* e : v.standing) {
-        if (!Reachable(v, AimPoint(e))) continue;
         const float eta = Eta(v, e);
-        const float score = eta < kInf ? eta : 20.f + glm::length(e->transform().position() - me) * 0.1f;
-        if (score < bestScore) {
-            bestScore = score;
-            best = e;
+        order.push_back({eta < kInf ? eta : 20.f + glm::length(e->transform().position() - me) * 0.1f, e});
+    }
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [score, e] : order) {
+        Target t{engine::Ref<HoverObject>(const_cast<EnemyManager*>(e)), {}, false};
+        if (LineFor(v, lifted, t)) return t;
+    }
+    if (v.fortressWork)
+        if (auto p = FortressPoint(v)) {
+            Target t{{}, *p, true};
+            if (LineFor(v, lifted, t)) return t;
+        }
+    return std::nullopt;
+}
+
+const EnemyManager* AutoPlayer::Danger(const View& v) const {
+    // One just outside the hand's reach still comes first if nothing else does: the beam
+    // at its limit may graze it. Nor is one given up for want of progress.
+    const EnemyManager* worst = nullptr;
+    float soonest = kInf;
+    for (const EnemyManager* e : v.standing) {
+        const float eta = Eta(v, e);
+        if (eta >= kDanger) continue;
+        const float score = eta + (Reachable(v, AimPoint(e)) ? 0.f : 1.f);
+        if (score < soonest) {
+            soonest = score;
+            worst = e;
         }
     }
-    if (best) return Target{engine::Ref<HoverObject>(const_cast<EnemyManager*>(best)), {}, false};
-    if (v.fortressWork)
-        if (auto p = FortressPoint(v)) return Target{{}, *p, true};
-    return std::nullopt;
+    return worst;
+}
+
+std::optional<AutoPlayer::ThrowLine> AutoPlayer::LineFor(const View& v, const HoverObject* lifted, const Target& t) const {
+    const Vector3 from = PushOrigin(lifted);
+    const float force = lifted->customPs().pushForce;
+    const Vector3 g = engine::Physics::gravity();
+    Vector3 to = t.fortress ? t.point : AimPoint(t.object.get());
+    if (!t.fortress)
+        if (auto* e = dynamic_cast<const EnemyManager*>(t.object.get()); e && Eta(v, e) < kInf) {
+            // A running pikeman will have come closer by the time the throw gets there.
+            const auto* attack = e->GetComponent<PikemanAttack>();
+            Vector3 toMe = v.player->transform().position() - e->transform().position();
+            toMe.y = 0.f;
+            const float time = AutoAim::ThrowTime(from, to, force, g);
+            if (attack && time < 2.f)
+                to += engine::SafeNormalize(toMe) * std::min(attack->moveSpeed * time, glm::length(toMe));
+        }
+    // Only forwards: something below or behind the lifted object is for the beam itself.
+    Vector3 facing = v.player->transform().forward();
+    facing.y = 0.f;
+    if (glm::dot(to - from, engine::SafeNormalize(facing)) < 1.5f) return std::nullopt;
+    const auto dir = AutoAim::ThrowDirection(from, to, force, g);
+    if (!dir) return std::nullopt;
+    // The push heads for the point where the beam ends: that point must lie on the line.
+    engine::RaycastHit hit;
+    const float reach = v.beam->beamMaxLength;
+    const Vector3 end = engine::Physics::Raycast(from, *dir, reach, v.beam->beamMask, &hit) ? hit.point : from + *dir * reach;
+    if (!Reachable(v, end)) return std::nullopt;
+    return ThrowLine{from, *dir, end};
 }
 
 HoverObject* AutoPlayer::Lifted(const View& v) const {
@@ -297,9 +337,9 @@ HoverObject* AutoPlayer::Lifted(const View& v) const {
 
 bool AutoPlayer::WorthKeeping(const View& v, HoverObject* g) const {
     if (!Usable(g) || !g->HoverAvailable || g->onPush() || Blocked(g)) return false;
-    if (!Reachable(v, AimPoint(g))) return false;
     if (auto* e = dynamic_cast<EnemyManager*>(g); e && !e->IsFailed)
         return std::find(v.standing.begin(), v.standing.end(), e) != v.standing.end();
+    if (!Reachable(v, AimPoint(g))) return false;
     // Something being lifted: keep at it unless a pikeman is about to arrive.
     for (const EnemyManager* e : v.standing)
         if (Eta(v, e) < kDanger * 0.6f) return false;
@@ -355,12 +395,13 @@ void AutoPlayer::WatchProgress(const HoverObject* g) {
 }
 
 void AutoPlayer::GrabStep(const View& v, std::vector<PointerEvent>& out) {
+    const EnemyManager* danger = Danger(v);
     // Something lifted and charged: throw it at whatever needs it.
     if (HoverObject* lifted = Lifted(v); lifted && lifted->Charge() >= kReadyCharge) {
         const bool settled = !lifted->RigBodies.empty() && lifted->RigBodies.front() &&
                              glm::length(lifted->RigBodies.front()->velocity()) < 1.5f;
         if (settled || lifted != grab_.object.get())
-            if (auto t = ChooseThrow(v)) {
+            if (auto t = ChooseThrow(v, lifted); t && (!danger || t->object == danger)) {
                 throw_ = *t;
                 throwSince_ = Now();
                 phase_ = Phase::Throw;
@@ -368,7 +409,10 @@ void AutoPlayer::GrabStep(const View& v, std::vector<PointerEvent>& out) {
                 return;
             }
     }
-    if (!grab_.object || !WorthKeeping(v, grab_.object.get())) {
+    if (danger) {
+        // A pikeman about to arrive comes before everything else.
+        grab_ = Target{engine::Ref<HoverObject>(const_cast<EnemyManager*>(danger)), {}, false};
+    } else if (!grab_.object || !WorthKeeping(v, grab_.object.get())) {
         auto g = ChooseGrab(v);
         if (!g) {
             // Nothing left to do with the beam on: lift the finger (a cleared wave
@@ -379,12 +423,6 @@ void AutoPlayer::GrabStep(const View& v, std::vector<PointerEvent>& out) {
             return;
         }
         grab_ = *g;
-    } else if (auto* e = dynamic_cast<EnemyManager*>(grab_.object.get()); e && !e->IsFailed) {
-        // A standing enemy gives way to one that is more pressing.
-        if (auto g = ChooseGrab(v); g && g->object && g->object != grab_.object) {
-            auto* other = dynamic_cast<EnemyManager*>(g->object.get());
-            if (!other || Eta(v, other) + 0.5f < Eta(v, e)) grab_ = *g;
-        }
     }
     HoverObject* g = grab_.object.get();
     WatchProgress(g);
@@ -393,49 +431,32 @@ void AutoPlayer::GrabStep(const View& v, std::vector<PointerEvent>& out) {
 
 void AutoPlayer::ThrowStep(const View& v, std::vector<PointerEvent>& out) {
     HoverObject* lifted = Lifted(v);
-    if (!lifted) {
+    const EnemyManager* danger = Danger(v);
+    if (!lifted || (danger && throw_.object != danger && Eta(v, danger) < kDanger * 0.5f)) {
         phase_ = Phase::Grab;
         grab_ = {};
+        GrabStep(v, out);
         return;
     }
-    // The enemy may have fallen meanwhile: pick again.
-    if (!throw_.fortress) {
-        auto* e = dynamic_cast<EnemyManager*>(throw_.object.get());
-        if (!e || std::find(v.standing.begin(), v.standing.end(), e) == v.standing.end()) {
-            auto t = ChooseThrow(v);
-            if (!t) {
-                Release(out);
-                ++throws_;
-                restUntil_ = Now() + kRestTime;
-                phase_ = Phase::Rest;
-                return;
-            }
-            throw_ = *t;
+    // The target may have fallen or moved out of reach meanwhile: pick again.
+    std::optional<ThrowLine> line = LineFor(v, lifted, throw_);
+    const auto* e = dynamic_cast<const EnemyManager*>(throw_.object.get());
+    const bool gone = !throw_.fortress && (!e || std::find(v.standing.begin(), v.standing.end(), e) == v.standing.end());
+    if (gone || (throw_.fortress && !v.fortressWork) || !line) {
+        auto t = ChooseThrow(v, lifted);
+        if (!t) {
+            Release(out);
+            ++throws_;
+            restUntil_ = Now() + kRestTime;
+            phase_ = Phase::Rest;
+            grab_ = {};
+            return;
         }
-    } else if (!v.fortressWork) {
-        throw_.point = FortressPoint(v).value_or(throw_.point);
+        throw_ = *t;
+        line = LineFor(v, lifted, throw_);
+        if (!line) return;
     }
-
-    const Vector3 from = PushOrigin(lifted);
-    const float force = lifted->customPs().pushForce;
-    const Vector3 g = engine::Physics::gravity();
-    Vector3 to = throw_.fortress ? throw_.point : AimPoint(throw_.object.get());
-    if (!throw_.fortress)
-        if (auto* e = dynamic_cast<EnemyManager*>(throw_.object.get()); e && Eta(v, e) < kInf) {
-            // A running pikeman will have come closer by the time the throw gets there.
-            const auto* attack = e->GetComponent<PikemanAttack>();
-            const Vector3 me = v.player->transform().position();
-            Vector3 toMe = me - e->transform().position();
-            toMe.y = 0.f;
-            const float t = AutoAim::ThrowTime(from, to, force, g);
-            if (attack && t < 2.f) to += engine::SafeNormalize(toMe) * std::min(attack->moveSpeed * t, glm::length(toMe));
-        }
-    const Vector3 dir = AutoAim::ThrowDirection(from, to, force, g).value_or(engine::SafeNormalize(to - from));
-    // The push heads for the point where the beam ends: put that point on the throw line.
-    engine::RaycastHit hit;
-    const float reach = v.beam->beamMaxLength;
-    const Vector3 end = engine::Physics::Raycast(from, dir, reach, v.beam->beamMask, &hit) ? hit.point : from + dir * reach;
-    const bool aligned = v.beam->IsShown && AngleBetween(v.beam->EndPoint() - from, dir) < kThrowTolerance;
+    const bool aligned = v.beam->IsShown && AngleBetween(v.beam->EndPoint() - line->from, line->dir) < kThrowTolerance;
     const bool fading = lifted->Charge() <= Fast::gameParams()->Hover()->threshold + 0.08f;
     if (aligned || fading || Now() - throwSince_ > kThrowTimeout) {
         Release(out);
@@ -445,7 +466,7 @@ void AutoPlayer::ThrowStep(const View& v, std::vector<PointerEvent>& out) {
         grab_ = {};
         return;
     }
-    AimAt(v, end, out);
+    AimAt(v, line->beamEnd, out);
 }
 
 void AutoPlayer::Poll(std::vector<PointerEvent>& out) {

@@ -75,7 +75,8 @@ private:
     View Look() const;
     // Choosing
     std::optional<Target> ChooseGrab(const View& v) const;
-    std::optional<Target> ChooseThrow(const View& v) const;
+    std::optional<Target> ChooseThrow(const View& v, const HoverObject* lifted) const;
+    const EnemyManager* Danger(const View& v) const;  // a pikeman to drain at once
     HoverObject* Lifted(const View& v) const;
     bool WorthKeeping(const View& v, HoverObject* g) const;
     float Eta(const View& v, const EnemyManager* e) const;  // seconds before a pikeman arrives
@@ -87,6 +88,12 @@ private:
     bool Reachable(const View& v, const engine::Vector3& point) const;
     bool Visible(const View& v, const HoverObject* h) const;
     std::optional<engine::Vector3> FortressPoint(const View& v) const;
+    // The line a throw of `lifted` at `t` must take, and the point where the beam has to
+    // end for it; false when the hand cannot aim the beam there.
+    struct ThrowLine {
+        engine::Vector3 from, dir, beamEnd;
+    };
+    std::optional<ThrowLine> LineFor(const View& v, const HoverObject* lifted, const Target& t) const;
     // Doing
     void Press(std::vector<engine::PointerEvent>& out);
     void Release(std::vector<engine::PointerEvent>& out);

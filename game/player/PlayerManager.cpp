@@ -64,6 +64,11 @@ void PlayerManager::OnDestroy() {
     CameraMove::OnFight.Remove(this, &PlayerManager::CameraOnFight);
 }
 
+void PlayerManager::ConfigurationFaults(std::vector<std::string>& faults) const {
+    if (!OnChild<PlayerBody>(gameObject(), kBodyChild)) faults.push_back("no child \"Body\" with a PlayerBody");
+    if (!OnChild<HandManager>(gameObject(), kHandChild)) faults.push_back("no child \"Hand\" with a HandManager");
+}
+
 // ---------------------------------------------------------------------------------
 // Running and fighting
 

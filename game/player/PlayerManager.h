@@ -22,6 +22,7 @@ public:
     // Engine hooks
     void Awake() override;
     void OnDestroy() override;
+    void ConfigurationFaults(std::vector<std::string>& faults) const override;
     static void Operations(engine::OperationTable<PlayerManager>& ops);
 
     // Running and fighting

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "PlayStage.h"
 #include "TestWorld.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/haptics/NullHapticBackend.h"
@@ -17,15 +18,19 @@ using namespace engine;
 
 namespace level_loop_test {
 
-// The real start scene and level scenes, run headless from an empty store: levels
-// without islands finish one after another, for ever.
+// The real start scene, with every level scene emptied of islands, run headless from an
+// empty store: levels without islands finish one after another, for ever, and past the
+// last scene the levels replay the start scene's cycle.
 TEST(LevelLoopTest, LevelsFinishInTurnAndTheSceneCycleWraps) {
-    auto world = testing_support::MakeWorld();
+    play_stage::AssetsCopy assets;
+    for (int n = 1; n <= 8; ++n)
+        assets.Write("scenes/Level_" + std::to_string(n) + ".json", {{"objects", {{{"name", "Level"}}}}});
+    auto world = testing_support::MakeWorld(assets.dir());
     std::vector<std::string> scenes;
     world->sceneLoaded().Add(HandlerId{&scenes, {}},
                              [&](const Scene& s, LoadSceneMode) { scenes.push_back(s.name); });
     ASSERT_TRUE(world->LoadSceneNow("StartScene"));
-    world->RunFrames(1500);
+    world->RunFrames(2200);
 
     // The start scene's services survived every load and are reachable.
     using game::Fast;
@@ -48,16 +53,16 @@ TEST(LevelLoopTest, LevelsFinishInTurnAndTheSceneCycleWraps) {
     // "Level Loaded" and "Level Finished" alternate, starting with a load.
     std::vector<std::string> lines;
     for (const auto& line : Log::Lines()) lines.push_back(line.text);
-    ASSERT_GE(lines.size(), 8u);  // at least four whole levels in 25 seconds
+    ASSERT_GE(lines.size(), 20u);  // at least ten whole levels in 36 seconds
     for (size_t i = 0; i < lines.size(); ++i)
         EXPECT_EQ(lines[i], i % 2 == 0 ? "Level Loaded" : "Level Finished") << i;
     const int finished = static_cast<int>(lines.size() / 2);
 
-    // Level n plays scene ((n - 1) mod 3) + 1.
+    // Levels 1 to 8 play their own scenes, then scenes 3 to 8 come round again.
     ASSERT_EQ(scenes.size(), (lines.size() + 1) / 2 + 1);
     EXPECT_EQ(scenes[0], "StartScene");
     for (size_t n = 1; n < scenes.size(); ++n)
-        EXPECT_EQ(scenes[n], "Level_" + std::to_string((n - 1) % 3 + 1)) << n;
+        EXPECT_EQ(scenes[n], "Level_" + std::to_string(n <= 8 ? n : 3 + (n - 9) % 6)) << n;
 
     // One Start and one Complete per level, named by the level number.
     const auto& reports = ProgressionReport::Current()->Reports();

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "PlayStage.h"
+#include "app/Checker.h"
+
+namespace check_test {
+
+using Json = nlohmann::ordered_json;
+
+std::vector<std::string> Faults(const std::filesystem::path& assets) {
+    app::Checker checker(assets);
+    // What it returns is what --check exits on.
+    const int count = checker.Run();
+    EXPECT_EQ(count, static_cast<int>(checker.faults().size()));
+    return checker.faults();
+}
+
+std::vector<std::string> Matching(const std::vector<std::string>& faults, const std::string& part) {
+    std::vector<std::string> out;
+    for (const auto& f : faults)
+        if (f.find(part) != std::string::npos) out.push_back(f);
+    return out;
+}
+
+std::string Lines(const std::vector<std::string>& faults) {
+    std::string s;
+    for (const auto& f : faults) s += "\n  " + f;
+    return s;
+}
+
+TEST(CheckTest, TheShippedScenesHaveNoFault) {
+    const auto faults = Faults(SKYBEAM_ASSETS_DIR);
+    EXPECT_TRUE(Matching(faults, "/scenes/").empty()) << Lines(faults);
+}
+
+TEST(CheckTest, TheShippedTemplatesHaveNoFault) {
+    const auto faults = Faults(SKYBEAM_ASSETS_DIR);
+    EXPECT_TRUE(Matching(faults, "/templates/").empty()) << Lines(faults);
+}
+
+// Objects of a level by name, anywhere in it.
+Json* Find(Json& j, const std::string& name) {
+    if (j.is_object() && j.value("name", "") == name) return &j;
+    if (j.is_object() || j.is_array())
+        for (auto& c : j)
+            if (Json* found = Find(c, name)) return found;
+    return nullptr;
+}
+
+struct Break {
+    const char* what;
+    std::function<void(const play_stage::AssetsCopy&)> edit;
+    // Every one of these must be in one new fault line: the file, the object path and
+    // the component, and what is wrong.
+    std::vector<std::string> expect;
+};
+
+void Rename(const play_stage::AssetsCopy& a, const std::string& file, const std::string& from, const std::string& to) {
+    Json j = a.Read(file);
+    Json* o = Find(j, from);
+    ASSERT_NE(o, nullptr) << from;
+    (*o)["name"] = to;
+    a.Write(file, j);
+}
+
+const std::vector<Break> kBreaks = {
+    {"the player has no Body",
+     [](const play_stage::AssetsCopy& a) { Rename(a, "templates/Player.json", "Body", "Torso"); },
+     {"scenes/Level_1.json: Player (PlayerManager)", "\"Body\""}},
+    {"the player's Hand is no hand",
+     [](const play_stage::AssetsCopy& a) {
+         Json j = a.Read("templates/Player.json");
+         auto& components = (*Find(j, "Hand"))["components"];
+         for (size_t i = 0; i < components.size(); ++i)
+             if (components[i]["type"] == "HandManager") components.erase(i);
+         a.Write("templates/Player.json", j);
+     },
+     {"scenes/Level_1.json: Player (PlayerManager)", "\"Hand\""}},
+    {"an island name without a number",
+     [](const play_stage::AssetsCopy& a) { Rename(a, "scenes/Level_1.json", "Island_2", "Island_two"); },
+     {"scenes/Level_1.json: Islands/Island_two (IslandManager)", "name"}},
+    {"an island without wave 1",
+     [](const play_stage::AssetsCopy& a) {
+         Json j = a.Read("scenes/Level_2.json");
+         for (auto& enemy : (*Find(j, "Island_1"))["children"]) {
+             if (!enemy.contains("set")) continue;
+             for (auto& fields : enemy["set"])
+                 if (fields.contains("waveNumber")) fields["waveNumber"] = fields["waveNumber"].get<int>() + 1;
+         }
+         a.Write("scenes/Level_2.json", j);
+     },
+     {"scenes/Level_2.json: Islands/Island_1 (IslandManager)", "wave 1"}},
+    {"a path with a stop too few",
+     [](const play_stage::AssetsCopy& a) {
+         Json j = a.Read("scenes/Level_2.json");
+         (*Find(j, "Path"))["components"][0]["triggerGroups"][0]["triggers"].erase(0);
+         a.Write("scenes/Level_2.json", j);
+     },
+     {"scenes/Level_2.json: Path (PathManager)", "triggerGroups", "3 stop(s)", "4 wave(s)"}},
+    {"a stop out of order",
+     [](const play_stage::AssetsCopy& a) {
+         Json j = a.Read("scenes/Level_2.json");
+         auto& triggers = (*Find(j, "Path"))["components"][0]["triggerGroups"][0]["triggers"];
+         std::swap(triggers[1]["position"], triggers[2]["position"]);
+         a.Write("scenes/Level_2.json", j);
+     },
+     {"scenes/Level_2.json: Path (PathManager)", "stop 3"}},
+    {"an instance of a template that does not exist",
+     [](const play_stage::AssetsCopy& a) {
+         Json j = a.Read("scenes/Level_1.json");
+         (*Find(j, "Island_1"))["children"].push_back({{"template", "NoSuchThing"}, {"name", "Ghost"}});
+         a.Write("scenes/Level_1.json", j);
+     },
+     {"scenes/Level_1.json: Islands/Island_1/Ghost", "NoSuchThing"}},
+    {"a spawner of a prop that does not exist",
+     [](const play_stage::AssetsCopy& a) {
+         Json j = a.Read("scenes/Level_1.json");
+         (*Find(j, "Spawner_1"))["set"]["PropSpawn"]["propPrb"] = "NoSuchProp";
+         a.Write("scenes/Level_1.json", j);
+     },
+     {"scenes/Level_1.json: Islands/Island_1/Spawner_1", "PropSpawn.propPrb", "NoSuchProp"}},
+};
+
+// Each way of breaking the data adds its own fault, naming the file, the object and
+// what is wrong, to whatever the unbroken data reported.
+TEST(CheckTest, EachBrokenCopyReportsItsFault) {
+    // Three scenes are enough and keep the checks short.
+    auto trim = [](const play_stage::AssetsCopy& a) {
+        for (const auto& e : std::filesystem::directory_iterator(a / "scenes")) {
+            const std::string stem = e.path().stem().string();
+            if (stem != "StartScene" && stem != "Level_1" && stem != "Level_2") std::filesystem::remove(e.path());
+        }
+    };
+    play_stage::AssetsCopy clean;
+    trim(clean);
+    std::vector<std::string> before = Faults(clean.dir());
+    for (auto& f : before) f = f.substr(clean.dir().string().size());
+
+    for (const Break& b : kBreaks) {
+        SCOPED_TRACE(b.what);
+        play_stage::AssetsCopy copy;
+        trim(copy);
+        b.edit(copy);
+        std::vector<std::string> fresh;
+        for (std::string f : Faults(copy.dir())) {
+            f = f.substr(copy.dir().string().size());
+            if (std::find(before.begin(), before.end(), f) == before.end()) fresh.push_back(f);
+        }
+        const bool found = std::any_of(fresh.begin(), fresh.end(), [&](const std::string& f) {
+            return std::all_of(b.expect.begin(), b.expect.end(), [&](const std::string& part) { return f.find(part) != std::string::npos; });
+        });
+        EXPECT_TRUE(found) << "new faults:" << Lines(fresh);
+    }
+}
+
+} // namespace check_test
