@@ -23,6 +23,7 @@ public:
         static int counter = 0;
         dir_ = std::filesystem::temp_directory_path() /
                ("skybeam-play-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        std::filesystem::remove_all(dir_);  // a crashed run with a recycled process id may have left it
         std::filesystem::copy(SKYBEAM_ASSETS_DIR, dir_, std::filesystem::copy_options::recursive);
     }
     ~AssetsCopy() {

@@ -2,7 +2,9 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <cstdlib>
 #include <unistd.h>
 
 #include "engine/core/Log.h"
@@ -16,9 +18,10 @@ namespace testing_support {
 class TempAssets {
 public:
     TempAssets() {
-        static int counter = 0;
-        dir_ = std::filesystem::temp_directory_path() /
-               ("skybeam-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        // mkdtemp picks a fresh folder, so leftovers of a crashed run never collide.
+        std::string pattern = (std::filesystem::temp_directory_path() / "skybeam-test-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+        dir_ = pattern;
         std::filesystem::create_directories(dir_ / "scenes");
         std::filesystem::create_directories(dir_ / "templates");
         std::filesystem::copy_file(std::filesystem::path(SKYBEAM_ASSETS_DIR) / "project.json", dir_ / "project.json");
