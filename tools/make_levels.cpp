@@ -414,5 +414,18 @@ int main(int argc, char** argv) {
         }
         std::printf("%s\n", file.string().c_str());
     }
+    // The level loop replays a stretch of these scenes: its end must be the last one.
+    const std::filesystem::path start = folder / "StartScene.json";
+    std::ifstream in(start);
+    const Json scene = Json::parse(in, nullptr, false);
+    bool inStep = false;
+    if (!scene.is_discarded())
+        for (const Json& o : scene.value("objects", Json::array()))
+            for (const Json& c : o.value("components", Json::array()))
+                if (c.value("type", "") == "LevelManager")
+                    inStep = c.contains("cycle") && c["cycle"].value("end", 0) == static_cast<int>(kLevels.size());
+    if (!inStep)
+        std::fprintf(stderr, "make_levels: %s: LevelManager.cycle should end at %zu, the last level\n",
+                     start.string().c_str(), kLevels.size());
     return 0;
 }

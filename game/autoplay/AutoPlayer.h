@@ -45,10 +45,10 @@ public:
     // Tuning of the player itself (not of the game).
     static constexpr float kMaxStep = 70.f;        // pixels per frame a finger moves at most
     static constexpr float kApproach = 0.6f;       // share of the remaining turn taken per frame
-    static constexpr float kReadyCharge = 0.9f;    // charge at which a lifted object is thrown
     static constexpr float kThrowTolerance = 2.f;  // degrees off the wanted throw line
-    static constexpr float kThrowTimeout = 0.8f;   // seconds to line up a throw
     static constexpr float kRestTime = 0.12f;      // seconds between a release and the next press
+    static constexpr float kReadyCharge = 0.9f;    // charge at which a lifted object is thrown
+    static constexpr float kThrowTimeout = 0.8f;   // seconds to line up a throw
     static constexpr float kStuckTime = 1.0f;      // seconds without effect before giving up a target
     static constexpr float kDanger = 2.5f;         // seconds before a pikeman arrives that make it first
 
