@@ -11,20 +11,6 @@ namespace toolkit {
 
 SKY_COMPONENT(MoveBounds, MonoValues);
 
-namespace {
-std::string BoundsTypeName(BoundsType t) {
-    switch (t) {
-        case BoundsType::Collider: return "Collider";
-        case BoundsType::Renderer: return "Renderer";
-        case BoundsType::Mixed: return "Mixed";
-    }
-    return std::to_string(static_cast<int>(t));
-}
-
-// A zero or broken divisor would write an infinite position into the level.
-float SafeDivisor(float d) { return d != 0.f && std::isfinite(d) ? d : 1.f; }
-} // namespace
-
 void MoveBounds::Operations(engine::OperationTable<MoveBounds>& ops) {
     ops.Add("MoveUp", &MoveBounds::MoveUp);
     ops.Add("MoveUDCenter", &MoveBounds::MoveUDCenter);
@@ -51,14 +37,14 @@ void MoveBounds::MoveOnAxis(Axis axis, float offset) {
     const float v = Handy::InverseLerpUnclamped(0.5f, -0.5f, offset);
     const auto boxes = BoundsExt::GetBounds(&gameObject(), type);
     if (boxes.empty()) {
-        engine::Log::Error("No bounds of type " + BoundsTypeName(type) + " found!");
+        engine::Log::Error("No bounds of type " + BoundsExt::TypeName(type) + " found!");
         return;
     }
     const float e = BoundsExt::GetExtremes(boxes, axis).LerpUnclamped(v);
     Vector3 local = LocalPosition();
-    local[i] -= e / SafeDivisor(GetLossyScale(axis) / SafeDivisor(GetScale(axis)));
+    local[i] -= e / BoundsExt::SafeDivisor(GetLossyScale(axis) / BoundsExt::SafeDivisor(GetScale(axis)));
     if (InLocal())
-        if (engine::Transform* p = parent()) local[i] += p->position()[i] / SafeDivisor(p->lossyScale()[i]);
+        if (engine::Transform* p = parent()) local[i] += p->position()[i] / BoundsExt::SafeDivisor(p->lossyScale()[i]);
     SetLocalPosition(local);
 }
 

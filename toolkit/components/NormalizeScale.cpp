@@ -10,19 +10,6 @@ namespace toolkit {
 
 SKY_COMPONENT(NormalizeScale, MonoValues);
 
-namespace {
-std::string BoundsTypeName(BoundsType t) {
-    switch (t) {
-        case BoundsType::Collider: return "Collider";
-        case BoundsType::Renderer: return "Renderer";
-        case BoundsType::Mixed: return "Mixed";
-    }
-    return std::to_string(static_cast<int>(t));
-}
-
-float SafeDivisor(float d) { return d != 0.f && std::isfinite(d) ? d : 1.f; }
-} // namespace
-
 void NormalizeScale::Operations(engine::OperationTable<NormalizeScale>& ops) {
     ops.Add("PlaceInBox", &NormalizeScale::PlaceInBox);
     ops.Add("FitInBoxX", &NormalizeScale::FitInBoxX);
@@ -33,14 +20,14 @@ void NormalizeScale::Operations(engine::OperationTable<NormalizeScale>& ops) {
 
 std::vector<engine::Bounds> NormalizeScale::GetBounds(bool logError) const {
     auto boxes = BoundsExt::GetBounds(&gameObject(), type);
-    if (boxes.empty() && logError) engine::Log::Error("No bounds of type " + BoundsTypeName(type) + " found!");
+    if (boxes.empty() && logError) engine::Log::Error("No bounds of type " + BoundsExt::TypeName(type) + " found!");
     return boxes;
 }
 
 std::array<RangeF, 3> NormalizeScale::GetNormalizedExtremes(const std::array<RangeF, 3>& extremes) const {
     std::array<RangeF, 3> out;
     for (int i = 0; i < 3; ++i) {
-        const float s = SafeDivisor(GetLossyScale(static_cast<Axis>(i)));
+        const float s = BoundsExt::SafeDivisor(GetLossyScale(static_cast<Axis>(i)));
         out[static_cast<size_t>(i)] = RangeF(extremes[static_cast<size_t>(i)].start / s,
                                              extremes[static_cast<size_t>(i)].end / s);
     }
@@ -54,7 +41,7 @@ std::array<RangeF, 3> NormalizeScale::NormalizedExtremesOfBounds(bool& found) co
 }
 
 float NormalizeScale::ParentFactor(int axis) const {
-    return SafeDivisor(GetLossyScale(static_cast<Axis>(axis)) / SafeDivisor(GetScale(static_cast<Axis>(axis))));
+    return BoundsExt::SafeDivisor(GetLossyScale(static_cast<Axis>(axis)) / BoundsExt::SafeDivisor(GetScale(static_cast<Axis>(axis))));
 }
 
 void NormalizeScale::PlaceInBox() {

@@ -95,4 +95,13 @@ engine::Bounds BoundsExt::Extended(const engine::Bounds& box, const engine::Vect
     return Expanded(box, plus * 2.f);
 }
 
+std::string BoundsExt::TypeName(BoundsType t) {
+    switch (t) {
+        case BoundsType::Collider: return "Collider";
+        case BoundsType::Renderer: return "Renderer";
+        case BoundsType::Mixed: return "Mixed";
+    }
+    return std::to_string(static_cast<int>(t));
+}
+
 } // namespace toolkit

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+#include <cmath>
 #include <array>
 #include <map>
 #include <vector>
@@ -12,6 +14,12 @@ namespace toolkit {
 
 // Axis-aligned boxes: those of a scene object's hierarchy, their extremes and spans.
 struct BoundsExt {
+    // The name of a bounds kind, as the layout components report it ("Collider").
+    static std::string TypeName(BoundsType t);
+    // A scale factor safe to divide by: 1 for zero or a broken value, so a flat or
+    // broken object never writes an infinite placement.
+    static float SafeDivisor(float d) { return d != 0.f && std::isfinite(d) ? d : 1.f; }
+
     // Boxes of a hierarchy
     // World boxes of every collider (Collider, Mixed) and then every renderer (Renderer,
     // Mixed) of the object and all its descendants, each group in hierarchy search order.
