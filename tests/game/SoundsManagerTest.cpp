@@ -90,19 +90,23 @@ TEST_F(SoundsManagerTest, WithoutPlayerDataNothingIsHeardOrFelt) {
 TEST_F(SoundsManagerTest, ThrottledCuesBlockSoundAndPulseWithoutMovingTheirTime) {
     manager->coinDelay = 0.1f;
     manager->clickDelay = 0.1f;
-    for (auto play : {&SoundsManager::PlayCoinSFX, &SoundsManager::PlayClickSFX}) {
+    // Plain calls, not member pointers: GCC 12's undefined-behaviour checker misreads
+    // calls through a member function pointer here.
+    auto check = [this](const std::function<void()>& play) {
         const size_t plays = Plays().size(), pulses = Pulses().size();
-        (manager->*play)();
+        play();
         world->RunFrames(3);  // 0.05 s
-        (manager->*play)();   // too soon
+        play();               // too soon
         EXPECT_EQ(Plays().size(), plays + 1);
         EXPECT_EQ(Pulses().size(), pulses + 1);
         world->RunFrames(3);  // 0.1 s after the first
-        (manager->*play)();
+        play();
         EXPECT_EQ(Plays().size(), plays + 2);
         EXPECT_EQ(Pulses().size(), pulses + 2);
         EXPECT_EQ(Pulses().back().type, HapticType::LightImpact);
-    }
+    };
+    check([this] { manager->PlayCoinSFX(); });
+    check([this] { manager->PlayClickSFX(); });
 }
 
 TEST_F(SoundsManagerTest, EmptyClipIsSilentButStillPulses) {
