@@ -361,6 +361,14 @@ void AutoPlayer::Release(std::vector<PointerEvent>& out) {
     down_ = false;
 }
 
+void AutoPlayer::Throw(std::vector<PointerEvent>& out) {
+    Release(out);
+    ++throws_;
+    restUntil_ = Now() + kRestTime;
+    phase_ = Phase::Rest;
+    grab_ = {};
+}
+
 void AutoPlayer::AimAt(const View& v, const Vector3& point, std::vector<PointerEvent>& out) {
     auto want = AutoAim::PivotAngles(point - BeamStart(v), v.player->transform().forward(), v.beam->anglesOffsetC);
     if (!want) return;
@@ -445,11 +453,7 @@ void AutoPlayer::ThrowStep(const View& v, std::vector<PointerEvent>& out) {
     if (gone || (throw_.fortress && !v.fortressWork) || !line) {
         auto t = ChooseThrow(v, lifted);
         if (!t) {
-            Release(out);
-            ++throws_;
-            restUntil_ = Now() + kRestTime;
-            phase_ = Phase::Rest;
-            grab_ = {};
+            Throw(out);
             return;
         }
         throw_ = *t;
@@ -459,11 +463,7 @@ void AutoPlayer::ThrowStep(const View& v, std::vector<PointerEvent>& out) {
     const bool aligned = v.beam->IsShown && AngleBetween(v.beam->EndPoint() - line->from, line->dir) < kThrowTolerance;
     const bool fading = lifted->Charge() <= Fast::gameParams()->Hover()->threshold + 0.08f;
     if (aligned || fading || Now() - throwSince_ > kThrowTimeout) {
-        Release(out);
-        ++throws_;
-        restUntil_ = Now() + kRestTime;
-        phase_ = Phase::Rest;
-        grab_ = {};
+        Throw(out);
         return;
     }
     AimAt(v, line->beamEnd, out);

@@ -97,6 +97,8 @@ private:
     // Doing
     void Press(std::vector<engine::PointerEvent>& out);
     void Release(std::vector<engine::PointerEvent>& out);
+    // Lets go of the lifted objects and rests before the next grab.
+    void Throw(std::vector<engine::PointerEvent>& out);
     void AimAt(const View& v, const engine::Vector3& point, std::vector<engine::PointerEvent>& out);
     void GrabStep(const View& v, std::vector<engine::PointerEvent>& out);
     void ThrowStep(const View& v, std::vector<engine::PointerEvent>& out);
