@@ -31,36 +31,65 @@ struct IslandRow {
     int pikemen;  // per wave
 };
 
+// The colours of one level, so that each level reads apart from the others at a glance.
+struct Palette {
+    const char* skyTop;
+    const char* skyBottom;
+    const char* grass;
+    const char* soil;
+    const char* rock;
+    const char* crown;     // tree tops
+    const char* roof;      // the castle's roofs
+    const char* flag;
+    const char* stone;     // the castle's towers
+    const char* road;
+    float cloudLight;      // cloud brightness
+};
+
 struct LevelRow {
     float pikeSpeed;   // world units per second
     float pikeReach;   // how far ahead of its stop a pikeman waits
     int spawners;      // prop spawners per island
     std::vector<IslandRow> islands;
+    Palette colors;
 };
 
 // Level 1 teaches: a lone slow pikeman, then an archer. Later levels bring more islands
 // and waves, archers on the higher keep, more and faster pikemen.
 const std::vector<LevelRow> kLevels = {
-    {1.1f, 9.5f, 2, {{"Fortress", 1, 0, 1}, {"Fortress", 2, 1, 1}}},
-    {1.3f, 9.5f, 2, {{"Fortress", 2, 1, 1}, {"Fortress", 2, 1, 1}}},
-    {1.5f, 10.f, 2, {{"Fortress", 2, 1, 1}, {"Fortress", 2, 2, 1}, {"FortressKeep", 2, 1, 1}}},
-    {1.7f, 10.f, 3, {{"Fortress", 2, 2, 1}, {"FortressKeep", 3, 1, 1}, {"Fortress", 2, 2, 2}}},
-    {1.9f, 10.5f, 3, {{"Fortress", 3, 2, 1}, {"FortressKeep", 3, 1, 2}, {"FortressKeep", 2, 2, 2}}},
-    {2.1f, 10.5f, 3, {{"Fortress", 2, 2, 2}, {"FortressKeep", 3, 1, 2}, {"Fortress", 3, 2, 2}, {"FortressKeep", 2, 2, 2}}},
-    {2.3f, 11.f, 3, {{"FortressKeep", 2, 2, 2}, {"Fortress", 3, 3, 2}, {"FortressKeep", 3, 1, 3}, {"FortressKeep", 2, 2, 3}}},
+    {1.1f, 9.5f, 2, {{"Fortress", 1, 0, 1}, {"Fortress", 2, 1, 1}},
+     {"#3F86E0", "#D9EEFF", "#7CC850", "#9A6B43", "#8C7B6E", "#3E9E4A", "#D8433A", "#FFD23F", "#D9C9A3", "#C9B48A", 1.12f}},
+    {1.3f, 9.5f, 2, {{"Fortress", 2, 1, 1}, {"Fortress", 2, 1, 1}},
+     {"#5FA8E8", "#FFF1D6", "#A4CF4A", "#A0703F", "#927F6A", "#6BAF3A", "#2F6FD0", "#FFFFFF", "#E3D6B8", "#D6C08E", 1.15f}},
+    {1.5f, 10.f, 2, {{"Fortress", 2, 1, 1}, {"Fortress", 2, 2, 1}, {"FortressKeep", 2, 1, 1}},
+     {"#E98A4C", "#FFE2B8", "#C9A646", "#8E5B36", "#7E6656", "#D9762B", "#7A3B8F", "#FFB347", "#CDB8A0", "#B89A6A", 1.05f}},
+    {1.7f, 10.f, 3, {{"Fortress", 2, 2, 1}, {"FortressKeep", 3, 1, 1}, {"Fortress", 2, 2, 2}},
+     {"#7FB6E6", "#F2F7FF", "#EEF3F7", "#8B94A6", "#7B8190", "#2F6E5A", "#3D7FD1", "#E84A5F", "#C8CED8", "#B7BCC6", 1.2f}},
+    {1.9f, 10.5f, 3, {{"Fortress", 3, 2, 1}, {"FortressKeep", 3, 1, 2}, {"FortressKeep", 2, 2, 2}},
+     {"#2E9BD6", "#FFF4C9", "#E2C57A", "#C08A4E", "#B07D55", "#5E9E3C", "#1F8C8C", "#F6E05E", "#E8D2A6", "#D9B981", 1.15f}},
+    {2.1f, 10.5f, 3, {{"Fortress", 2, 2, 2}, {"FortressKeep", 3, 1, 2}, {"Fortress", 3, 2, 2}, {"FortressKeep", 2, 2, 2}},
+     {"#5B4B9A", "#F0A7B8", "#6FAE7F", "#6F5A7A", "#6A5F78", "#3C7F6B", "#C23B6B", "#FFD0E0", "#B9AFC8", "#A89BB5", 0.95f}},
+    {2.3f, 11.f, 3, {{"FortressKeep", 2, 2, 2}, {"Fortress", 3, 3, 2}, {"FortressKeep", 3, 1, 3}, {"FortressKeep", 2, 2, 3}},
+     {"#3A4A6B", "#E37B4A", "#5E7A45", "#5A4034", "#4C4540", "#3A5E34", "#2B2B2B", "#E8412C", "#8A817A", "#7D6A58", 0.85f}},
     {2.5f, 11.f, 3, {{"Fortress", 3, 3, 2}, {"FortressKeep", 3, 1, 3}, {"FortressKeep", 2, 2, 2}, {"Fortress", 3, 3, 3},
-                     {"FortressKeep", 2, 2, 3}}},
+                     {"FortressKeep", 2, 2, 3}},
+     {"#1E2D5A", "#8FA7E0", "#4F8F6E", "#45506B", "#3D4458", "#2E5E50", "#C9A227", "#9B59F5", "#9AA2B8", "#8890A6", 0.9f}},
 };
 
 // ---------------------------------------------------------------------------------
 // Layout, in an island's own frame: the character runs along +z on x = 0, the fortress's
 // front stands at z = kFortressZ, the ground spans z kGroundFrom..kGroundTo.
 
-constexpr float kIslandSpacing = 58.f;
+// Islands end just behind their fortress and the next one starts a short bridge away, so
+// the run from one island's last stop to the next one's first takes about four seconds.
 constexpr float kFortressZ = 14.f;
-constexpr float kGroundFrom = -13.f;
-constexpr float kGroundTo = 33.f;
+constexpr float kGroundFrom = -10.f;
+constexpr float kGroundTo = 21.f;
 constexpr float kGroundHalfWidth = 13.f;
+constexpr float kBridgeGap = 3.f;
+constexpr float kIslandSpacing = kGroundTo - kGroundFrom + kBridgeGap;
+// The character starts this far before the first stop: the first fight comes at once.
+constexpr float kStartLead = 3.f;
 
 // Fight stops along the island by the number of waves.
 std::vector<float> StopsFor(int waves) {
@@ -119,31 +148,31 @@ Json Shape(const std::string& name, const char* mesh, Json pos, Json scale, cons
     return o;
 }
 
-Json Ground(Scatter& rnd) {
+Json Ground(Scatter& rnd, const Palette& pal) {
     const float length = kGroundTo - kGroundFrom;
     const float mid = (kGroundTo + kGroundFrom) * 0.5f;
     Json children = Json::array();
     children.push_back(Shape("Grass", "Cylinder", Vec(0, -0.15f, mid), Vec(kGroundHalfWidth * 2.2f, 0.3f, length * 1.08f),
-                             "#7CC850"));
+                             pal.grass));
     children.push_back(Shape("Soil", "Cylinder", Vec(0, -0.6f, mid), Vec(kGroundHalfWidth * 2.25f, 0.6f, length * 1.1f),
-                             "#9A6B43"));
+                             pal.soil));
     children.push_back(Shape("Rock", "Cone", Vec(0, -7.5f, mid), Vec(kGroundHalfWidth * 2.1f, 13.f, length),
-                             "#8C7B6E", Vec(180, rnd.Range(0, 360), 0)));
+                             pal.rock, Vec(180, rnd.Range(0, 360), 0)));
     for (int i = 0; i < 3; ++i) {
         const float s = rnd.Range(3.5f, 6.f);
         children.push_back(Shape("Boulder", "Rock",
                                  Vec(rnd.Range(-8, 8), rnd.Range(-6, -3), mid + rnd.Range(-14, 14)),
-                                 Vec(s, s * 0.8f, s), "#7D6E63", Vec(rnd.Range(0, 360), rnd.Range(0, 360), 0)));
+                                 Vec(s, s * 0.8f, s), pal.rock, Vec(rnd.Range(0, 360), rnd.Range(0, 360), 0)));
     }
     // Trees along the rim, clear of the road and the line of fire.
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 4; ++i) {
         const float side = i % 2 == 0 ? -1.f : 1.f;
-        const float x = side * rnd.Range(8.5f, 11.f);
-        const float z = kGroundFrom + 4.f + (length - 8.f) * (static_cast<float>(i) + rnd.Next()) / 6.f;
+        const float x = side * rnd.Range(9.f, 11.5f);
+        const float z = kGroundFrom + 2.f + (kFortressZ - 3.f - kGroundFrom) * (static_cast<float>(i) + rnd.Next()) / 4.f;
         const float s = rnd.Range(0.9f, 1.4f);
         Json tree = {{"name", "Tree"}, {"position", Vec(x, 0, z)}, {"scale", Vec(s, s, s)}};
         tree["children"] = Json::array({Shape("Trunk", "Cylinder", Vec(0, 0.5f, 0), Vec(0.28f, 0.5f, 0.28f), "#7A4E2D"),
-                                        Shape("Crown", "Cone", Vec(0, 1.9f, 0), Vec(1.5f, 2.2f, 1.5f), "#3E9E4A")});
+                                        Shape("Crown", "Cone", Vec(0, 1.9f, 0), Vec(1.5f, 2.2f, 1.5f), pal.crown)});
         children.push_back(std::move(tree));
     }
     return {{"name", "Ground"},
@@ -151,6 +180,39 @@ Json Ground(Scatter& rnd) {
             {"components", Json::array({{{"type", "BoxCollider"}, {"center", Vec(0, -0.5f, mid)},
                                          {"size", Vec(kGroundHalfWidth * 2.f, 1.f, length)}}})},
             {"children", std::move(children)}};
+}
+
+// The keep is smaller: it stands back so that its front lines up with the wall's.
+float FortressZ(const IslandRow& row) {
+    return std::string(row.fortress) == "FortressKeep" ? kFortressZ + 1.5f : kFortressZ;
+}
+
+// The castle around the breakable fortress: round towers with pointed roofs and flags
+// on either side, on the "Building" layer, standing clear of the path and of the wall's
+// fragments. In world space: it belongs to the level's buildings, not to the island.
+Json Castle(int number, const IslandRow& row, const Vector3& origin, const Palette& pal, Scatter& rnd) {
+    const bool keep = std::string(row.fortress) == "FortressKeep";
+    const float fortressZ = FortressZ(row);
+    const float halfWidth = keep ? 2.f : 7.f;
+    const float towerHeight = keep ? 6.5f : 4.6f;
+    Json towers = Json::array();
+    for (int side = -1; side <= 1; side += 2) {
+        const float x = static_cast<float>(side) * (halfWidth + 2.2f);
+        const float h = towerHeight + rnd.Range(-0.4f, 0.6f);
+        Json tower = {{"name", side < 0 ? "TowerL" : "TowerR"}, {"layer", "Building"},
+                      {"position", Vec(origin + Vector3(x, 0, fortressZ + 0.8f))}};
+        Json parts = Json::array();
+        parts.push_back(Shape("Tower", "Cylinder", Vec(0, h * 0.5f, 0), Vec(2.4f, h * 0.5f, 2.4f), pal.stone));
+        parts.push_back(Shape("Ring", "Cylinder", Vec(0, h + 0.1f, 0), Vec(2.8f, 0.18f, 2.8f), pal.stone));
+        parts.push_back(Shape("Roof", "Cone", Vec(0, h + 1.35f, 0), Vec(3.f, 2.5f, 3.f), pal.roof));
+        parts.push_back(Shape("Pole", "Cylinder", Vec(0, h + 3.1f, 0), Vec(0.07f, 0.6f, 0.07f), "#5A4632"));
+        parts.push_back(Shape("Flag", "Cube", Vec(0.45f, h + 3.45f, 0), Vec(0.8f, 0.45f, 0.04f), pal.flag));
+        parts.push_back(Shape("Door", "Cube", Vec(0, 0.7f, -1.16f), Vec(0.7f, 1.4f, 0.1f), "#4A3626"));
+        for (auto& p : parts) p["layer"] = "Building";
+        tower["children"] = std::move(parts);
+        towers.push_back(std::move(tower));
+    }
+    return {{"name", "Castle_" + std::to_string(number)}, {"layer", "Building"}, {"children", std::move(towers)}};
 }
 
 Json Enemy(const char* templ, const std::string& name, Json pos, int wave, Json set) {
@@ -166,17 +228,16 @@ struct IslandPlace {
 
 Json Island(int number, const IslandRow& row, const LevelRow& level, const IslandPlace& place, Scatter& rnd) {
     Json children = Json::array();
-    children.push_back(Ground(rnd));
+    children.push_back(Ground(rnd, level.colors));
     children.push_back({{"name", "Road"},
                         {"layer", "Ground"},
                         {"position", Vec(0, 0.01f, (kGroundFrom + kGroundTo) * 0.5f)},
                         {"scale", Vec(2.4f, 0.02f, kGroundTo - kGroundFrom - 2.f)},
                         {"components", Json::array({{{"type", "IslandRoad"}},
                                                     {{"type", "MeshRenderer"}, {"mesh", "Cube"}, {"castShadows", false},
-                                                     {"materials", Json::array({Material("#C9B48A", "Toon/Lit")})}}})}});
+                                                     {"materials", Json::array({Material(level.colors.road, "Toon/Lit")})}}})}});
     const bool keep = std::string(row.fortress) == "FortressKeep";
-    // The keep is smaller: it stands back so that its front lines up with the wall's.
-    const float fortressZ = keep ? kFortressZ + 1.5f : kFortressZ;
+    const float fortressZ = FortressZ(row);
     children.push_back({{"template", row.fortress}, {"name", "Fortress"}, {"position", Vec(0, 0, fortressZ)}});
 
     const std::vector<float> stops = StopsFor(row.waves);
@@ -244,7 +305,7 @@ Json Bridge(int n, const Vector3& from, const Vector3& to) {
     return o;
 }
 
-Json Scenery(Scatter& rnd, float length) {
+Json Scenery(Scatter& rnd, float length, const Palette& pal) {
     Json clouds = Json::array();
     for (int i = 0; i < 8; ++i) {
         const float side = i % 2 == 0 ? -1.f : 1.f;
@@ -255,7 +316,7 @@ Json Scenery(Scatter& rnd, float length) {
             const float s = rnd.Range(3.f, 6.f);
             Json puff = Shape("Puff", "Sphere", Vec(rnd.Range(-4, 4), rnd.Range(-1, 1), rnd.Range(-1, 1)),
                               Vec(s * 1.4f, s * 0.8f, s), "#FFFFFF");
-            puff["components"][0]["materials"][0]["floats"] = {{"_Intensity", 0.35}, {"_Brightness", 1.12}};
+            puff["components"][0]["materials"][0]["floats"] = {{"_Intensity", 0.35}, {"_Brightness", Round3(pal.cloudLight)}};
             puffs.push_back(std::move(puff));
         }
         c["children"] = std::move(puffs);
@@ -267,7 +328,7 @@ Json Scenery(Scatter& rnd, float length) {
         const float s = rnd.Range(0.5f, 1.6f);
         rocks.push_back(Shape("FloatingRock", "Rock",
                               Vec(side * rnd.Range(15, 30), rnd.Range(-6, 8), rnd.Range(-10, length)),
-                              Vec(s, s, s), "#8E8074", Vec(rnd.Range(0, 360), rnd.Range(0, 360), rnd.Range(0, 360))));
+                              Vec(s, s, s), pal.rock, Vec(rnd.Range(0, 360), rnd.Range(0, 360), rnd.Range(0, 360))));
     }
     return {{"name", "Scenery"},
             {"children", Json::array({{{"name", "Clouds"}, {"children", std::move(clouds)}},
@@ -280,8 +341,8 @@ Json Level(int number, const LevelRow& row) {
     // Islands one after another along +z, stepping sideways and up and down a little.
     std::vector<IslandPlace> places;
     for (size_t i = 0; i < row.islands.size(); ++i) {
-        const float x = i == 0 ? 0.f : rnd.Range(-6.f, 6.f);
-        const float y = i == 0 ? 0.f : rnd.Range(-1.5f, 2.f);
+        const float x = i == 0 ? 0.f : rnd.Range(-3.f, 3.f);
+        const float y = i == 0 ? 0.f : rnd.Range(-0.8f, 1.f);
         places.push_back({Vector3(x, y, kIslandSpacing * static_cast<float>(i))});
     }
 
@@ -291,7 +352,7 @@ Json Level(int number, const LevelRow& row) {
     std::vector<Vector3> stopPoints;
     for (size_t i = 0; i < places.size(); ++i) {
         const Vector3& o = places[i].origin;
-        const float from = i == 0 ? kGroundFrom + 3.f : kGroundFrom;
+        const float from = i == 0 ? StopsFor(row.islands[0].waves).front() - kStartLead : kGroundFrom;
         for (float z = from; z <= kGroundTo + 0.01f; z += 4.f) points.push_back(o + Vector3(0, 0, z));
         for (float s : StopsFor(row.islands[i].waves)) stopPoints.push_back(o + Vector3(0, 0, s));
     }
@@ -327,7 +388,7 @@ Json Level(int number, const LevelRow& row) {
     objects.push_back({{"template", "CameraRig"},
                        {"name", "CameraRig"},
                        {"position", Vec(start)},
-                       {"set", {{"Camera:Camera", {{"skyTop", "#3F86E0"}, {"skyBottom", "#D9EEFF"}}}}}});
+                       {"set", {{"Camera:Camera", {{"skyTop", row.colors.skyTop}, {"skyBottom", row.colors.skyBottom}}}}}});
     objects.push_back({{"template", "Player"},
                        {"name", "Player"},
                        {"position", Vec(start)},
@@ -335,19 +396,30 @@ Json Level(int number, const LevelRow& row) {
                        {"set", {{"SplineFollower", {{"spline", "Path"}, {"startPosition", 0.0}}},
                                 {"Hand:DirectHand", {{"angleByY", 32}}}}}});
 
+    // The level's own pieces sit in the groups that the designers' layout tool sorts into:
+    // the islands, whole, are the level's ground (their fortresses, enemies and props go
+    // with them), the bridges too; the other groups wait for hand-placed pieces.
     Json islands = Json::array();
     for (size_t i = 0; i < row.islands.size(); ++i)
         islands.push_back(Island(static_cast<int>(i) + 1, row.islands[i], row, places[i], rnd));
-    objects.push_back({{"name", "Islands"},
-                       {"components", Json::array({{{"type", "IslandsGroups"}}})},
-                       {"children", std::move(islands)}});
-
+    Json ground = Json::array();
+    ground.push_back({{"name", "Islands"},
+                      {"components", Json::array({{{"type", "IslandsGroups"}}})},
+                      {"children", std::move(islands)}});
     Json bridges = Json::array();
     for (size_t i = 0; i + 1 < places.size(); ++i)
         bridges.push_back(Bridge(static_cast<int>(i) + 1, places[i].origin + Vector3(0, 0, kGroundTo - 1.f),
                                  places[i + 1].origin + Vector3(0, 0, kGroundFrom + 1.f)));
-    if (!bridges.empty()) objects.push_back({{"name", "Bridges"}, {"children", std::move(bridges)}});
-    objects.push_back(Scenery(rnd, kIslandSpacing * static_cast<float>(places.size())));
+    if (!bridges.empty()) ground.push_back({{"name", "Bridges"}, {"children", std::move(bridges)}});
+    Json castles = Json::array();
+    for (size_t i = 0; i < row.islands.size(); ++i)
+        castles.push_back(Castle(static_cast<int>(i) + 1, row.islands[i], places[i].origin, row.colors, rnd));
+    Json groups = Json::array({{{"name", "Ground"}, {"children", std::move(ground)}},
+                               {{"name", "Obstacles"}, {"children", Json::array()}},
+                               {{"name", "Buildings"}, {"children", std::move(castles)}}});
+    for (const char* g : {"Humans", "Zombies", "Archers"}) groups.push_back({{"name", g}, {"children", Json::array()}});
+    objects.push_back({{"name", "Level"}, {"children", std::move(groups)}});
+    objects.push_back(Scenery(rnd, kIslandSpacing * static_cast<float>(places.size()), row.colors));
 
     std::string comment = "Level " + std::to_string(number) + ", written by tools/make_levels: " +
                           std::to_string(row.islands.size()) + " islands, " + std::to_string(wave) +
