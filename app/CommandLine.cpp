@@ -18,6 +18,7 @@ const char* CommandLine::Usage() {
            "  --frames N          stop after N frames\n"
            "  --levels N          stop after N levels have ended and print a line per level\n"
            "  --autoplay          let the built-in player aim and fire\n"
+           "  --autoplay-skill S  the built-in player's skill, 0 < S <= 1 (default 1)\n"
            "  --seed N            seed of the random source (default 1)\n"
            "  --data-dir DIR      where player data is kept (default $XDG_DATA_HOME/skybeam)\n"
            "  --assets-dir DIR    where the game's data is read from\n"
@@ -59,6 +60,11 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             if (!value(i, v)) return std::nullopt;
             if (!ParseNumber(v, n) || n < 1) return *error = "--levels needs a positive number", std::nullopt;
             cl.levels = n;
+        } else if (a == "--autoplay-skill") {
+            if (!value(i, v)) return std::nullopt;
+            if (!ParseNumber(v, cl.autoplaySkill) || !(cl.autoplaySkill > 0.f && cl.autoplaySkill <= 1.f))
+                return *error = "--autoplay-skill needs a number above 0 and at most 1", std::nullopt;
+            cl.autoplay = true;
         } else if (a == "--seed") {
             if (!value(i, v)) return std::nullopt;
             if (!ParseNumber(v, cl.seed)) return *error = "--seed needs a non-negative number", std::nullopt;

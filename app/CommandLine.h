@@ -15,6 +15,7 @@ struct CommandLine {
     std::optional<long> frames;  // stop after this many frames
     std::optional<int> levels;   // stop after this many levels have ended
     uint64_t seed = 1;
+    float autoplaySkill = 1.f;   // 0 < skill <= 1; 1 plays as well as the built-in player can
     std::string dataDir;         // empty: $XDG_DATA_HOME/skybeam
     std::string assetsDir;       // empty: the assets this build was made with
     std::string screenshot;

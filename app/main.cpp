@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
 
     // The built-in player takes the pointer, and a recording records what it did; a
     // replay brings back what it did without it.
-    if (cl->autoplay && !replay) world.SetInputSource(std::make_unique<game::AutoPlayer>());
+    if (cl->autoplay && !replay) world.SetInputSource(std::make_unique<game::AutoPlayer>(cl->autoplaySkill, options.seed));
 
     engine::InputRecording recording;
     recording.seed = options.seed;

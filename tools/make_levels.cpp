@@ -420,6 +420,7 @@ Json Level(int number, const LevelRow& row) {
     for (const char* g : {"Humans", "Zombies", "Archers"}) groups.push_back({{"name", g}, {"children", Json::array()}});
     objects.push_back({{"name", "Level"}, {"children", std::move(groups)}});
     objects.push_back(Scenery(rnd, kIslandSpacing * static_cast<float>(places.size()), row.colors));
+    objects.push_back({{"template", "Hud"}, {"name", "Hud"}});
 
     std::string comment = "Level " + std::to_string(number) + ", written by tools/make_levels: " +
                           std::to_string(row.islands.size()) + " islands, " + std::to_string(wave) +

@@ -58,6 +58,29 @@ float Steadiness() {
 }
 } // namespace
 
+AutoPlayer::AutoPlayer(float skill, uint64_t seed)
+    : skill_(std::clamp(skill, 0.01f, 1.f)), random_(seed * 0x9E3779B97F4A7C15ull + 0x5EED) {}
+
+float AutoPlayer::Unit() { return static_cast<float>(random_() >> 40) / 16777216.f; }
+
+bool AutoPlayer::Noticed(const HoverObject* target, bool fortress) {
+    const float lack = 1.f - skill_;
+    if (lack <= 0.f) return true;
+    const float now = Now();
+    if (noticing_ != target || fortress != noticingFortress_) {
+        noticing_.Reset(const_cast<HoverObject*>(target));
+        noticingFortress_ = fortress;
+        float delay = kReaction * lack * (0.6f + 0.8f * Unit());
+        if (Unit() < kHesitation * lack) delay += kPause * lack * Unit();
+        noticedAt_ = now + delay;
+        // An error in the plane across the line of sight, mostly sideways.
+        const float angle = Unit() * 6.2831853f;
+        const float size = kAimError * lack * std::sqrt(Unit());
+        aimError_ = Vector3(std::cos(angle) * size, std::sin(angle) * size * 0.6f, 0.f);
+    }
+    return now >= noticedAt_;
+}
+
 Vector2 AutoPlayer::HomePosition() {
     return {engine::Screen::width() * 0.5f, engine::Screen::height() * 0.35f};
 }
@@ -379,7 +402,8 @@ void AutoPlayer::AimAt(const View& v, const Vector3& point, std::vector<PointerE
     const Vector2 change = (*want - Vector2(now.x, now.y)) * kApproach;
     Vector2 drag = AutoAim::DragFor(change, v.direct->speedByX, v.direct->speedByY, engine::Time::deltaTime());
     const float len = glm::length(drag);
-    if (len > kMaxStep) drag *= kMaxStep / len;
+    const float maxStep = kMaxStep * (1.f - kSlowFinger * (1.f - skill_));
+    if (len > maxStep) drag *= maxStep / len;
     if (len < 0.01f) return;
     const Vector2 screen(static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height()));
     finger_ = glm::clamp(finger_ + drag, Vector2(1.f), screen - Vector2(1.f));
@@ -433,8 +457,9 @@ void AutoPlayer::GrabStep(const View& v, std::vector<PointerEvent>& out) {
         grab_ = *g;
     }
     HoverObject* g = grab_.object.get();
+    if (!Noticed(g, false)) return;
     WatchProgress(g);
-    AimAt(v, AimPoint(g), out);
+    AimAt(v, Miss(AimPoint(g)), out);
 }
 
 void AutoPlayer::ThrowStep(const View& v, std::vector<PointerEvent>& out) {
@@ -460,13 +485,15 @@ void AutoPlayer::ThrowStep(const View& v, std::vector<PointerEvent>& out) {
         line = LineFor(v, lifted, throw_);
         if (!line) return;
     }
-    const bool aligned = v.beam->IsShown && AngleBetween(v.beam->EndPoint() - line->from, line->dir) < kThrowTolerance;
+    const float tolerance = kThrowTolerance + kThrowSlack * (1.f - skill_);
+    const bool aligned = v.beam->IsShown && AngleBetween(v.beam->EndPoint() - line->from, line->dir) < tolerance;
     const bool fading = lifted->Charge() <= Fast::gameParams()->Hover()->threshold + 0.08f;
     if (aligned || fading || Now() - throwSince_ > kThrowTimeout) {
         Throw(out);
         return;
     }
-    AimAt(v, line->beamEnd, out);
+    if (!Noticed(throw_.object.get(), throw_.fortress)) return;
+    AimAt(v, Miss(line->beamEnd), out);
 }
 
 void AutoPlayer::Poll(std::vector<PointerEvent>& out) {
@@ -487,7 +514,7 @@ void AutoPlayer::Poll(std::vector<PointerEvent>& out) {
         phase_ = Phase::Up;
         [[fallthrough]];
     case Phase::Up:
-        if (auto g = ChooseGrab(v)) {
+        if (auto g = ChooseGrab(v); g && Noticed(g->object.get(), g->fortress)) {
             grab_ = *g;
             Press(out);
             phase_ = Phase::Grab;

@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <random>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -29,9 +30,18 @@ class EnemyManager;
 // lifted object, once released, flies at the next enemy or at the fortress, and lift the
 // finger. Aiming is worked out from the pivot's angles and the drag speeds, so each
 // frame's drag is what turns the pivot to the wanted angles.
+//
+// Its skill (0 < skill <= 1) adds a person's limits; at 1 it plays as well as it can, and
+// the lower the skill, the later it reacts to a new target (kReaction), the further off it
+// aims (kAimError, the throw tolerance), the slower its finger (kMaxStep) and the more
+// often it hesitates before acting (kHesitation). Its own random source, seeded apart from
+// the game's, draws the errors, so a skilled and an unskilled run see the same game.
 class AutoPlayer : public engine::InputSource {
 public:
+    explicit AutoPlayer(float skill = 1.f, uint64_t seed = 1);
+
     void Poll(std::vector<engine::PointerEvent>& out) override;
+    float skill() const { return skill_; }
 
     enum class Phase { Up, Grab, Throw, Rest };
     Phase phase() const { return phase_; }
@@ -51,6 +61,13 @@ public:
     static constexpr float kThrowTimeout = 0.8f;   // seconds to line up a throw
     static constexpr float kStuckTime = 1.0f;      // seconds without effect before giving up a target
     static constexpr float kDanger = 2.5f;         // seconds before a pikeman arrives that make it first
+    // A person's limits at skill 0; a skill S takes (1 - S) of each.
+    static constexpr float kReaction = 0.9f;       // seconds from seeing a new target to acting on it
+    static constexpr float kAimError = 1.6f;       // world units the aim is off the target, at most
+    static constexpr float kThrowSlack = 9.f;      // extra degrees off the throw line accepted
+    static constexpr float kSlowFinger = 0.6f;     // share of the finger's speed lost
+    static constexpr float kHesitation = 0.35f;    // chance of pausing before a new target
+    static constexpr float kPause = 1.2f;          // seconds such a pause lasts, at most
 
 private:
     // What the player sees in one frame.
@@ -103,6 +120,11 @@ private:
     void GrabStep(const View& v, std::vector<engine::PointerEvent>& out);
     void ThrowStep(const View& v, std::vector<engine::PointerEvent>& out);
     void WatchProgress(const HoverObject* g);
+    // Human limits: a new target is noticed after a reaction time (and maybe a pause),
+    // and aimed at with an error drawn once per target.
+    bool Noticed(const HoverObject* target, bool fortress);
+    engine::Vector3 Miss(const engine::Vector3& point) const { return point + aimError_; }
+    float Unit();  // 0..1 from the player's own random source
 
     Phase phase_ = Phase::Up;
     bool down_ = false;
@@ -121,6 +143,12 @@ private:
     std::vector<Shunned> shunned_;
     int presses_ = 0;
     int throws_ = 0;
+    float skill_ = 1.f;
+    std::mt19937_64 random_;
+    engine::Ref<HoverObject> noticing_;  // the target being noticed
+    bool noticingFortress_ = false;
+    float noticedAt_ = 0.f;
+    engine::Vector3 aimError_{0.f};
 };
 
 } // namespace game

@@ -1,0 +1,60 @@
+#include "game/hud/HudBanner.h"
+
+#include <algorithm>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Time.h"
+#include "engine/render/CanvasGroup.h"
+#include "engine/render/UIText.h"
+#include "game/flow/GameManager.h"
+#include "game/hud/HudText.h"
+#include "game/islands/IslandManager.h"
+
+namespace game {
+
+SKY_COMPONENT(HudBanner, toolkit::MonoValues);
+
+void HudBanner::Show(Shown what, const std::string& text) {
+    shown_ = what;
+    since_ = 0.f;
+    SetHudText(gameObject().FindChild("Text"), text);
+}
+
+void HudBanner::Update() {
+    const GameManager* gm = GameManager::Instance;
+    if (!gm) return;
+    const bool allCleared = !gm->Islands.empty() && gm->IslandNumber > static_cast<int>(gm->Islands.size());
+    if (gm->IsFailed() && shown_ != Shown::Failed) {
+        Show(Shown::Failed, HudText(failedKey, "LEVEL FAILED"));
+    } else if ((gm->IsFinished() || (gm->IsPlaying() && allCleared)) && shown_ != Shown::Passed &&
+               shown_ != Shown::Failed) {
+        Show(Shown::Passed, HudText(passedKey, "LEVEL PASSED"));
+    } else if (gm->IsPlaying()) {
+        // A wave cleared on the same island moves its wave number on.
+        const IslandManager* island = gm->CurrentIsland();
+        const int wave = island ? island->CurrentWave : -1;
+        if (gm->IslandNumber == island_ && wave > wave_ && wave_ >= 0 && shown_ == Shown::None)
+            Show(Shown::Perfect, HudText(perfectKey, "PERFECT"));
+        island_ = gm->IslandNumber;
+        wave_ = wave;
+    }
+
+    since_ += engine::Time::unscaledDeltaTime();
+    if (shown_ == Shown::Perfect && since_ > perfectTime) shown_ = Shown::None;
+
+    float alpha = 0.f;
+    if (shown_ == Shown::Perfect)
+        alpha = std::clamp(std::min(since_ / 0.15f, (perfectTime - since_) / 0.3f), 0.f, 1.f);
+    else if (shown_ != Shown::None)
+        alpha = std::clamp(since_ / 0.2f, 0.f, 1.f);
+    if (auto* group = GetComponent<engine::CanvasGroup>()) group->alpha = alpha;
+
+    engine::SceneObject* text = gameObject().FindChild("Text");
+    if (auto* ui = text ? text->GetComponent<engine::UIText>() : nullptr) {
+        if (baseSize_ <= 0.f) baseSize_ = ui->fontSize;
+        const float pop = std::clamp(since_ / std::max(popTime, 1e-3f), 0.f, 1.f);
+        ui->fontSize = shown_ == Shown::None ? baseSize_ : baseSize_ * (popScale + (1.f - popScale) * pop);
+    }
+}
+
+} // namespace game
