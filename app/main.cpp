@@ -6,6 +6,7 @@
 #include "CommandLine.h"
 #include "LevelSummary.h"
 #include "PlayStats.h"
+#include "ServiceCheck.h"
 #include "engine/core/Log.h"
 #include "engine/core/StateHash.h"
 #include "engine/core/World.h"
@@ -96,6 +97,10 @@ int main(int argc, char** argv) {
     if (statsFile) stats.emplace(*statsFile);
     const std::string scene = replay ? replay->scene : cl->scene;
     if (!world.LoadSceneNow(scene)) return Fail("cannot start: scene \"" + scene + "\" did not load");
+    // The game plays on without a service, but not as it should: say so.
+    if (scene == "StartScene")
+        for (const auto& fault : app::ServiceCheck::StartScene(world, world.AssetPath("scenes/StartScene.json").string()))
+            engine::Log::Error(fault);
 
     const long frames = cl->frames.value_or(-1);
     const bool realTime = po.video == Video::Window && !replay;
