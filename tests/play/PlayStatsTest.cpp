@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
+
+#include <glm/gtc/quaternion.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -9,6 +12,7 @@
 #include "app/PlayStats.h"
 #include "engine/core/StateHash.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
 #include "game/IslandTestLevel.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/enemies/ArrowManager.h"
@@ -157,6 +161,41 @@ TEST(PlayStatsTest, WatchingChangesNothingInPlay) {
         return hash;
     };
     EXPECT_EQ(run(true), run(false));
+}
+
+// The load of the next level cuts to another camera: that is no turn. Level 2's rig is
+// turned a quarter round, so the cut is a large one.
+TEST(PlayStatsTest, TheCutToTheNextLevelIsNoTurn) {
+    play_stage::AssetsCopy assets;
+    auto level2 = assets.Read("scenes/Level_2.json");
+    for (auto& o : level2["objects"])
+        if (o["name"] == "CameraRig") o["rotation"] = {0, 90, 0};
+    assets.Write("scenes/Level_2.json", level2);
+
+    auto world = play_stage::GameWorld(1, assets.dir());
+    world->SetInputSource(std::make_unique<game::AutoPlayer>());
+    std::ostringstream sink;
+    app::PlayStats stats(sink);
+    ASSERT_TRUE(world->LoadSceneNow("StartScene"));
+    std::optional<Quaternion> last, beforeCut;
+    float cut = 0.f;
+    for (int f = 0; f < 60 * 60 * 5 && stats.EndedCount() < 2; ++f) {
+        const std::string scene = world->activeScene().name;
+        world->RunFrame();
+        stats.Sample();
+        const Camera* cam = Camera::main();
+        if (!cam) continue;
+        const Quaternion q = cam->transform().rotation();
+        if (scene == "Level_1" && world->activeScene().name == "Level_2" && last)
+            cut = glm::degrees(glm::angle(q * glm::inverse(*last)));
+        last = q;
+    }
+    const auto lines = Lines(sink.str());
+    ASSERT_EQ(lines.size(), 2u) << sink.str();
+    EXPECT_EQ(lines[1]["level"], 2);
+    ASSERT_GT(cut, 45.f);
+    EXPECT_LT(lines[1]["cameraMaxTurn"].get<double>(), cut - 1.0) << lines[1].dump();
+    world->Shutdown();
 }
 
 // A stats file that cannot be written is told before any play; a good one is added to.
