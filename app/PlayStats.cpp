@@ -161,16 +161,15 @@ PlayStats::Kind PlayStats::KindOf(const game::HoverObject& hover) {
     return kKinds;
 }
 
-float PlayStats::GroundOf(const game::IslandManager& island) {
+float PlayStats::GroundOf(game::IslandManager& island) {
     const int ground = engine::LayerMask::NameToLayer("Ground");
     std::optional<float> top;
-    auto* root = const_cast<engine::SceneObject*>(&island.gameObject());
-    for (engine::Collider* c : toolkit::GameObjectExt::FindInHierarchy<engine::Collider>(root))
+    for (engine::Collider* c : toolkit::GameObjectExt::FindInHierarchy<engine::Collider>(&island.gameObject()))
         if (c->gameObject().layer() == ground && !c->isTrigger() && c->isActiveAndEnabled()) Raise(top, c->bounds().max().y);
     return top ? *top : island.transform().position().y;
 }
 
-float PlayStats::Ground(const game::IslandManager* island) {
+float PlayStats::Ground(game::IslandManager* island) {
     if (!island) return 0.f;
     for (const auto& [i, y] : grounds_)
         if (i == island) return y;
@@ -202,7 +201,7 @@ void PlayStats::SampleEnemies(Level& l) {
     const game::GameManager* gm = game::Fast::gameMgr();
     if (!gm) return;
     for (const auto& islandRef : gm->Islands) {
-        const game::IslandManager* island = islandRef.get();
+        game::IslandManager* island = islandRef.get();
         if (!island) continue;
         const float ground = Ground(island);
         for (game::EnemyManager* e : island->Enemies()) {
@@ -219,13 +218,13 @@ void PlayStats::SampleEnemies(Level& l) {
 }
 
 void PlayStats::SampleCamera(Level& l) {
-    const engine::Camera* cam = engine::Camera::main();
+    engine::Camera* cam = engine::Camera::main();
     if (!cam) {
         camera_.Reset();
         cameraRotation_.reset();
         return;
     }
-    engine::SceneObject* obj = &const_cast<engine::Camera*>(cam)->gameObject();
+    engine::SceneObject* obj = &cam->gameObject();
     const engine::Quaternion q = obj->transform().rotation();
     // Another camera is a cut, not a turn.
     if (camera_.get() == obj && cameraRotation_) {

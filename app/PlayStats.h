@@ -60,7 +60,7 @@ public:
     static Kind KindOf(const game::HoverObject& hover);
     // Height of the island's ground: the top of its colliders on the "Ground" layer, or
     // the island's own height when it has none.
-    static float GroundOf(const game::IslandManager& island);
+    static float GroundOf(game::IslandManager& island);
 
 private:
     struct Level {
@@ -89,7 +89,7 @@ private:
     void SampleEnemies(Level& l);
     void SampleCamera(Level& l);
     void SamplePlayer(Level& l);
-    float Ground(const game::IslandManager* island);
+    float Ground(game::IslandManager* island);
     nlohmann::ordered_json ToJson(const Level& l) const;
 
     std::ostream& out_;

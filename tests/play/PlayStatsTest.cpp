@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <optional>
+#include <set>
 
 #include <glm/gtc/quaternion.hpp>
 #include <sstream>
@@ -195,6 +196,27 @@ TEST(PlayStatsTest, TheCutToTheNextLevelIsNoTurn) {
     EXPECT_EQ(lines[1]["level"], 2);
     ASSERT_GT(cut, 45.f);
     EXPECT_LT(lines[1]["cameraMaxTurn"].get<double>(), cut - 1.0) << lines[1].dump();
+    world->Shutdown();
+}
+
+// Heights are measured from the top of an island's ground box, which the shipped islands
+// put at their own height (islands stand at different heights).
+TEST(PlayStatsTest, AnIslandsGroundIsTheTopOfItsGroundBox) {
+    auto world = play_stage::GameWorld(1);
+    ASSERT_TRUE(world->LoadSceneNow("StartScene"));
+    std::set<float> heights;
+    for (int level = 1; level <= 8; ++level) {
+        ASSERT_TRUE(world->LoadSceneNow("Level_" + std::to_string(level)));
+        std::vector<game::IslandManager*> islands;
+        for (SceneObject* root : world->RootObjects()) root->GetComponentsInChildren(islands);
+        ASSERT_FALSE(islands.empty());
+        for (game::IslandManager* island : islands) {
+            SCOPED_TRACE("Level_" + std::to_string(level) + " " + island->gameObject().name());
+            EXPECT_NEAR(app::PlayStats::GroundOf(*island), island->transform().position().y, 1e-3);
+            heights.insert(island->transform().position().y);
+        }
+    }
+    EXPECT_GT(heights.size(), 1u);
     world->Shutdown();
 }
 
