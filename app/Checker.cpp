@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "ServiceCheck.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/data/LoadContext.h"
@@ -13,6 +14,7 @@ namespace app {
 
 namespace {
 constexpr const char* kStartScene = "StartScene";
+constexpr const char* kLevelPrefix = "Level_";
 
 std::vector<std::string> Stems(const std::filesystem::path& folder) {
     std::vector<std::string> out;
@@ -43,15 +45,26 @@ Checker::Checker(std::filesystem::path assetsDir) : assets_(std::move(assetsDir)
 
 void Checker::CheckScene(const std::string& name) {
     auto world = FreshWorld(assets_);
+    std::vector<std::string> services;
     if (name != kStartScene) {
         world->LoadSceneNow(kStartScene);
         engine::Log::Clear();  // the start scene is checked on its own
+        services = ServiceCheck::StartPresent(*world);
     }
     std::vector<engine::LoadError> errors;
     world->LoadSceneNow(name, &errors, true);
     for (const auto& e : errors)
         if (!e.warning) faults_.push_back(e.ToString());
     TakeLoggedErrors(faults_);
+    // Services the game needs, where the game looks for them.
+    const auto file = [&](const std::string& scene) { return (assets_ / "scenes" / (scene + ".json")).string(); };
+    std::vector<std::string> missing;
+    if (name == kStartScene) missing = ServiceCheck::StartScene(*world, file(name));
+    if (name.starts_with(kLevelPrefix)) {
+        missing = ServiceCheck::Level(*world, file(name));
+        for (auto& f : ServiceCheck::Lost(*world, services, file(kStartScene))) missing.push_back(std::move(f));
+    }
+    faults_.insert(faults_.end(), missing.begin(), missing.end());
     world->Shutdown();
 }
 

@@ -25,6 +25,7 @@ const char* CommandLine::Usage() {
            "  --screenshot FILE   write the last frame as a PNG (offscreen)\n"
            "  --record FILE       save this run's pointer input\n"
            "  --replay FILE       play back a recorded run\n"
+           "  --stats FILE        append a JSON line of play figures per ended level\n"
            "  --check             load every scene and template and report every fault\n"
            "  --scene NAME        start scene (default StartScene)\n";
 }
@@ -78,6 +79,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             if (!value(i, cl.record)) return std::nullopt;
         } else if (a == "--replay") {
             if (!value(i, cl.replay)) return std::nullopt;
+        } else if (a == "--stats") {
+            if (!value(i, cl.stats)) return std::nullopt;
         } else if (a == "--scene") {
             if (!value(i, cl.scene)) return std::nullopt;
         } else {

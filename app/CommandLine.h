@@ -21,6 +21,7 @@ struct CommandLine {
     std::string screenshot;
     std::string record;
     std::string replay;
+    std::string stats;           // append one JSON line per ended level here
     std::string scene = "StartScene";
 
     // Parses argv; on a bad argument returns nothing and sets `error`.

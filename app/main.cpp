@@ -5,6 +5,8 @@
 #include "Checker.h"
 #include "CommandLine.h"
 #include "LevelSummary.h"
+#include "PlayStats.h"
+#include "ServiceCheck.h"
 #include "engine/core/Log.h"
 #include "engine/core/StateHash.h"
 #include "engine/core/World.h"
@@ -39,6 +41,13 @@ int main(int argc, char** argv) {
         const std::filesystem::path assets = cl->assetsDir.empty() ? std::filesystem::path(SKYBEAM_ASSETS_DIR)
                                                                    : std::filesystem::path(cl->assetsDir);
         return app::Checker(assets).Run() == 0 ? 0 : 1;
+    }
+
+    // A stats file that cannot be written is told now, not after the run.
+    std::unique_ptr<std::ofstream> statsFile;
+    if (!cl->stats.empty()) {
+        statsFile = app::PlayStats::OpenFile(cl->stats, &error);
+        if (!statsFile) return Fail(error);
     }
 
     // The platform is made before the world and outlives it.
@@ -84,8 +93,14 @@ int main(int argc, char** argv) {
     }
 
     app::LevelSummary summary;
+    std::optional<app::PlayStats> stats;
+    if (statsFile) stats.emplace(*statsFile);
     const std::string scene = replay ? replay->scene : cl->scene;
     if (!world.LoadSceneNow(scene)) return Fail("cannot start: scene \"" + scene + "\" did not load");
+    // The game plays on without a service, but not as it should: say so.
+    if (scene == "StartScene")
+        for (const auto& fault : app::ServiceCheck::StartScene(world, world.AssetPath("scenes/StartScene.json").string()))
+            engine::Log::Error(fault);
 
     const long frames = cl->frames.value_or(-1);
     const bool realTime = po.video == Video::Window && !replay;
@@ -98,11 +113,13 @@ int main(int argc, char** argv) {
         }
         if (recorder) recorder->SetFrameTime(dt);
         world.RunFrame(dt);
+        if (stats) stats->Sample();
         if (cl->levels && summary.EndedCount() >= *cl->levels) break;
         const float real = platform->EndFrame();
         if (realTime && real > 0.f) dt = real;
     }
     summary.Flush();
+    if (stats) stats->Flush();
     int rc = 0;
     if (!cl->screenshot.empty() && !platform->SaveScreenshot(cl->screenshot, &error)) rc = Fail(error);
     if (replay || recorder) std::printf("state hash: %016llx\n", static_cast<unsigned long long>(engine::HashWorldState(world)));

@@ -19,6 +19,8 @@ SKY_ABSTRACT_COMPONENT(EnemyManager, HoverObject);
 
 using toolkit::GameObjectExt;
 
+engine::StaticEvent<EnemyManager&, EnemyManager::DownCause, engine::Collider*> EnemyManager::KnockedDown;
+
 // ---------------------------------------------------------------------------------
 // Creation
 
@@ -67,7 +69,10 @@ void EnemyManager::Activate() {
 }
 
 void EnemyManager::MakeFail() {
-    if (!IsFailed && IsActivated) ZeroHealth();
+    if (IsFailed || !IsActivated) return;
+    inMakeFail_ = true;
+    ZeroHealth();
+    inMakeFail_ = false;
 }
 
 void EnemyManager::ZeroHealth() {
@@ -81,6 +86,8 @@ void EnemyManager::ZeroHealth() {
             rb->SetUseGravity(true);
             rb->SetKinematic(false);
         }
+    const DownCause cause = !inMakeFail_ ? DownCause::Beam : struckBy_ ? DownCause::Strike : DownCause::Other;
+    KnockedDown.Invoke(*this, cause, struckBy_);
 }
 
 // ---------------------------------------------------------------------------------
@@ -100,7 +107,9 @@ void EnemyManager::CollidedWith(engine::Collider& other) {
     if (!failMask.Contains(struck->layer())) return;
     const engine::Rigidbody* body = other.attachedRigidbody();
     if (!body || body->isKinematic()) return;
+    struckBy_ = &other;
     MakeFail();
+    struckBy_ = nullptr;
 }
 
 } // namespace game

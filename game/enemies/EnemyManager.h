@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "engine/core/Event.h"
 #include "engine/core/ProjectSettings.h"
 #include "game/hover/HoverObject.h"
 
@@ -58,9 +59,22 @@ public:
 
     static constexpr const char* kBodyName = "Body";
 
+    // How a knock-down came about: the beam drained the health, something struck the
+    // enemy (the collider that struck it comes along), or MakeFail without a contact
+    // (the fortress chunk under an archer broke away). For measuring play only; nothing
+    // in play listens.
+    enum class DownCause { Beam, Strike, Other };
+    static engine::StaticEvent<EnemyManager&, DownCause, engine::Collider*> KnockedDown;
+
 protected:
     engine::Ref<EnemyWave> wave;
     engine::Ref<EnemyParticles> parcls;
+
+private:
+    // Set only while MakeFail (and the contact that called it) runs, so that ZeroHealth
+    // can tell KnockedDown why.
+    bool inMakeFail_ = false;
+    engine::Collider* struckBy_ = nullptr;
 };
 
 } // namespace game

@@ -158,4 +158,83 @@ TEST(CheckTest, EachBrokenCopyReportsItsFault) {
     }
 }
 
+// Takes the first component of type `type` off whatever object carries it in `file`;
+// false when none does.
+bool RemoveComponent(const play_stage::AssetsCopy& a, const std::string& file, const std::string& type) {
+    Json j = a.Read(file);
+    std::function<bool(Json&)> take = [&](Json& o) {
+        if (o.is_object() && o.contains("components")) {
+            auto& cs = o["components"];
+            for (size_t i = 0; i < cs.size(); ++i)
+                if (cs[i].value("type", "") == type) return cs.erase(i), true;
+        }
+        if (o.is_object() || o.is_array())
+            for (auto& c : o)
+                if (take(c)) return true;
+        return false;
+    };
+    if (!take(j)) return false;
+    a.Write(file, j);
+    return true;
+}
+
+// Without any one of the services the game needs, the game plays on but wrongly (no
+// GameData: level 1 for ever). Each absence is a fault that names the scene that
+// should bring the service and the service; so is a service that a level load takes away.
+TEST(CheckTest, EveryMissingServiceIsAFault) {
+    struct Case {
+        std::string file;     // where the service is taken out
+        std::string service;  // the component type
+        std::string scene;    // the scene the fault names
+    };
+    std::vector<Case> cases;
+    for (const char* s : {"GameMaster", "SoundsManager", "SceneSingletons", "GameManager", "GameInteractions",
+                          "LevelManager", "GameData", "GameParameters", "GameElements", "GameColors",
+                          "GameCalculations", "SlowMotion", "LocalizationManager", "GameBlack"})
+        cases.push_back({"scenes/StartScene.json", s, "scenes/StartScene.json"});
+    cases.push_back({"scenes/Level_1.json", "IslandsGroups", "scenes/Level_1.json"});
+    cases.push_back({"scenes/Level_2.json", "PathManager", "scenes/Level_2.json"});
+    for (const char* s : {"CameraBase", "CameraMove", "CameraShake"})
+        cases.push_back({"templates/CameraRig.json", s, "scenes/Level_1.json"});
+
+    auto trim = [](const play_stage::AssetsCopy& a) {
+        for (const auto& e : std::filesystem::directory_iterator(a / "scenes")) {
+            const std::string stem = e.path().stem().string();
+            if (stem != "StartScene" && stem != "Level_1" && stem != "Level_2") std::filesystem::remove(e.path());
+        }
+    };
+    play_stage::AssetsCopy clean;
+    trim(clean);
+    const auto cleanFaults = Faults(clean.dir());
+    EXPECT_TRUE(Matching(cleanFaults, "a service the game needs").empty()) << Lines(cleanFaults);
+
+    auto expectOne = [&](const std::string& what, const std::function<void(const play_stage::AssetsCopy&)>& edit,
+                         const std::vector<std::string>& parts) {
+        SCOPED_TRACE(what);
+        play_stage::AssetsCopy copy;
+        trim(copy);
+        edit(copy);
+        std::vector<std::string> faults;
+        for (const std::string& f : Faults(copy.dir())) faults.push_back(f.substr(copy.dir().string().size()));
+        const bool found = std::any_of(faults.begin(), faults.end(), [&](const std::string& f) {
+            return std::all_of(parts.begin(), parts.end(), [&](const std::string& p) { return f.find(p) != std::string::npos; });
+        });
+        EXPECT_TRUE(found) << "faults:" << Lines(faults);
+    };
+    for (const Case& c : cases)
+        expectOne(c.service + " taken out of " + c.file,
+                  [&](const play_stage::AssetsCopy& a) { ASSERT_TRUE(RemoveComponent(a, c.file, c.service)); },
+                  {c.scene + ": no " + c.service + ","});
+
+    // GameData on an object of its own in the start scene: gone with the first level load.
+    expectOne("GameData off the persistent object",
+              [](const play_stage::AssetsCopy& a) {
+                  ASSERT_TRUE(RemoveComponent(a, "scenes/StartScene.json", "GameData"));
+                  Json j = a.Read("scenes/StartScene.json");
+                  j["objects"].push_back({{"name", "Data"}, {"components", Json::array({{{"type", "GameData"}}})}});
+                  a.Write("scenes/StartScene.json", j);
+              },
+              {"scenes/StartScene.json: GameData does not outlive a level load"});
+}
+
 } // namespace check_test

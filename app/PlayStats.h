@@ -1,0 +1,106 @@
+#pragma once
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "game/enemies/EnemyManager.h"
+
+namespace engine {
+class SceneObject;
+}
+
+namespace game {
+class HoverObject;
+class IslandManager;
+} // namespace game
+
+namespace app {
+
+// Measures what happens in play and writes one JSON object per ended level to a sink,
+// one line each (`--stats FILE`). It only reads the game: no object, no random draw, no
+// physics call of its own, so a run plays the same with it and without it.
+//
+// A level counts as ended as in LevelSummary: once the next level starts loading (or
+// at Flush), so its last word (a failure, then the finish that still runs) is the
+// result. Call Sample() after every frame; the frame figures (lifts, heights, camera,
+// input, running) are taken in the frames in which the level is playing, knock-downs
+// whenever they happen between the level's load and the next.
+class PlayStats {
+public:
+    enum Kind { kArcher, kPikeman, kFragment, kProp, kArrow, kKinds };
+    enum Cause { kBeam, kThrown, kEnemyArrow, kOther, kCauses };
+    static constexpr std::array<const char*, kKinds> kKindNames = {"archer", "pikeman", "fragment", "prop", "arrow"};
+    static constexpr std::array<const char*, kCauses> kCauseNames = {"beam", "thrown", "enemyArrow", "other"};
+
+    explicit PlayStats(std::ostream& out);
+    ~PlayStats();
+    PlayStats(const PlayStats&) = delete;
+    PlayStats& operator=(const PlayStats&) = delete;
+
+    // Opens `file` for appending (made when missing); on failure returns nothing and
+    // sets `error` to a message that names the file.
+    static std::unique_ptr<std::ofstream> OpenFile(const std::filesystem::path& file, std::string* error);
+
+    void Sample();  // after every frame
+    void Flush();   // at the end of a run: writes the level in play if it has ended
+    int EndedCount() const { return ended_; }
+
+    // What a knock-down is counted as. `struckBy` is the collider of a strike.
+    static Cause CauseOf(game::EnemyManager::DownCause cause, const engine::Collider* struckBy);
+    // The kind of a hover object, or kKinds for one of no known kind.
+    static Kind KindOf(const game::HoverObject& hover);
+    // Height of the island's ground: the top of its colliders on the "Ground" layer, or
+    // the island's own height when it has none.
+    static float GroundOf(game::IslandManager& island);
+
+private:
+    struct Level {
+        int level = 0;
+        float start = 0.f;
+        std::optional<std::string> result;
+        float end = 0.f;
+        std::array<int, kCauses> knockdowns{};
+        std::array<int, kKinds> lifted{};
+        std::array<std::optional<float>, kKinds> liftedPeak{};
+        std::optional<float> standingEnemyPeak;
+        std::array<std::optional<float>, 2> standingPeakByKind{};  // archer, pikeman
+        float cameraMaxTurn = 0.f;
+        std::optional<float> cameraMaxTurnAt;  // seconds after the load
+        float inputSeconds = 0.f;
+        float runSeconds = 0.f;
+        std::vector<engine::Ref<game::HoverObject>> liftedSeen;  // each lifted object counts once
+    };
+
+    void OnLoaded();
+    void OnFinished();
+    void OnFailed();
+    void OnKnockedDown(game::EnemyManager& enemy, game::EnemyManager::DownCause cause, engine::Collider* struckBy);
+    void Close();
+    void SampleHovers(Level& l);
+    void SampleEnemies(Level& l);
+    void SampleCamera(Level& l);
+    void SamplePlayer(Level& l);
+    float Ground(game::IslandManager* island);
+    nlohmann::ordered_json ToJson(const Level& l) const;
+
+    std::ostream& out_;
+    std::optional<Level> current_;
+    int ended_ = 0;
+    // Frame to frame: the camera's object and rotation, the player's position. Emptied
+    // at every level load, so the cut to a new level is no turn and no run.
+    engine::Ref<engine::SceneObject> camera_;
+    std::optional<engine::Quaternion> cameraRotation_;
+    std::optional<engine::Vector3> playerPosition_;
+    std::vector<std::pair<const game::IslandManager*, float>> grounds_;  // of this level
+};
+
+} // namespace app
