@@ -23,21 +23,24 @@ void HudBanner::Show(Shown what, const std::string& text) {
 void HudBanner::Update() {
     const GameManager* gm = GameManager::Instance;
     if (!gm) return;
-    const bool allCleared = !gm->Islands.empty() && gm->IslandNumber > static_cast<int>(gm->Islands.size());
-    if (gm->IsFailed() && shown_ != Shown::Failed) {
-        Show(Shown::Failed, HudText(failedKey, "LEVEL FAILED"));
-    } else if ((gm->IsFinished() || (gm->IsPlaying() && allCleared)) && shown_ != Shown::Passed &&
-               shown_ != Shown::Failed) {
-        Show(Shown::Passed, HudText(passedKey, "LEVEL PASSED"));
-    } else if (gm->IsPlaying()) {
-        // A wave cleared on the same island moves its wave number on.
-        const IslandManager* island = gm->CurrentIsland();
-        const int wave = island ? island->CurrentWave : -1;
-        if (gm->IslandNumber == island_ && wave > wave_ && wave_ >= 0 && shown_ == Shown::None)
+    // A wave ends when its island stops playing it: the last wave of the last island
+    // passes the level, any other is a cleared wave.
+    const IslandManager* island = gm->IsPlaying() ? gm->CurrentIsland() : nullptr;
+    const bool playing = island && island->OnPlaying;
+    if (gm->IsFailed()) {
+        if (shown_ != Shown::Failed) Show(Shown::Failed, HudText(failedKey, "LEVEL FAILED"));
+    } else if (gm->IsFinished()) {
+        if (shown_ != Shown::Passed) Show(Shown::Passed, HudText(passedKey, "LEVEL PASSED"));
+    } else if (wasPlaying_ && !playing && shown_ != Shown::Passed) {
+        if (wasFinalWave_)
+            Show(Shown::Passed, HudText(passedKey, "LEVEL PASSED"));
+        else
             Show(Shown::Perfect, HudText(perfectKey, "PERFECT"));
-        island_ = gm->IslandNumber;
-        wave_ = wave;
     }
+    // Read while the wave plays: a cleared wave moves the island's wave number on.
+    if (playing)
+        wasFinalWave_ = island->IsLastWave() && gm->IslandNumber >= static_cast<int>(gm->Islands.size());
+    wasPlaying_ = playing;
 
     since_ += engine::Time::unscaledDeltaTime();
     if (shown_ == Shown::Perfect && since_ > perfectTime) shown_ = Shown::None;

@@ -40,8 +40,8 @@ private:
     Shown shown_ = Shown::None;
     float since_ = 0.f;
     float baseSize_ = 0.f;
-    int island_ = 0;
-    int wave_ = -1;
+    bool wasPlaying_ = false;
+    bool wasFinalWave_ = false;
 };
 
 } // namespace game

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "PlayStage.h"
+#include "engine/render/CanvasGroup.h"
+#include "engine/render/UIImage.h"
+#include "engine/render/UIText.h"
+#include "game/autoplay/AutoPlayer.h"
+#include "game/flow/Fast.h"
+#include "game/flow/GameManager.h"
+#include "game/hud/HudBanner.h"
+#include "game/hud/HudHint.h"
+#include "game/hud/HudLevel.h"
+
+using namespace engine;
+
+namespace hud_test {
+
+template <class T>
+T* Find(World& world) {
+    for (SceneObject* root : world.RootObjects())
+        if (T* t = root->GetComponentInChildren<T>()) return t;
+    return nullptr;
+}
+
+std::string TextOf(Component* c, const char* child) {
+    SceneObject* o = c ? c->gameObject().FindChild(child) : nullptr;
+    auto* t = o ? o->GetComponent<UIText>() : nullptr;
+    return t ? t->text : "<none>";
+}
+
+float AlphaOf(Component* c) {
+    auto* g = c ? c->GetComponent<CanvasGroup>() : nullptr;
+    return g ? g->alpha : -1.f;
+}
+
+// Nobody touches level 1: the title names the level from the language file, the lesson
+// shows once the hand takes input and waits there, and the failure puts up its banner.
+TEST(HudTest, IdleLevelOneShowsTheLessonThenTheFailure) {
+    auto world = play_stage::GameWorld(1);
+    ASSERT_TRUE(world->LoadSceneNow("StartScene"));
+    ASSERT_TRUE(play_stage::RunUntil(*world, [&] { return Find<game::HudLevel>(*world) != nullptr; }, 120));
+    world->RunFrame();
+    auto* level = Find<game::HudLevel>(*world);
+    EXPECT_EQ(TextOf(level, "Title"), "LEVEL 1");
+    // One dot per island of the level; the rest hidden.
+    SceneObject* dots = level->gameObject().FindChild("Islands");
+    ASSERT_NE(dots, nullptr);
+    int shown = 0;
+    for (SceneObject* d : dots->children()) shown += d->activeSelf() ? 1 : 0;
+    EXPECT_EQ(shown, static_cast<int>(game::GameManager::Instance->Islands.size()));
+
+    auto* hint = Find<game::HudHint>(*world);
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(AlphaOf(hint), 0.f);
+    ASSERT_TRUE(play_stage::RunUntil(*world, [&] { return hint->stage() == game::HudHint::Stage::Hold; }, 60 * 5));
+    // The lesson is up within the first fight's opening seconds.
+    play_stage::RunUntil(*world, [] { return false; }, 30);
+    EXPECT_EQ(TextOf(hint, "Text"), "HOLD TO LIFT");
+    EXPECT_GT(AlphaOf(hint), 0.9f);
+
+    auto* banner = Find<game::HudBanner>(*world);
+    ASSERT_NE(banner, nullptr);
+    ASSERT_TRUE(play_stage::RunUntil(*world, [] { return game::Fast::GameFailed(); }, 60 * 60));
+    play_stage::RunUntil(*world, [] { return false; }, 20);
+    EXPECT_EQ(banner->shown(), game::HudBanner::Shown::Failed);
+    EXPECT_EQ(TextOf(banner, "Text"), "LEVEL FAILED");
+    EXPECT_GT(AlphaOf(banner), 0.9f);
+    world->Shutdown();
+}
+
+// The built-in player clears level 1: the lesson steps to the throw and ends once the
+// first lifted thing is flung, and the level ends on "LEVEL PASSED" before the fade.
+TEST(HudTest, ClearedLevelOneEndsTheLessonAndPasses) {
+    auto world = play_stage::GameWorld(1);
+    world->SetInputSource(std::make_unique<game::AutoPlayer>());
+    ASSERT_TRUE(world->LoadSceneNow("StartScene"));
+    ASSERT_TRUE(play_stage::RunUntil(*world, [&] { return Find<game::HudHint>(*world) != nullptr; }, 120));
+    auto* hint = Find<game::HudHint>(*world);
+    bool sawRelease = false;
+    ASSERT_TRUE(play_stage::RunUntil(*world, [&] {
+        sawRelease = sawRelease || hint->stage() == game::HudHint::Stage::Release;
+        return hint->stage() == game::HudHint::Stage::Done;
+    }, 60 * 30));
+    EXPECT_TRUE(sawRelease);
+
+    auto* banner = Find<game::HudBanner>(*world);
+    bool perfect = false;
+    ASSERT_TRUE(play_stage::RunUntil(*world, [&] {
+        perfect = perfect || banner->shown() == game::HudBanner::Shown::Perfect;
+        return banner->shown() == game::HudBanner::Shown::Passed;
+    }, 60 * 90));
+    // Shown while the level still plays out its last seconds, before the fade; the
+    // waves before the last one were each cleared with a "PERFECT".
+    EXPECT_TRUE(game::Fast::GamePlaying());
+    EXPECT_TRUE(perfect);
+    EXPECT_EQ(TextOf(banner, "Text"), "LEVEL PASSED");
+    world->Shutdown();
+}
+
+} // namespace hud_test
