@@ -421,6 +421,7 @@ Json Level(int number, const LevelRow& row) {
     objects.push_back({{"name", "Level"}, {"children", std::move(groups)}});
     objects.push_back(Scenery(rnd, kIslandSpacing * static_cast<float>(places.size()), row.colors));
     objects.push_back({{"template", "Hud"}, {"name", "Hud"}});
+    objects.push_back({{"template", "Feedback"}, {"name", "Feedback"}});
 
     std::string comment = "Level " + std::to_string(number) + ", written by tools/make_levels: " +
                           std::to_string(row.islands.size()) + " islands, " + std::to_string(wave) +

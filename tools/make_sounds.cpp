@@ -119,6 +119,24 @@ int main(int argc, char** argv) {
              Mix(s, delayed);
              return s;
          }},
+        // A knock-down: a dull thud with a short crack on top.
+        {"knock", [&] {
+             std::vector<float> thud = NoiseBurst(0.22f, 260.f, 120.f, 0.06f, 1.f, 31u);
+             const std::vector<float> crack = NoiseBurst(0.06f, 2500.f, 1500.f, 0.012f, 0.5f, 32u);
+             for (size_t i = 0; i < crack.size() && i < thud.size(); ++i) thud[i] += crack[i];
+             return thud;
+         }},
+        // A fortress coming down: a long rumble under a spray of smaller knocks.
+        {"crash", [&] {
+             std::vector<float> rumble = NoiseBurst(1.1f, 180.f, 60.f, 0.45f, 1.f, 41u);
+             for (int k = 0; k < 6; ++k) {
+                 const std::vector<float> hit = NoiseBurst(0.12f, 900.f + 150.f * static_cast<float>(k), 500.f, 0.03f, 0.5f,
+                                                           42u + static_cast<uint32_t>(k));
+                 const size_t at = static_cast<size_t>(kRate * (0.04f + 0.11f * static_cast<float>(k)));
+                 for (size_t i = 0; i < hit.size() && at + i < rumble.size(); ++i) rumble[at + i] += hit[i] * 0.7f;
+             }
+             return rumble;
+         }},
         {"coin", [&] { return Tones(0.2f, {{0.f, 0.06f, B5, 0.3f}, {0.05f, 0.15f, E6, 0.3f}}, 0.07f); }},
         {"click", [&] { return NoiseBurst(0.03f, 6000.f, 3000.f, 0.006f, 0.8f, 11u); }},
         {"step1", [&] { return NoiseBurst(0.08f, 900.f, 300.f, 0.025f, 0.9f, 21u); }},

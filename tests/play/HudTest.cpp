@@ -1,17 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <vector>
 
 #include "PlayStage.h"
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/NullAudioBackend.h"
 #include "engine/render/CanvasGroup.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/UIImage.h"
 #include "engine/render/UIText.h"
 #include "game/autoplay/AutoPlayer.h"
+#include "game/enemies/EnemyManager.h"
 #include "game/flow/Fast.h"
 #include "game/flow/GameManager.h"
 #include "game/hud/HudBanner.h"
 #include "game/hud/HudHint.h"
 #include "game/hud/HudLevel.h"
+#include "game/hud/PlayFeedback.h"
 
 using namespace engine;
 
@@ -96,6 +103,43 @@ TEST(HudTest, ClearedLevelOneEndsTheLessonAndPasses) {
     EXPECT_TRUE(game::Fast::GamePlaying());
     EXPECT_TRUE(perfect);
     EXPECT_EQ(TextOf(banner, "Text"), "LEVEL PASSED");
+    world->Shutdown();
+}
+
+// Level 1 played to its end: every knock-down and the fortress's fall are heard and
+// seen, and the beam, the lifts and the throws each have their sound.
+TEST(HudTest, KnockDownsCollapseAndThrowsAreHeardAndSeen) {
+    auto world = play_stage::GameWorld(1);
+    world->SetInputSource(std::make_unique<game::AutoPlayer>());
+    ASSERT_TRUE(world->LoadSceneNow("StartScene"));
+    ASSERT_TRUE(play_stage::RunUntil(*world, [&] { return Find<game::PlayFeedback>(*world) != nullptr; }, 120));
+    auto* feedback = Find<game::PlayFeedback>(*world);
+    int enemies = 0;
+    for (SceneObject* root : world->RootObjects()) {
+        std::vector<game::EnemyManager*> found;
+        root->GetComponentsInChildren(found);
+        enemies += static_cast<int>(found.size());
+    }
+    bool dust = false, confetti = false;
+    ASSERT_TRUE(play_stage::RunUntil(*world, [&] {
+        auto playing = [&](const char* child) {
+            SceneObject* o = feedback->gameObject().FindChild(child);
+            auto* p = o ? o->GetComponent<ParticleSystem>() : nullptr;
+            return p && p->isPlaying();
+        };
+        dust = dust || playing("Dust");
+        confetti = confetti || playing("Confetti");
+        return game::Fast::GameFinished();
+    }, 60 * 90));
+    EXPECT_EQ(feedback->knockdowns(), enemies);
+    EXPECT_EQ(feedback->collapses(), static_cast<int>(game::GameManager::Instance->Islands.size()));
+    EXPECT_GT(feedback->lifts(), 0);
+    EXPECT_GT(feedback->throws(), 0);
+    EXPECT_TRUE(dust);
+    EXPECT_TRUE(confetti);
+    std::map<std::string, int> heard;
+    for (const auto& p : dynamic_cast<NullAudioBackend*>(AudioBackend::Current())->Plays()) ++heard[p.clip];
+    for (const char* clip : {"knock", "crash", "gather", "capture", "rush"}) EXPECT_GT(heard[clip], 0) << clip;
     world->Shutdown();
 }
 
