@@ -30,7 +30,8 @@ public:
 
     const std::vector<Ref<FractureChunk>>& chunks() const { return chunks_; }
     const ChunkGraph& graph() const { return graph_; }
-    FractureListener* listener() const { return listener_; }
+    // The first component on this object that listens for detaches, or none.
+    FractureListener* listener() const;
     int AttachedCount() const { return graph_.AttachedCount(); }
 
     // False when the chunk is not ours, already detached, or locked.
@@ -57,8 +58,6 @@ private:
 
     std::vector<Ref<FractureChunk>> chunks_;
     ChunkGraph graph_;
-    FractureListener* listener_ = nullptr;
-    Ref<Component> listenerRef_;
 };
 
 } // namespace engine
