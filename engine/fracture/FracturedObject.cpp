@@ -116,7 +116,10 @@ void FracturedObject::OnImpact(FractureChunk& chunk, const Collision& collision)
                                                                                other->source() == this)
             return;
     if (glm::length(collision.impulse) < impactThreshold) return;
-    Detach(&chunk, true);
+    if (!Detach(&chunk, true)) return;
+    // The contact was solved while the chunk was still kinematic, so the striker lost its
+    // momentum into a body that could not move: the freed chunk takes the blow on now.
+    if (Rigidbody* rb = chunk.body(); rb && !rb->isKinematic()) rb->AddForce(collision.impulse, ForceMode::Impulse);
 }
 
 } // namespace engine

@@ -17,7 +17,8 @@ class FractureListener;
 //
 // Detach breaks one chunk away: it leaves the hierarchy, its body turns dynamic, its
 // connections go, the detach notification runs; with the structure check, every chunk
-// that no longer reaches a support chunk breaks away too. Chunks on `lockedLayer` are
+// that no longer reaches a support chunk breaks away too. A chunk broken by a blow flies
+// off with the blow's impulse. Chunks on `lockedLayer` are
 // never detached, so an object can be made unbreakable by putting it on that layer.
 class FracturedObject : public Component {
 public:
