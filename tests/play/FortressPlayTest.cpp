@@ -21,7 +21,14 @@ namespace fortress_play_test {
 // The shipped level 1, its first fortress made breakable.
 class ShippedFortress : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { Load(); }
+    void TearDown() override {
+        if (world) world->Shutdown();
+    }
+
+    // Level 1 from the start, its first fortress made breakable.
+    void Load() {
+        if (world) world->Shutdown();
         world = play_stage::GameWorld(1);
         ASSERT_TRUE(world->LoadSceneNow("StartScene"));
         world->RunFrames(2);
@@ -32,8 +39,28 @@ protected:
         ASSERT_TRUE(fortress);
         fortress->MakeActive();
     }
-    void TearDown() override {
-        if (world) world->Shutdown();
+
+    // The shipped crate flung as the beam flings it (its thrown mass) at `speed` along +z,
+    // straight at the front wall's second row, left of the centre.
+    Rigidbody* FlingCrate(float speed) {
+        const game::HoverParameters* hover = game::Fast::gameParams()->Hover();
+        const Vector3 target = fortress->Position() + Vector3(-0.5f, 1.5f, 0.f);
+        SceneObject* crate = Instantiate(TemplateRef{"Crate"}, target + Vector3(0.f, 0.f, -3.f), Quaternion(1, 0, 0, 0));
+        if (!crate) return nullptr;
+        world->RunFrame();  // the prop settles in as the game makes it; then it is flung
+        Rigidbody* body = crate->GetComponent<Rigidbody>();
+        if (!body) return nullptr;
+        body->SetKinematic(false);
+        body->SetUseGravity(false);
+        body->SetContinuous(true);
+        body->SetMass(hover->propParams.totalMass);
+        body->SetVelocity({0.f, 0.f, speed});
+        return body;
+    }
+    int Freed() const {
+        int n = 0;
+        for (const auto& f : fortress->Fragments) n += f && f->IsDetached ? 1 : 0;
+        return n;
     }
 
     std::unique_ptr<World> world;
@@ -44,22 +71,9 @@ protected:
 // 15 m/s), frees chunks that fly on into the fortress with the blow instead of dropping
 // onto the row below.
 TEST_F(ShippedFortress, AThrownCrateKnocksTheChunksItFreesBack) {
-    const game::HoverParameters* hover = game::Fast::gameParams()->Hover();
-    const Vector3 foot = fortress->Position();
-    // The front wall faces -z; aim at a chunk of its second row, left of the centre.
-    const Vector3 target = foot + Vector3(-0.5f, 1.5f, 0.f);
-    SceneObject* crate = Instantiate(TemplateRef{"Crate"}, target + Vector3(0.f, 0.f, -3.f), Quaternion(1, 0, 0, 0));
-    ASSERT_NE(crate, nullptr);
-    Rigidbody* body = crate->GetComponent<Rigidbody>();
-    ASSERT_NE(body, nullptr);
-    world->RunFrame();  // the prop settles in as the game makes it; then it is flung
-    body->SetKinematic(false);
-    body->SetUseGravity(false);
-    body->SetContinuous(true);
-    body->SetMass(hover->propParams.totalMass);
     const float speed = 15.f;
-    body->SetVelocity({0.f, 0.f, speed});
-    const Vector3 blow = Vector3(0.f, 0.f, 1.f) * speed * hover->propParams.totalMass;
+    ASSERT_NE(FlingCrate(speed), nullptr);
+    const Vector3 blow = Vector3(0.f, 0.f, 1.f) * speed * game::Fast::gameParams()->Hover()->propParams.totalMass;
 
     // The frame of the blow: which chunks broke, and how fast they went.
     std::vector<Ref<game::FortressFragment>> freed;
@@ -84,6 +98,28 @@ TEST_F(ShippedFortress, AThrownCrateKnocksTheChunksItFreesBack) {
     for (size_t i = 0; i < freed.size(); ++i)
         if (freed[i]) farthest = std::max(farthest, freed[i]->PositionZ() - starts[i].z);
     EXPECT_GT(farthest, 1.5f);
+}
+
+// The same crate throw frees the same chunks when the tuning moves a little either way:
+// the shipped values sit clear of any cascade edge.
+TEST_F(ShippedFortress, SmallTuningChangesDoNotChangeWhatABlowBreaks) {
+    const float threshold = fortress->Fractured->impactThreshold;
+    const float exit = game::Fast::gameParams()->Values()->fragExitForce;
+    struct Tuning {
+        float threshold, exit;
+    };
+    std::vector<int> counts;
+    for (const Tuning t : {Tuning{1.f, 1.f}, Tuning{0.9f, 1.f}, Tuning{1.1f, 1.f}, Tuning{1.f, 0.9f}, Tuning{1.f, 1.1f}}) {
+        SCOPED_TRACE(testing::Message() << "threshold x" << t.threshold << ", exit force x" << t.exit);
+        Load();
+        fortress->Fractured->impactThreshold = threshold * t.threshold;
+        game::Fast::gameParams()->Values()->fragExitForce = exit * t.exit;
+        ASSERT_NE(FlingCrate(15.f), nullptr);
+        world->RunFrames(120);
+        counts.push_back(Freed());
+        EXPECT_EQ(counts.back(), counts.front());
+    }
+    EXPECT_GT(counts.front(), 0);
 }
 
 // A chunk pushed out by the exit force alone must not break the neighbour it runs into:
