@@ -1,7 +1,9 @@
 // Pre-fractures a building into chunks and writes it as an object template: every wall,
 // tower and merlon of the building is a box split into a grid of chunks, each chunk a
-// slightly shrunk, jittered block with its own renderer, box collider, kinematic rigid
-// body and FractureChunk. The root carries the kit's FracturedObject and, for the game,
+// block of its own stone colour with its own renderer, box collider, kinematic rigid
+// body and FractureChunk. The blocks fill their cells (a hair over, so no crack opens
+// between two faces that meet); only their colliders are shrunk, leaving the physics
+// gap between neighbours that the kit's connection tolerance bridges. The root carries the kit's FracturedObject and, for the game,
 // the MainFortress. After writing, the template is loaded back in a headless world and
 // its chunks, supports and connections are counted.
 //
@@ -9,9 +11,10 @@
 //   BUILDING   "fortress" (a front wall between two towers, with side walls) or
 //              "keep" (one tall square tower)
 //   OUTPUT     a file in an assets/templates folder; its name is the template's name
-//   --seed     jitter seed (default 1); the same seed writes the same file
+//   --seed     colour seed (default 1); the same seed writes the same file
 //   --chunk    edge of a grid cell in world units (default 1)
 //   --kit-only leave out the game's MainFortress
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -33,7 +36,7 @@ namespace {
 // Keys keep the order written, so every file reads name first.
 using Json = nlohmann::ordered_json;
 
-// Deterministic jitter (splitmix64), independent of the engine's random source.
+// Deterministic colour picks (splitmix64), independent of the engine's random source.
 class Jitter {
 public:
     explicit Jitter(uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 1) {}
@@ -43,7 +46,6 @@ public:
         z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
         return static_cast<float>((z ^ (z >> 31)) >> 40) / 16777216.f;
     }
-    float Signed(float amount) { return (Unit() * 2.f - 1.f) * amount; }
 
 private:
     uint64_t state_;
@@ -61,13 +63,16 @@ struct Part {
 };
 
 struct Settings {
-    float cell = 1.f;         // grid cell edge
-    float gap = 0.05f;        // between neighbouring chunks
-    float shrink = 0.04f;     // extra random shrink, as a share of the cell
-    float shift = 0.01f;      // random offset of a chunk inside its cell
-    float turn = 1.f;         // random yaw of a chunk, degrees
-    float tolerance = 0.1f;   // the kit's connection tolerance: gaps up to twice this hold
-    float threshold = 8.f;    // impulse that breaks a chunk loose
+    float cell = 1.f;          // grid cell edge
+    float overlap = 0.002f;    // how far a block reaches past its cell, as a share of the cell
+    float gap = 0.05f;         // between neighbouring chunks' colliders
+    float tolerance = 0.1f;    // the kit's connection tolerance: gaps up to twice this hold
+    // Impulse that breaks a chunk loose. A loose fragment pushed out by the game's exit
+    // force (fragExitForce 4 x fragment mass 2 = 8) runs into its neighbours with about
+    // that impulse; 12 keeps such a push half as much again below the break, so whether
+    // a freed chunk topples the next does not hang on rounding, while a flung crate
+    // (2 kg at 10 to 15 m/s, 20 to 30) still breaks what it strikes.
+    float threshold = 12.f;
 };
 
 const std::vector<std::string> kWallStone = {"#8E8A82", "#98938A", "#85817A", "#A09B91"};
@@ -112,9 +117,10 @@ Json Vector(float x, float y, float z) {
 
 Json Chunk(const std::string& name, const Part& part, Vec center, Vec size, bool support, const Settings& s,
            Jitter& jitter) {
-    const float k = 1.f - s.shrink * jitter.Unit();
-    const Vec scaled{(size.x - s.gap) * k, (size.y - s.gap) * (1.f - s.shrink * jitter.Unit()), (size.z - s.gap) * k};
-    const Vec at{center.x + jitter.Signed(s.shift), center.y, center.z + jitter.Signed(s.shift)};
+    const float over = s.overlap * s.cell;
+    const Vec block{size.x + over, size.y + over, size.z + over};
+    // The collider in the block's own units: the cell less the gap.
+    auto inner = [&](float edge, float scaled) { return std::max(edge - s.gap, edge * 0.5f) / scaled; };
     const std::string& colour = part.palette[static_cast<size_t>(jitter.Unit() * part.palette.size()) %
                                              part.palette.size()];
     Json material = {{"shader", "Toon/Transparent With Outline"},
@@ -122,12 +128,12 @@ Json Chunk(const std::string& name, const Part& part, Vec center, Vec size, bool
                      {"colors", {{"_OtlColor", "#FFFFFF00"}}},
                      {"floats", {{"_OtlWidth", 0}}}};
     return {{"name", name},
-            {"position", Vector(at.x, at.y, at.z)},
-            {"rotation", Vector(0.f, jitter.Signed(s.turn), 0.f)},
-            {"scale", Vector(scaled.x, scaled.y, scaled.z)},
+            {"position", Vector(center.x, center.y, center.z)},
+            {"scale", Vector(block.x, block.y, block.z)},
             {"components",
              Json::array({{{"type", "MeshRenderer"}, {"mesh", "Cube"}, {"materials", Json::array({material})}},
-                          {{"type", "BoxCollider"}},
+                          {{"type", "BoxCollider"},
+                           {"size", Vector(inner(size.x, block.x), inner(size.y, block.y), inner(size.z, block.z))}},
                           {{"type", "Rigidbody"}, {"mass", 1}, {"isKinematic", true}},
                           {{"type", "FractureChunk"}, {"isSupport", support}}})}};
 }

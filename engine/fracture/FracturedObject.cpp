@@ -32,14 +32,15 @@ bool ChunkBox(const FractureChunk& c, Bounds& out) {
 }
 } // namespace
 
-void FracturedObject::Awake() {
+void FracturedObject::Awake() { Rebuild(); }
+
+// Looked up at each notification, not once: a listener added after the kit woke (the
+// order its components were made in) hears of detaches all the same.
+FractureListener* FracturedObject::listener() const {
     for (const auto& c : gameObject().components())
-        if (auto* l = dynamic_cast<FractureListener*>(c.get())) {
-            listener_ = l;
-            listenerRef_.Reset(c.get());
-            break;
-        }
-    Rebuild();
+        if (c && !c->IsDestroying())
+            if (auto* l = dynamic_cast<FractureListener*>(c.get())) return l;
+    return nullptr;
 }
 
 void FracturedObject::Rebuild() {
@@ -86,7 +87,7 @@ bool FracturedObject::DetachOne(FractureChunk& chunk) {
     chunk.detached_ = true;
     graph_.Detach(chunk.index_);
     ChunkDetached.Invoke(chunk);
-    if (listener_ && listenerRef_) listener_->ChunkDetached(chunk.gameObject());
+    if (FractureListener* l = listener()) l->ChunkDetached(chunk.gameObject());
     return true;
 }
 
@@ -115,7 +116,10 @@ void FracturedObject::OnImpact(FractureChunk& chunk, const Collision& collision)
                                                                                other->source() == this)
             return;
     if (glm::length(collision.impulse) < impactThreshold) return;
-    Detach(&chunk, true);
+    if (!Detach(&chunk, true)) return;
+    // The contact was solved while the chunk was still kinematic, so the striker lost its
+    // momentum into a body that could not move: the freed chunk takes the blow on now.
+    if (Rigidbody* rb = chunk.body(); rb && !rb->isKinematic()) rb->AddForce(collision.impulse, ForceMode::Impulse);
 }
 
 } // namespace engine

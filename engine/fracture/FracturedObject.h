@@ -17,7 +17,8 @@ class FractureListener;
 //
 // Detach breaks one chunk away: it leaves the hierarchy, its body turns dynamic, its
 // connections go, the detach notification runs; with the structure check, every chunk
-// that no longer reaches a support chunk breaks away too. Chunks on `lockedLayer` are
+// that no longer reaches a support chunk breaks away too. A chunk broken by a blow flies
+// off with the blow's impulse. Chunks on `lockedLayer` are
 // never detached, so an object can be made unbreakable by putting it on that layer.
 class FracturedObject : public Component {
 public:
@@ -30,7 +31,8 @@ public:
 
     const std::vector<Ref<FractureChunk>>& chunks() const { return chunks_; }
     const ChunkGraph& graph() const { return graph_; }
-    FractureListener* listener() const { return listener_; }
+    // The first component on this object that listens for detaches, or none.
+    FractureListener* listener() const;
     int AttachedCount() const { return graph_.AttachedCount(); }
 
     // False when the chunk is not ours, already detached, or locked.
@@ -57,8 +59,6 @@ private:
 
     std::vector<Ref<FractureChunk>> chunks_;
     ChunkGraph graph_;
-    FractureListener* listener_ = nullptr;
-    Ref<Component> listenerRef_;
 };
 
 } // namespace engine

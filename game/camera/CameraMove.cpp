@@ -2,7 +2,8 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "game/camera/CameraWalk.h"
-#include "toolkit/ext/TweenExt.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/tween/ValueTween.h"
 
 namespace game {
 
@@ -45,12 +46,34 @@ void CameraMove::MoveTo(const toolkit::Orientation& orient, float time, const en
     const engine::Event<> handlers = callback;
     moveTwn.Kill();
     if (time > 0.f) {
-        moveTwn = toolkit::TweenExt::DOLocalOrient(transform(), orient, time, engine::Ease::InOutQuad);
+        // The framing is tweened beneath the sway: the move ends on the authored
+        // orientation and the sway's roll stays on top of it all the way.
+        const Vector3 fromPos = LocalPosition();
+        const Quaternion fromRot = FramingRotation();
+        const Vector3 toPos = orient.position;
+        const Quaternion toRot = engine::EulerToQuat(orient.angles);
+        engine::Ref<CameraMove> self(this);
+        moveTwn = engine::TransformTweens::DOFloat(
+                      *this, [] { return 0.f; },
+                      [self, fromPos, fromRot, toPos, toRot](float k) {
+                          if (self)
+                              self->PlaceFraming(engine::TweenLerp(fromPos, toPos, k), engine::TweenLerp(fromRot, toRot, k));
+                      },
+                      1.f, time)
+                      .SetEase(engine::Ease::InOutQuad);
         moveTwn.OnComplete([handlers] { handlers.Invoke(); });
     } else {
         SetLocalOrientation(orient);
+        if (walk && walk->Roll() != 0.f) SetLocalRotation(walk->WithSway(LocalRotation()));
         handlers.Invoke();
     }
+}
+
+CameraMove::Quaternion CameraMove::FramingRotation() const { return walk ? walk->FramingRotation() : LocalRotation(); }
+
+void CameraMove::PlaceFraming(const Vector3& position, const Quaternion& rotation) {
+    SetLocalPosition(position);
+    SetLocalRotation(walk ? walk->WithSway(rotation) : rotation);
 }
 
 } // namespace game

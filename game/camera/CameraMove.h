@@ -14,7 +14,8 @@ class CameraWalk;
 // Moves the camera between its three authored framings, local to its parent: follow
 // (between islands), walk (between waves, with the sway) and fight (while aiming). Each
 // move is a tween whose end is announced through OnFollow or OnFight; a new move stops
-// the running one, whose handlers then never run.
+// the running one, whose handlers then never run. The walk sway (CameraWalk) rolls on
+// top of the framing, so a move and the sway can run together.
 class CameraMove : public toolkit::MonoValues {
 public:
     // The handler type of the two events.
@@ -63,6 +64,12 @@ public:
     float fightTime = 0.f;
     float walkTime = 0.f;  // kept with the data; no move reads it
     engine::TweenHandle moveTwn;
+
+private:
+    // The framing part of the local rotation (the sway's roll taken off), and placing a
+    // framing with the sway's roll put back on top.
+    Quaternion FramingRotation() const;
+    void PlaceFraming(const Vector3& position, const Quaternion& rotation);
 };
 
 } // namespace game

@@ -9,32 +9,52 @@ namespace game {
 SKY_COMPONENT(CameraWalk, toolkit::MonoValues);
 
 using engine::Ease;
-using engine::TransformTweens;
+using engine::Quaternion;
+
+namespace {
+// Euler angles apply z first, so a roll about the local z axis is a right factor.
+Quaternion RollBy(float degrees) { return engine::AngleAxis(degrees, engine::Vector3(0.f, 0.f, 1.f)); }
+} // namespace
+
+Quaternion CameraWalk::FramingRotation() const { return LocalRotation() * RollBy(-roll_); }
+
+Quaternion CameraWalk::WithSway(const Quaternion& framing) const { return framing * RollBy(roll_); }
+
+void CameraWalk::SetRoll(float roll) {
+    // Only the change: whatever else turned the object this frame stays.
+    SetLocalRotation(glm::normalize(LocalRotation() * RollBy(roll - roll_)));
+    roll_ = roll;
+}
+
+engine::TweenHandle CameraWalk::RollTo(float roll, float duration) {
+    engine::Ref<CameraWalk> self(this);
+    return engine::TransformTweens::DOFloat(
+               *this, [self] { return self ? self->roll_ : 0.f; },
+               [self](float v) {
+                   if (self) self->SetRoll(v);
+               },
+               roll, duration)
+        .SetEase(Ease::InOutQuad);
+}
 
 void CameraWalk::StartWalk() {
     if (OnWalk) return;
     OnWalk = true;
-    angleRef = LocalAngleZ();
-    Vector3 target = LocalAngles();
-    target.z += shakeAngle;
+    angleRef = roll_;
     shakeTween.Kill();
     engine::Ref<CameraWalk> self(this);
-    shakeTween = TransformTweens::DOLocalRotate(transform(), target, shakeTime * 0.5f)
-                     .SetEase(Ease::InOutQuad)
-                     .OnComplete([self] {
-                         if (self) self->ContinueWalkShake();
-                     });
+    shakeTween = RollTo(angleRef + shakeAngle, shakeTime * 0.5f).OnComplete([self] {
+        if (self) self->ContinueWalkShake();
+    });
 }
 
 void CameraWalk::ContinueWalkShake() {
     engine::TweenManager* tweens = engine::TweenManager::Current();
     if (!tweens) return;
-    const Vector3 a = LocalAngles();
-    Vector3 b = a;
-    b.z -= 2.f * shakeAngle;
+    const float a = roll_;
+    const float b = a - 2.f * shakeAngle;
     engine::Sequence swing = tweens->NewSequence();
-    swing.Append(TransformTweens::DOLocalRotate(transform(), b, shakeTime).SetEase(Ease::InOutQuad))
-        .Append(TransformTweens::DOLocalRotate(transform(), a, shakeTime).SetEase(Ease::InOutQuad));
+    swing.Append(RollTo(b, shakeTime)).Append(RollTo(a, shakeTime));
     swing.SetLoops(-1).SetEase(Ease::Linear);
     swing.SetTarget(&gameObject());
     shakeTween.Kill();
@@ -44,10 +64,8 @@ void CameraWalk::ContinueWalkShake() {
 void CameraWalk::EndWalk() {
     if (!OnWalk) return;
     OnWalk = false;
-    Vector3 target = LocalAngles();
-    target.z = angleRef;
     shakeTween.Kill();
-    shakeTween = TransformTweens::DOLocalRotate(transform(), target, shakeTime * 0.5f).SetEase(Ease::InOutQuad);
+    shakeTween = RollTo(angleRef, shakeTime * 0.5f);
 }
 
 } // namespace game

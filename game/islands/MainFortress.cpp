@@ -38,12 +38,35 @@ void MainFortress::Awake() {
     MakeInactive();
 }
 
+void MainFortress::Start() {
+    // A kit added after the fortress: the hook finds us at each detach anyway.
+    if (!Fractured) Fractured.Reset(GetComponent<engine::FracturedObject>());
+}
+
 void MainFortress::ConfigurationFaults(std::vector<std::string>& faults) const {
-    if (!GetComponent<engine::FracturedObject>())
+    const engine::FracturedObject* kit = GetComponent<engine::FracturedObject>();
+    if (!kit)
         faults.push_back("a fortress needs a FracturedObject on its own object, or its chunks never turn loose");
     auto* self = const_cast<engine::SceneObject*>(&gameObject());
-    if (GameObjectExt::FindInHierarchy<engine::FractureChunk>(self).empty())
-        faults.push_back("a fortress needs chunks (FractureChunk) in its hierarchy");
+    const auto chunks = GameObjectExt::FindInHierarchy<engine::FractureChunk>(self);
+    if (chunks.empty()) faults.push_back("a fortress needs chunks (FractureChunk) in its hierarchy");
+    if (!kit) return;
+    // The hook: the kit's detach notification must reach this fortress, for every chunk.
+    if (engine::FractureListener* heard = kit->listener(); heard != this)
+        faults.push_back(heard ? "the FracturedObject tells another listener of its detached chunks, not the fortress: "
+                                 "no chunk ever turns loose"
+                               : "the FracturedObject does not reach the fortress: no chunk ever turns loose");
+    std::vector<std::string> strays;
+    for (const engine::FractureChunk* c : chunks)
+        if (c->source() != kit) strays.push_back(c->gameObject().name());
+    if (!strays.empty()) {
+        std::string names;
+        for (size_t i = 0; i < strays.size() && i < 3; ++i) names += (i ? ", " : "") + strays[i];
+        if (strays.size() > 3) names += ", ...";
+        faults.push_back(std::to_string(strays.size()) +
+                         " chunk(s) belong to another FracturedObject than the fortress's, so they break away "
+                         "without turning loose: " + names);
+    }
 }
 
 void MainFortress::MarkSupports() {

@@ -22,6 +22,7 @@ class MainFortress : public toolkit::MonoValues, public engine::FractureListener
 public:
     // Engine hooks
     void Awake() override;
+    void Start() override;
     void ConfigurationFaults(std::vector<std::string>& faults) const override;
 
     // Breakable or not

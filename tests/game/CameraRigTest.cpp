@@ -129,6 +129,30 @@ TEST_F(CameraRigTest, WalkSwaySwingsBetweenItsTwoAngles) {
     EXPECT_FALSE(walk->OnWalk);
 }
 
+// The sway rolls on top of the framing: a walk move that runs with it lands exactly on the
+// authored walk framing, and the roll keeps swinging about it without touching the pitch.
+TEST_F(CameraRigTest, TheWalkMoveReachesItsFramingWithTheSwayOnTop) {
+    game::CameraWalk* walk = cam->walk.get();
+    ASSERT_NE(walk, nullptr);
+    cam->MoveToWalk(true, true);
+    RunSeconds(cam->followTime + 0.05f);
+    EXPECT_EQ(follows, 1);
+    EXPECT_TRUE(At(cam->walkOri));
+    const Quaternion authored = EulerToQuat(cam->walkOri.angles);
+    float lo = 0.f, hi = 0.f;
+    for (int i = 0; i < static_cast<int>(walk->shakeTime * 120.f); ++i) {
+        world->RunFrame();
+        EXPECT_LT(glm::degrees(glm::angle(walk->FramingRotation() * glm::inverse(authored))), 0.01f) << i;
+        // What is on top is a pure roll.
+        EXPECT_NEAR(Roll(), walk->Roll(), 1e-3f);
+        EXPECT_NEAR(toolkit::Handy::ArcedAngle(cam->LocalAngleX()), cam->walkOri.angles.x, 1e-3f);
+        lo = std::min(lo, walk->Roll());
+        hi = std::max(hi, walk->Roll());
+    }
+    EXPECT_NEAR(lo, -walk->shakeAngle, 0.05f);
+    EXPECT_NEAR(hi, walk->shakeAngle, 0.05f);
+}
+
 TEST_F(CameraRigTest, MovingToAWaveStartsTheSwayMovingToAnIslandDoesNotStopIt) {
     cam->MoveToWalk(true, true);
     EXPECT_TRUE(cam->walk->OnWalk);

@@ -148,9 +148,52 @@ TEST_F(BareFortressTest, IntegrityCountsAttachedChunksAgainstThoseAttachedAtCrea
     for (int i = 0; i < 20; ++i) ASSERT_TRUE(kit->Detach(f->Chunks[static_cast<size_t>(i)].get(), true));
     EXPECT_EQ(f->ConnectedChunks().size(), 30u);
     EXPECT_FLOAT_EQ(f->Integrity(), 0.6f);
+    // The kit was made before the fortress, yet every detach reached it.
+    EXPECT_EQ(Detached(*f), 20);
     f->MakeInactive();
     EXPECT_FALSE(kit->Detach(f->Chunks[20].get(), true));
     EXPECT_FLOAT_EQ(f->Integrity(), 0.6f);
+}
+
+// The kit tells the fortress of every detached chunk whichever of the two was made first.
+TEST_F(BareFortressTest, TheHookWorksWhateverTheCreationOrder) {
+    for (bool kitFirst : {true, false}) {
+        SCOPED_TRACE(kitFirst ? "kit first" : "fortress first");
+        SceneObject* root = Root();
+        Chunk(root, "Foot", {0.f, 0.5f, 0.f});
+        Chunk(root, "Top", {0.f, 1.5f, 0.f});
+        FracturedObject* kit = kitFirst ? root->AddComponent<FracturedObject>() : nullptr;
+        MainFortress* f = root->AddComponent<MainFortress>();
+        if (!kitFirst) kit = root->AddComponent<FracturedObject>();
+        world->RunFrame();
+        EXPECT_EQ(f->Fractured.get(), kit);
+        EXPECT_EQ(kit->listener(), f);
+        std::vector<std::string> faults;
+        f->ConfigurationFaults(faults);
+        EXPECT_TRUE(faults.empty()) << faults.front();
+        f->MakeActive();
+        // The foot goes; the top, left without support, goes with it.
+        ASSERT_TRUE(kit->Detach(f->Chunks[0].get(), true));
+        EXPECT_EQ(Detached(*f), 2);
+        for (const auto& fr : f->Fragments) EXPECT_FALSE(fr->rigbody()->isKinematic());
+        SceneObject::Destroy(root);
+        world->RunFrame();
+    }
+}
+
+// Chunks that a FracturedObject of their own claims never reach the fortress: the check says so.
+TEST_F(BareFortressTest, ChunksOfAnotherKitAreAConfigurationFault) {
+    SceneObject* root = Root();
+    Chunk(root, "Foot", {0.f, 0.5f, 0.f});
+    SceneObject* stray = Chunk(root, "Stray", {2.f, 0.5f, 0.f});
+    root->AddComponent<FracturedObject>();
+    MainFortress* f = root->AddComponent<MainFortress>();
+    stray->AddComponent<FracturedObject>();
+    std::vector<std::string> faults;
+    f->ConfigurationFaults(faults);
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_NE(faults[0].find("1 chunk(s) belong to another FracturedObject"), std::string::npos) << faults[0];
+    EXPECT_NE(faults[0].find("Stray"), std::string::npos) << faults[0];
 }
 
 } // namespace fortress_test

@@ -124,6 +124,13 @@ const std::vector<Break> kBreaks = {
          a.Write("scenes/Level_1.json", j);
      },
      {"scenes/Level_1.json: Islands/Island_1/Spawner_1", "PropSpawn.propPrb", "NoSuchProp"}},
+    {"a fortress chunk held by a fracture kit of its own, whose detaches never reach the fortress",
+     [](const play_stage::AssetsCopy& a) {
+         Json j = a.Read("templates/Fortress.json");
+         (*Find(j, "Wall_0_0_0"))["components"].push_back({{"type", "FracturedObject"}});
+         a.Write("templates/Fortress.json", j);
+     },
+     {"scenes/Level_1.json: ", "Fortress (MainFortress)", "another FracturedObject", "Wall_0_0_0"}},
 };
 
 // Each way of breaking the data adds its own fault, naming the file, the object and

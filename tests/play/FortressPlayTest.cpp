@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include "PlayStage.h"
+#include "engine/data/Instantiate.h"
+#include "engine/fracture/FractureChunk.h"
+#include "engine/fracture/FracturedObject.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/flow/Fast.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/GameParameters.h"
+#include "game/flow/HoverParameters.h"
+#include "game/flow/ValuesParameters.h"
+#include "game/islands/FortressFragment.h"
+#include "game/islands/IslandManager.h"
+#include "game/islands/MainFortress.h"
+
+using namespace engine;
+
+namespace fortress_play_test {
+
+// The shipped level 1, its first fortress made breakable.
+class ShippedFortress : public ::testing::Test {
+protected:
+    void SetUp() override { Load(); }
+    void TearDown() override {
+        if (world) world->Shutdown();
+    }
+
+    // Level 1 from the start, its first fortress made breakable.
+    void Load() {
+        if (world) world->Shutdown();
+        world = play_stage::GameWorld(1);
+        ASSERT_TRUE(world->LoadSceneNow("StartScene"));
+        world->RunFrames(2);
+        ASSERT_EQ(world->activeScene().name, "Level_1");
+        game::GameManager* gm = game::GameManager::Instance;
+        ASSERT_TRUE(gm && !gm->Islands.empty() && gm->Islands.front());
+        fortress = gm->Islands.front()->Fortress;
+        ASSERT_TRUE(fortress);
+        fortress->MakeActive();
+    }
+
+    // The shipped crate flung as the beam flings it (its thrown mass) at `speed` along +z,
+    // straight at the front wall's second row, left of the centre.
+    Rigidbody* FlingCrate(float speed) {
+        const game::HoverParameters* hover = game::Fast::gameParams()->Hover();
+        const Vector3 target = fortress->Position() + Vector3(-0.5f, 1.5f, 0.f);
+        SceneObject* crate = Instantiate(TemplateRef{"Crate"}, target + Vector3(0.f, 0.f, -3.f), Quaternion(1, 0, 0, 0));
+        if (!crate) return nullptr;
+        world->RunFrame();  // the prop settles in as the game makes it; then it is flung
+        Rigidbody* body = crate->GetComponent<Rigidbody>();
+        if (!body) return nullptr;
+        body->SetKinematic(false);
+        body->SetUseGravity(false);
+        body->SetContinuous(true);
+        body->SetMass(hover->propParams.totalMass);
+        body->SetVelocity({0.f, 0.f, speed});
+        return body;
+    }
+    int Freed() const {
+        int n = 0;
+        for (const auto& f : fortress->Fragments) n += f && f->IsDetached ? 1 : 0;
+        return n;
+    }
+
+    std::unique_ptr<World> world;
+    Ref<game::MainFortress> fortress;
+};
+
+// The shipped crate, thrown at the front wall as the beam flings it (its thrown mass,
+// 15 m/s), frees chunks that fly on into the fortress with the blow instead of dropping
+// onto the row below.
+TEST_F(ShippedFortress, AThrownCrateKnocksTheChunksItFreesBack) {
+    const float speed = 15.f;
+    ASSERT_NE(FlingCrate(speed), nullptr);
+    const Vector3 blow = Vector3(0.f, 0.f, 1.f) * speed * game::Fast::gameParams()->Hover()->propParams.totalMass;
+
+    // The frame of the blow: which chunks broke, and how fast they went.
+    std::vector<Ref<game::FortressFragment>> freed;
+    std::vector<Vector3> starts;
+    for (int i = 0; i < 60 && freed.empty(); ++i) {
+        world->RunFrame();
+        for (const auto& f : fortress->Fragments)
+            if (f && f->IsDetached) {
+                freed.emplace_back(f.get());
+                starts.push_back(f->Position());
+            }
+    }
+    ASSERT_FALSE(freed.empty()) << "the crate freed nothing";
+    // The struck chunk carries (most of) the crate's momentum into the fortress.
+    Vector3 momentum(0.f);
+    for (const auto& f : freed) momentum += f->rigbody()->velocity() * f->rigbody()->mass();
+    EXPECT_GT(momentum.z, 0.6f * blow.z) << "momentum " << momentum.z << " of " << blow.z;
+
+    // Half a second on, the freed chunks have flown clear back from the wall's face.
+    world->RunFrames(30);
+    float farthest = 0.f;
+    for (size_t i = 0; i < freed.size(); ++i)
+        if (freed[i]) farthest = std::max(farthest, freed[i]->PositionZ() - starts[i].z);
+    EXPECT_GT(farthest, 1.5f);
+}
+
+// The same crate throw frees the same chunks when the tuning moves a little either way:
+// the shipped values sit clear of any cascade edge.
+TEST_F(ShippedFortress, SmallTuningChangesDoNotChangeWhatABlowBreaks) {
+    const float threshold = fortress->Fractured->impactThreshold;
+    const float exit = game::Fast::gameParams()->Values()->fragExitForce;
+    struct Tuning {
+        float threshold, exit;
+    };
+    std::vector<int> counts;
+    for (const Tuning t : {Tuning{1.f, 1.f}, Tuning{0.9f, 1.f}, Tuning{1.1f, 1.f}, Tuning{1.f, 0.9f}, Tuning{1.f, 1.1f}}) {
+        SCOPED_TRACE(testing::Message() << "threshold x" << t.threshold << ", exit force x" << t.exit);
+        Load();
+        fortress->Fractured->impactThreshold = threshold * t.threshold;
+        game::Fast::gameParams()->Values()->fragExitForce = exit * t.exit;
+        ASSERT_NE(FlingCrate(15.f), nullptr);
+        world->RunFrames(120);
+        counts.push_back(Freed());
+        EXPECT_EQ(counts.back(), counts.front());
+    }
+    EXPECT_GT(counts.front(), 0);
+}
+
+// A chunk pushed out by the exit force alone must not break the neighbour it runs into:
+// the shipped thresholds keep a clear margin above that push's momentum, so whether a
+// fortress cascades does not hang on rounding.
+TEST_F(ShippedFortress, TheExitPushStaysClearOfTheBreakingImpulse) {
+    const float push = game::Fast::gameParams()->Values()->fragExitForce *
+                       game::Fast::gameParams()->Hover()->fragParams.totalMass;
+    ASSERT_GT(push, 0.f);
+    for (const char* name : {"Fortress", "FortressKeep"}) {
+        SceneObject* made = Instantiate(TemplateRef{name});
+        ASSERT_NE(made, nullptr) << name;
+        const FracturedObject* kit = made->GetComponent<FracturedObject>();
+        ASSERT_NE(kit, nullptr) << name;
+        EXPECT_GE(kit->impactThreshold, 1.4f * push) << name;
+    }
+}
+
+// The blocks of the shipped buildings leave no crack to see through: every point of each
+// building's outer faces lies inside some block as it is drawn.
+TEST_F(ShippedFortress, TheShippedBuildingsShowNoSeams) {
+    struct Face {
+        const char* building;
+        Vector3 origin, u, v;  // a face of the building's outer shell, in its own space
+        Vector3 in;            // a short step into the building from that face
+    };
+    // Sampled a tenth of a unit behind the face: a gap between blocks shows as a hole there.
+    const Vector3 ahead(0.f, 0.f, 0.1f), left(-0.1f, 0.f, 0.f);
+    const Face faces[] = {
+        {"Fortress", {-5.f, 0.f, -0.5f}, {10.f, 0.f, 0.f}, {0.f, 3.f, 0.f}, ahead},    // the front wall
+        {"Fortress", {-7.f, 0.f, -1.f}, {2.f, 0.f, 0.f}, {0.f, 5.f, 0.f}, ahead},      // the left tower's front
+        {"Fortress", {6.5f, 0.f, 1.f}, {0.f, 0.f, 5.f}, {0.f, 3.f, 0.f}, left},        // the right side wall
+        {"FortressKeep", {-2.f, 0.f, -2.f}, {4.f, 0.f, 0.f}, {0.f, 8.f, 0.f}, ahead},  // the keep's front
+        {"FortressKeep", {2.f, 0.f, -2.f}, {0.f, 0.f, 4.f}, {0.f, 8.f, 0.f}, left},    // and its side
+    };
+    for (const Face& f : faces) {
+        SCOPED_TRACE(f.building);
+        SceneObject* made = Instantiate(TemplateRef{f.building}, Vector3(0.f), Quaternion(1, 0, 0, 0));
+        ASSERT_NE(made, nullptr);
+        int holes = 0;
+        const int n = 200;
+        for (int i = 0; i <= n; ++i)
+            for (int j = 0; j <= n; ++j) {
+                const Vector3 p = f.origin + f.in + f.u * (i / float(n)) + f.v * (j / float(n));
+                bool covered = false;
+                for (SceneObject* c : made->children()) {
+                    const Vector3 local = c->transform().InverseTransformPoint(p);
+                    if (std::abs(local.x) <= 0.5f && std::abs(local.y) <= 0.5f && std::abs(local.z) <= 0.5f) {
+                        covered = true;
+                        break;
+                    }
+                }
+                holes += covered ? 0 : 1;
+            }
+        EXPECT_EQ(holes, 0) << "points of the face seen through a seam";
+        SceneObject::Destroy(made);
+    }
+}
+
+} // namespace fortress_play_test
