@@ -84,7 +84,7 @@ TEST(CameraPlayTest, TheShippedRigReachesEveryFramingAndNeverJerks) {
     EXPECT_GT(walkArrivals, 0);
     EXPECT_EQ(swayingAtWalk, walkArrivals);  // the sway runs on top of the walk framing
     EXPECT_GT(steepest, 0.05f);              // the camera did turn
-    EXPECT_GT(swayFrames, 60);
+    EXPECT_GT(swayFrames, 25);  // the short runs between waves sway for about half a second
     EXPECT_LT(worstWalkOff, 0.01f);
     CameraMove::OnFollow.Remove(HandlerId{&reached, {}});
     CameraMove::OnFight.Remove(HandlerId{&reached, {}});

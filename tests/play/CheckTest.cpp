@@ -83,7 +83,7 @@ const std::vector<Break> kBreaks = {
      {"scenes/Level_1.json: Player (PlayerManager)", "\"Hand\""}},
     {"an island name without a number",
      [](const play_stage::AssetsCopy& a) { Rename(a, "scenes/Level_1.json", "Island_2", "Island_two"); },
-     {"scenes/Level_1.json: Islands/Island_two (IslandManager)", "name"}},
+     {"scenes/Level_1.json: Level/Ground/Islands/Island_two (IslandManager)", "name"}},
     {"an island without wave 1",
      [](const play_stage::AssetsCopy& a) {
          Json j = a.Read("scenes/Level_2.json");
@@ -94,7 +94,7 @@ const std::vector<Break> kBreaks = {
          }
          a.Write("scenes/Level_2.json", j);
      },
-     {"scenes/Level_2.json: Islands/Island_1 (IslandManager)", "wave 1"}},
+     {"scenes/Level_2.json: Level/Ground/Islands/Island_1 (IslandManager)", "wave 1"}},
     {"a path with a stop too few",
      [](const play_stage::AssetsCopy& a) {
          Json j = a.Read("scenes/Level_2.json");
@@ -116,14 +116,14 @@ const std::vector<Break> kBreaks = {
          (*Find(j, "Island_1"))["children"].push_back({{"template", "NoSuchThing"}, {"name", "Ghost"}});
          a.Write("scenes/Level_1.json", j);
      },
-     {"scenes/Level_1.json: Islands/Island_1/Ghost", "NoSuchThing"}},
+     {"scenes/Level_1.json: Level/Ground/Islands/Island_1/Ghost", "NoSuchThing"}},
     {"a spawner of a prop that does not exist",
      [](const play_stage::AssetsCopy& a) {
          Json j = a.Read("scenes/Level_1.json");
          (*Find(j, "Spawner_1"))["set"]["PropSpawn"]["propPrb"] = "NoSuchProp";
          a.Write("scenes/Level_1.json", j);
      },
-     {"scenes/Level_1.json: Islands/Island_1/Spawner_1", "PropSpawn.propPrb", "NoSuchProp"}},
+     {"scenes/Level_1.json: Level/Ground/Islands/Island_1/Spawner_1", "PropSpawn.propPrb", "NoSuchProp"}},
     {"a fortress chunk held by a fracture kit of its own, whose detaches never reach the fortress",
      [](const play_stage::AssetsCopy& a) {
          Json j = a.Read("templates/Fortress.json");
