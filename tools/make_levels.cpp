@@ -54,10 +54,10 @@ struct LevelRow {
     Palette colors;
 };
 
-// Level 1 teaches: a lone slow pikeman, then an archer. Later levels bring more islands
+// Level 1 teaches: two slow pikemen, then archers. Later levels bring more islands
 // and waves, archers on the higher keep, more and faster pikemen.
 const std::vector<LevelRow> kLevels = {
-    {1.1f, 9.5f, 2, {{"Fortress", 1, 0, 1}, {"Fortress", 2, 1, 1}},
+    {1.1f, 9.5f, 2, {{"Fortress", 1, 0, 2}, {"Fortress", 2, 1, 1}},
      {"#3F86E0", "#D9EEFF", "#7CC850", "#9A6B43", "#8C7B6E", "#3E9E4A", "#D8433A", "#FFD23F", "#D9C9A3", "#C9B48A", 1.12f}},
     {1.3f, 9.5f, 2, {{"Fortress", 2, 1, 1}, {"Fortress", 2, 1, 1}},
      {"#5FA8E8", "#FFF1D6", "#A4CF4A", "#A0703F", "#927F6A", "#6BAF3A", "#2F6FD0", "#FFFFFF", "#E3D6B8", "#D6C08E", 1.15f}},
