@@ -207,9 +207,12 @@ void PlayStats::SampleEnemies(Level& l) {
         for (game::EnemyManager* e : island->Enemies()) {
             if (!e || e->IsFailed) continue;
             const size_t kind = KindOf(*e) == kArcher ? 0 : 1;
+            // An archer's ground is the spot on the fortress where it stands (its root);
+            // a pikeman's is the island's.
+            const float under = kind == 0 ? e->transform().position().y : ground;
             for (const auto& rb : e->RigBodies)
                 if (rb) {
-                    const float h = rb->position().y - ground;
+                    const float h = rb->position().y - under;
                     Raise(l.standingEnemyPeak, h);
                     Raise(l.standingPeakByKind[kind], h);
                 }
