@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/ProjectSettings.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/tween/TweenManager.h"
@@ -71,7 +72,12 @@ void ArrowManager::MakePush() {
 }
 
 void ArrowManager::ChangeLayer() {
-    if (!IsHovering()) GameObjectExt::SetUniformLayer(&gameObject(), activeLayer());
+    if (!IsHovering()) GameObjectExt::SetUniformLayer(&gameObject(), shotLayer);
+}
+
+void ArrowManager::ConfigurationFaults(std::vector<std::string>& faults) const {
+    if (engine::LayerMask::NameToLayer(shotLayer) < 0)
+        faults.push_back("shotLayer: no layer \"" + shotLayer + "\" in the project");
 }
 
 } // namespace game

@@ -75,7 +75,9 @@ TEST_F(ArcherTest, AStandingArcherTurnsToTheCharacterAndShootsAtIt) {
     EXPECT_EQ(released->gameObject().layer(), LayerMask::NameToLayer("HoverArrow"));
     EXPECT_TRUE(released->HoverAvailable);
     RunSeconds(0.2f);
-    EXPECT_EQ(released->gameObject().layer(), LayerMask::NameToLayer("Arrow"));
+    // Its shot layer, which the enemies' fail layers leave out.
+    EXPECT_EQ(released->gameObject().layer(), LayerMask::NameToLayer("ShotArrow"));
+    EXPECT_FALSE(archer1->failMask.Contains(released->gameObject().layer()));
     // It flies at the character, lengthwise.
     const Vector3 v = released->rigbody()->velocity();
     const Vector3 at = Player()->Position() - released->Position();
