@@ -72,7 +72,10 @@ void ArrowManager::MakePush() {
 }
 
 void ArrowManager::ChangeLayer() {
-    if (!IsHovering()) GameObjectExt::SetUniformLayer(&gameObject(), shotLayer);
+    // An arrow the beam has lifted meanwhile is the player's now: it keeps the layer the
+    // beam left it on, so that flung back it strikes.
+    const bool lifted = gameObject().layer() != engine::LayerMask::NameToLayer(hoverLayer());
+    if (!IsHovering() && !lifted) GameObjectExt::SetUniformLayer(&gameObject(), shotLayer);
 }
 
 void ArrowManager::ConfigurationFaults(std::vector<std::string>& faults) const {
