@@ -52,7 +52,7 @@ protected:
         Beam(h, 60);
         ASSERT_TRUE(alive);
         EXPECT_LE(box.SqrDistance(body->transform().position()), kEdge * kEdge);
-        EXPECT_GE(LowestBody(*h), 0.4f);  // an enemy's feet hang below its pelvis, clear of the ground
+        EXPECT_GE(LowestBody(*h), 1.f);  // a ragdoll's limbs too, not only the body that is flown
 
         const Vector3 from = body->transform().position();
         h->MakePush(target);

@@ -3,6 +3,7 @@
 // that act on its enemies, props, arrows and fortress as the beam would.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
