@@ -18,8 +18,7 @@ public:
     void ConnectToIsland() override;
     void RemoveFromIsland() override;  // also lets go of the ground
 
-    // Per-kind values and steps
-    bool kinematicOnAvailable() const override { return true; }
+    // Steps
     void ZeroHealth() override;  // the knock-down, then the shot is revoked
     void Activate() override;    // the enemy's activation, then the shooting loop
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/ProjectSettings.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/tween/TweenManager.h"
@@ -71,7 +72,15 @@ void ArrowManager::MakePush() {
 }
 
 void ArrowManager::ChangeLayer() {
-    if (!IsHovering()) GameObjectExt::SetUniformLayer(&gameObject(), activeLayer());
+    // An arrow the beam has lifted meanwhile is the player's now: it keeps the layer the
+    // beam left it on, so that flung back it strikes.
+    const bool lifted = gameObject().layer() != engine::LayerMask::NameToLayer(hoverLayer());
+    if (!IsHovering() && !lifted) GameObjectExt::SetUniformLayer(&gameObject(), shotLayer);
+}
+
+void ArrowManager::ConfigurationFaults(std::vector<std::string>& faults) const {
+    if (engine::LayerMask::NameToLayer(shotLayer) < 0)
+        faults.push_back("shotLayer: no layer \"" + shotLayer + "\" in the project");
 }
 
 } // namespace game

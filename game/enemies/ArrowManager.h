@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "game/hover/HoverObject.h"
 
@@ -28,16 +29,22 @@ public:
     // Launch
     using HoverObject::MakePush;
     void MakePush();     // at the character
-    void ChangeLayer();  // "Arrow" shortly after launch, unless the beam holds it
+    void ChangeLayer();  // `shotLayer` shortly after launch, unless the beam holds it
+    void ConfigurationFaults(std::vector<std::string>& faults) const override;
 
     engine::Rigidbody* rigbody() const;
 
     template <class V>
     void Fields(V& v) {
         v("pushForce", pushForce);
+        v("shotLayer", shotLayer);
     }
 
     float pushForce = 15.f;
+    // The layer a shot arrow flies on until the beam first lifts it; from then on it is
+    // on the hover and active layers like any hover object. A layer of its own lets the
+    // enemies' fail layers tell their own shots from arrows the player flings back.
+    std::string shotLayer = "Arrow";
 
     // How far above the character's feet arrows aim, the spread of their heading, and
     // how long a launched arrow keeps clear of everything it may hit at once.

@@ -27,7 +27,10 @@ public:
 
     // Per-kind values
     bool availableOnStart() const override { return false; }
-    bool kinematicOnAvailable() const override { return false; }
+    // A standing enemy's limbs follow its animated pose (game code moves its root, the
+    // body's pose turns the limbs), so they stay kinematic until the knock-down makes
+    // them a ragdoll. Loose, a bump would set them drifting without gravity.
+    bool kinematicOnAvailable() const override { return true; }
     float fadeScaleC() const override { return 1.f; }
     const CustomHover& customPs() const override;
     std::string hoverLayer() const override { return "HoverEnemy"; }

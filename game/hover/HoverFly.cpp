@@ -45,7 +45,8 @@ void HoverFly::FixedUpdate() {
     if (!targetBox || !manager || !manager->IsHovering()) return;
     engine::Rigidbody* rb = rigbody();
     if (!rb) return;
-    const engine::Vector3 p = Position();
+    // The flown body's place, not the object's: they differ when the body sits below it.
+    const engine::Vector3 p = rb->transform().position();
     if (targetBox->Contains(p)) {
         rb->SetVelocity(engine::Vector3(0.f));
         return;

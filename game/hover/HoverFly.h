@@ -17,7 +17,8 @@ class HoverObject;
 struct CustomHover;
 
 // Lifts a hovering object: fixes a box in front of the player when hovering starts,
-// and in every physics step moves the object into it and holds it there.
+// and in every physics step moves the object's first rigid body (an enemy's pelvis, a
+// prop itself) into it and holds it there; the other bodies follow on their joints.
 class HoverFly : public toolkit::MonoValues {
 public:
     // Engine hooks

@@ -225,6 +225,11 @@ bool HoverObject::onPush() const { return push && push->OnPush(); }
 
 bool HoverObject::onVanish() const { return vanish && vanish->OnVanish; }
 
+engine::Vector3 HoverObject::BodyPosition() const {
+    const engine::Rigidbody* rb = RigBodies.empty() ? nullptr : RigBodies.front().get();
+    return rb ? rb->transform().position() : Position();
+}
+
 // ---------------------------------------------------------------------------------
 // Helpers
 

@@ -68,6 +68,9 @@ public:
     bool CanHover() const;
     bool onPush() const;
     bool onVanish() const;
+    // Where the object is: the first rigid body's place, or its own position without
+    // one. An enemy's root carries no body, so it stays put while its ragdoll moves.
+    engine::Vector3 BodyPosition() const;
 
     // Companions and parts
     engine::Ref<HoverFly> fly;

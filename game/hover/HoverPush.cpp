@@ -27,7 +27,7 @@ void HoverPush::Awake() {
 void HoverPush::MakePush(const engine::Vector3& target) {
     if (OnPush()) return;
     pushTime = engine::Time::time();
-    const engine::Vector3 origin = pelvis ? pelvis->transform().position() : Position();
+    const engine::Vector3 origin = pelvis ? pelvis->transform().position() : manager ? manager->BodyPosition() : Position();
     const engine::Vector3 d = target - origin;
     // A target on the origin gives no direction: the push then runs without force.
     if (glm::length(d) > 1e-6f)

@@ -75,7 +75,9 @@ TEST_F(ArcherTest, AStandingArcherTurnsToTheCharacterAndShootsAtIt) {
     EXPECT_EQ(released->gameObject().layer(), LayerMask::NameToLayer("HoverArrow"));
     EXPECT_TRUE(released->HoverAvailable);
     RunSeconds(0.2f);
-    EXPECT_EQ(released->gameObject().layer(), LayerMask::NameToLayer("Arrow"));
+    // Its shot layer, which the enemies' fail layers leave out.
+    EXPECT_EQ(released->gameObject().layer(), LayerMask::NameToLayer("ShotArrow"));
+    EXPECT_FALSE(archer1->failMask.Contains(released->gameObject().layer()));
     // It flies at the character, lengthwise.
     const Vector3 v = released->rigbody()->velocity();
     const Vector3 at = Player()->Position() - released->Position();
@@ -126,6 +128,29 @@ TEST_F(ArcherTest, KnockedDownHoldingAnArrowKeepsItsModelAndLaunchesNothing) {
     EXPECT_EQ(model->parent(), &spawn->gameObject());
     EXPECT_TRUE(model->GetComponent<Rigidbody>()->isKinematic());
     EXPECT_EQ(ArrowsMade(), 1);
+}
+
+// The layer switch after launch: an arrow still hovering stays on "HoverArrow"; one the
+// beam lifted and flung back before the switch stays on "Arrow", where it strikes.
+TEST_F(ArcherTest, AnArrowTheBeamTookBeforeItsLayerSwitchKeepsItsHoverLayers) {
+    for (const bool fling : {false, true}) {
+        SCOPED_TRACE(fling ? "flung" : "hovering");
+        ASSERT_GT(RunUntil([&] { return spawn->Arrow.get() != nullptr; }, 600), 0);
+        Ref<ArrowManager> arrow = spawn->Arrow;
+        ASSERT_GT(RunUntil([&] { return !spawn->Arrow; }, 120), 0);
+        arrow->SetHealth(0.f);
+        arrow->SetCharge(1.f);
+        arrow->HoverOn();
+        if (fling) arrow->MakePush(pikeman1->Position() + Vector3(0.f, 1.f, 0.f));
+        for (int i = 0; i < 15 && arrow; ++i) {
+            if (!fling) arrow->ApplyHoverBeam();  // held past the switch
+            world->RunFrame();
+        }
+        ASSERT_TRUE(arrow);
+        EXPECT_EQ(arrow->IsHovering(), !fling);
+        EXPECT_EQ(arrow->gameObject().layer(), LayerMask::NameToLayer(fling ? "Arrow" : "HoverArrow"));
+        arrow->MakePush(Player()->Position());
+    }
 }
 
 TEST_F(ArcherTest, SpawningWhileHoldingMakesNoSecondArrow) {

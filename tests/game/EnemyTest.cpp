@@ -66,7 +66,9 @@ TEST_F(EnemyTest, AThrownPropKnocksDownAStandingEnemyOfAPlayedWaveOnly) {
 TEST_F(EnemyTest, OnlyAMovingBodyOnAFailLayerFromOutsideKnocksDown) {
     ASSERT_TRUE(pikeman1->IsActivated);
     Collider* limb = GameObjectExt::FindInHierarchy<Collider>(&pikeman1->Body->gameObject()).front();
-    ASSERT_FALSE(limb->attachedRigidbody()->isKinematic());  // a running pikeman's ragdoll is live
+    // A standing pikeman's limbs follow its pose; loose, one would still not count.
+    ASSERT_TRUE(limb->attachedRigidbody()->isKinematic());
+    limb->attachedRigidbody()->SetKinematic(false);
     struct Case {
         const char* what;
         Collider* other;

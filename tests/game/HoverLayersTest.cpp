@@ -14,7 +14,7 @@ TEST(HoverLayersTest, ProjectCollisionMatrixLoadsAndKeepsLiftedThingsApart) {
     engine::Log::Clear();
     ASSERT_TRUE(ProjectSettings::Load(std::filesystem::path(SKYBEAM_ASSETS_DIR) / "project.json"));
     for (const char* layer : {"Inactive", "Fortress", "Fragment", "HoverFragment", "Enemy", "HoverEnemy", "Arrow",
-                              "HoverArrow", "Ghost", "Prop", "HoverProp", "Player"})
+                              "HoverArrow", "ShotArrow", "Ghost", "Prop", "HoverProp", "Player"})
         EXPECT_GE(LayerMask::NameToLayer(layer), 0) << layer;
     for (const char* tag : {"Island", "Fortress", "Hover"}) EXPECT_TRUE(ProjectSettings::Get().HasTag(tag)) << tag;
 
@@ -33,6 +33,10 @@ TEST(HoverLayersTest, ProjectCollisionMatrixLoadsAndKeepsLiftedThingsApart) {
         {"HoverArrow", "Inactive", false},   {"HoverArrow", "Fragment", false},
         // An arrow still in the bow touches nothing.
         {"Ghost", "Ground", false},          {"Ghost", "Enemy", false},   {"Ghost", "Ghost", false},
+        {"Ghost", "ShotArrow", false},
+        // An arrow from a bow passes through the enemies but meets the character and the ground.
+        {"ShotArrow", "Enemy", false},       {"ShotArrow", "Player", true}, {"ShotArrow", "Ground", true},
+        {"ShotArrow", "Fortress", true},
         // Flung things strike enemies and the fortress; lifted things still rise off the ground.
         {"Prop", "Enemy", true},             {"Fragment", "Enemy", true}, {"Arrow", "Enemy", true},
         {"Enemy", "Enemy", true},            {"Prop", "Fortress", true},  {"Prop", "Inactive", true},

@@ -131,6 +131,14 @@ const std::vector<Break> kBreaks = {
          a.Write("templates/Fortress.json", j);
      },
      {"scenes/Level_1.json: ", "Fortress (MainFortress)", "another FracturedObject", "Wall_0_0_0"}},
+    {"an arrow shot on a layer the project does not have",
+     [](const play_stage::AssetsCopy& a) {
+         Json j = a.Read("scenes/Level_1.json");
+         (*Find(j, "Island_1"))["children"].push_back(
+             {{"template", "Arrow"}, {"name", "Stray"}, {"set", {{"ArrowManager", {{"shotLayer", "NoSuchLayer"}}}}}});
+         a.Write("scenes/Level_1.json", j);
+     },
+     {"scenes/Level_1.json: Level/Ground/Islands/Island_1/Stray (ArrowManager)", "shotLayer", "NoSuchLayer"}},
 };
 
 // Each way of breaking the data adds its own fault, naming the file, the object and

@@ -57,4 +57,19 @@ TEST(NoTouchTest, APikemanFailsLevelOneAndItLoadsAgain) {
     world->Shutdown();
 }
 
+// With nobody at the screen every shipped level is lost within a minute: the archers'
+// arrows leave the pikemen standing, and the pikemen run at the character on their feet.
+TEST(NoTouchTest, EveryLevelFailsWithinAMinute) {
+    for (int level = 1; level <= 8; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        auto world = play_stage::GameWorld(level);
+        int failures = 0;
+        game::GameManager::LevelFailed.Add(HandlerId{&failures, {}}, [&] { ++failures; });
+        ASSERT_TRUE(world->LoadSceneNow("StartScene"));
+        EXPECT_TRUE(play_stage::RunUntil(*world, [&] { return failures > 0; }, 60 * 60));
+        EXPECT_EQ(game::Fast::Level(), level);
+        world->Shutdown();
+    }
+}
+
 } // namespace no_touch_test
