@@ -263,7 +263,7 @@ protected:
             downs.push_back({&e, app::PlayStats::CauseOf(c, by)});
         });
     }
-    // An arrow of archer 2, shot as the archer shoots it, flying on the "Arrow" layer.
+    // An arrow of archer 2, shot as the archer shoots it, flying on its shot layer.
     game::ArrowManager* ShotArrow() {
         auto* spawn = toolkit::GameObjectExt::FindFirstInHierarchy<game::ArrowSpawn>(&archer2->gameObject());
         EXPECT_TRUE(spawn);
@@ -288,10 +288,14 @@ TEST_F(KnockDownCauseTest, EachCauseIsToldOnce) {
     world->RunFrame();
     ASSERT_TRUE(pikeman1->IsFailed);
 
-    // An arrow that the archer shot strikes archer 1.
+    // An arrow that the archer shot strikes archer 1: bow arrows spare enemies, but were
+    // one to fell an enemy it would be told as an enemy arrow.
     game::ArrowManager* shot = ShotArrow();
     ASSERT_TRUE(shot);
     archer1->CollidedWith(*ColliderOf(shot));
+    EXPECT_FALSE(archer1->IsFailed);
+    EXPECT_EQ(app::PlayStats::CauseOf(game::EnemyManager::DownCause::Strike, ColliderOf(shot)),
+              app::PlayStats::Cause::kEnemyArrow);
 
     // The same kind of arrow, caught and flung by the beam, strikes pikeman 4.
     game::ArrowManager* flung = ShotArrow();
@@ -306,7 +310,7 @@ TEST_F(KnockDownCauseTest, EachCauseIsToldOnce) {
 
     using C = app::PlayStats::Cause;
     const std::vector<std::pair<game::EnemyManager*, C>> expected = {
-        {pikeman1.get(), C::kBeam}, {archer1.get(), C::kEnemyArrow}, {pikeman4.get(), C::kThrown}, {archer2.get(), C::kOther}};
+        {pikeman1.get(), C::kBeam}, {pikeman4.get(), C::kThrown}, {archer2.get(), C::kOther}};
     EXPECT_EQ(downs, expected);
 }
 

@@ -39,7 +39,7 @@ protected:
 
     template <class T>
     T* Item(const std::string& name) const {
-        engine::SceneObject* o = world->FindByPath("/Islands/" + island->gameObject().name() + "/" + name);
+        engine::SceneObject* o = island->gameObject().FindChild(name);
         return o ? o->GetComponent<T>() : nullptr;
     }
 
