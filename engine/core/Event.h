@@ -46,9 +46,9 @@ public:
     void Add(C* subscriber, void (C::*method)(Args...)) {
         if constexpr (std::is_base_of_v<Object, C>) {
             Ref<C> ref(subscriber);
-            Add(HandlerId::Of(subscriber, method), [ref, method](Args... a) {
+            AddEntry(HandlerId::Of(subscriber, method), [ref, method](Args... a) {
                 if (C* s = ref.get()) (s->*method)(a...);
-            });
+            }, static_cast<const Object*>(subscriber)->Control());
         } else {
             Add(HandlerId::Of(subscriber, method), [subscriber, method](Args... a) { (subscriber->*method)(a...); });
         }
@@ -57,12 +57,10 @@ public:
     void Remove(C* subscriber, void (C::*method)(Args...)) {
         Remove(HandlerId::Of(subscriber, method));
     }
-    void Add(const HandlerId& id, Fn fn) {
-        entries_.push_back(std::make_shared<Entry>(Entry{id, std::move(fn), true}));
-    }
+    void Add(const HandlerId& id, Fn fn) { AddEntry(id, std::move(fn), nullptr); }
     void Remove(const HandlerId& id) {
         for (auto it = entries_.begin(); it != entries_.end(); ++it)
-            if ((*it)->live && (*it)->id == id) {
+            if ((*it)->Live() && (*it)->id == id) {
                 (*it)->live = false;
                 entries_.erase(it);
                 return;
@@ -74,12 +72,12 @@ public:
         // if a handler removes it or destroys this list.
         const auto snapshot = entries_;
         for (const auto& e : snapshot)
-            if (e->live) e->fn(args...);
+            if (e->Live()) e->fn(args...);
     }
     void operator()(Args... args) const { Invoke(args...); }
     int Count() const {
         int n = 0;
-        for (const auto& e : entries_) n += e->live ? 1 : 0;
+        for (const auto& e : entries_) n += e->Live() ? 1 : 0;
         return n;
     }
     bool Empty() const { return Count() == 0; }
@@ -92,9 +90,21 @@ private:
     struct Entry {
         HandlerId id;
         Fn fn;
-        bool live = true;
+        bool live = true;                       // false once removed or cleared
+        std::shared_ptr<ControlBlock> owner;    // a scene-object subscriber, or none
+        bool Live() const { return live && (!owner || owner->object); }
     };
     std::vector<std::shared_ptr<Entry>> entries_;
+
+    void AddEntry(const HandlerId& id, Fn fn, std::shared_ptr<ControlBlock> owner) {
+        // Registrations of destroyed subscribers go here, so they do not pile up.
+        std::erase_if(entries_, [](const std::shared_ptr<Entry>& e) { return !e->Live(); });
+        auto e = std::make_shared<Entry>();
+        e->id = id;
+        e->fn = std::move(fn);
+        e->owner = std::move(owner);
+        entries_.push_back(std::move(e));
+    }
 };
 
 // Run once when a world shuts down, so no test sees another's statics.

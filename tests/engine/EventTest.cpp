@@ -92,7 +92,7 @@ TEST(EventTest, HandlerThatDestroysALaterSubscriberDoesNotRunIt) {
 
         g_event.Invoke();
         EXPECT_EQ(g_ran, (std::vector<std::string>{"Killer", "After"}));
-        EXPECT_EQ(g_event.Count(), forget ? 3 : 2);
+        EXPECT_EQ(g_event.Count(), 2);  // a destroyed subscriber's registration is over
 
         g_ran.clear();
         g_event.Invoke();  // the next raise too
