@@ -2,7 +2,11 @@
 #include <array>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <type_traits>
 #include <vector>
+
+#include "engine/core/Object.h"
 
 namespace engine {
 
@@ -24,8 +28,15 @@ struct HandlerId {
 
 // A multicast list of handlers run in the order they were added. A handler is
 // identified by (subscriber, operation): removing an equal pair removes the earliest
-// such registration. Raising runs the list as it was when raising began, so handlers
-// may add or remove handlers freely.
+// such registration.
+//
+// Raising runs the registrations that existed when raising began. A handler may add
+// and remove handlers (and destroy subscribers) freely: an added one runs from the next
+// raise on; a removed one does not run again, not even later in the current raise. A
+// subscriber that is a scene `Object` is held by a `Ref`, so once it is destroyed its
+// handler is skipped even if it never removed itself. Copies of an event share its
+// registrations: removing from (or clearing) either one silences them in both, so a
+// copy kept for later never runs a handler whose subscriber has left.
 template <class... Args>
 class Event {
 public:
@@ -33,37 +44,67 @@ public:
 
     template <class C>
     void Add(C* subscriber, void (C::*method)(Args...)) {
-        entries_.push_back({HandlerId::Of(subscriber, method),
-                            [subscriber, method](Args... a) { (subscriber->*method)(a...); }});
+        if constexpr (std::is_base_of_v<Object, C>) {
+            Ref<C> ref(subscriber);
+            AddEntry(HandlerId::Of(subscriber, method), [ref, method](Args... a) {
+                if (C* s = ref.get()) (s->*method)(a...);
+            }, static_cast<const Object*>(subscriber)->Control());
+        } else {
+            Add(HandlerId::Of(subscriber, method), [subscriber, method](Args... a) { (subscriber->*method)(a...); });
+        }
     }
     template <class C>
     void Remove(C* subscriber, void (C::*method)(Args...)) {
         Remove(HandlerId::Of(subscriber, method));
     }
-    void Add(const HandlerId& id, Fn fn) { entries_.push_back({id, std::move(fn)}); }
+    void Add(const HandlerId& id, Fn fn) { AddEntry(id, std::move(fn), nullptr); }
     void Remove(const HandlerId& id) {
         for (auto it = entries_.begin(); it != entries_.end(); ++it)
-            if (it->id == id) {
+            if ((*it)->Live() && (*it)->id == id) {
+                (*it)->live = false;
                 entries_.erase(it);
                 return;
             }
     }
     void Invoke(Args... args) const {
         if (entries_.empty()) return;
+        // The snapshot keeps each entry (and its function) alive while it runs, even
+        // if a handler removes it or destroys this list.
         const auto snapshot = entries_;
-        for (const auto& e : snapshot) e.fn(args...);
+        for (const auto& e : snapshot)
+            if (e->Live()) e->fn(args...);
     }
     void operator()(Args... args) const { Invoke(args...); }
-    int Count() const { return static_cast<int>(entries_.size()); }
-    bool Empty() const { return entries_.empty(); }
-    void Clear() { entries_.clear(); }
+    int Count() const {
+        int n = 0;
+        for (const auto& e : entries_) n += e->Live() ? 1 : 0;
+        return n;
+    }
+    bool Empty() const { return Count() == 0; }
+    void Clear() {
+        for (const auto& e : entries_) e->live = false;
+        entries_.clear();
+    }
 
 private:
     struct Entry {
         HandlerId id;
         Fn fn;
+        bool live = true;                       // false once removed or cleared
+        std::shared_ptr<ControlBlock> owner;    // a scene-object subscriber, or none
+        bool Live() const { return live && (!owner || owner->object); }
     };
-    std::vector<Entry> entries_;
+    std::vector<std::shared_ptr<Entry>> entries_;
+
+    void AddEntry(const HandlerId& id, Fn fn, std::shared_ptr<ControlBlock> owner) {
+        // Registrations of destroyed subscribers go here, so they do not pile up.
+        std::erase_if(entries_, [](const std::shared_ptr<Entry>& e) { return !e->Live(); });
+        auto e = std::make_shared<Entry>();
+        e->id = id;
+        e->fn = std::move(fn);
+        e->owner = std::move(owner);
+        entries_.push_back(std::move(e));
+    }
 };
 
 // Run once when a world shuts down, so no test sees another's statics.

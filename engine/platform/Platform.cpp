@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/haptics/HapticBackend.h"
 #include "engine/input/Input.h"
+#include "engine/input/SharedInputSource.h"
 #include "engine/platform/PngFile.h"
 #include "engine/platform/SdlAudioBackend.h"
 #include "engine/platform/SdlHapticBackend.h"
@@ -29,7 +30,7 @@ std::unique_ptr<Platform> Platform::Create(const PlatformOptions& options, std::
         int w = 0, h = 0;
         p->window_->DrawableSize(w, h);
         Screen::SetSize(w, h);
-        if (!offscreen) p->spare_ = std::make_unique<SdlInputSource>(p->window_->window());
+        if (!offscreen) p->input_ = std::make_shared<SdlInputSource>(p->window_->window());
     }
     if (options.audio) {
         std::string why;
@@ -51,7 +52,7 @@ bool Platform::Attach(World& world, std::string* error) {
     if (audio_) AudioBackend::SetCurrent(audio_.get());
     if (haptics_) HapticBackend::SetCurrent(haptics_.get());
     if (!window_) return true;
-    if (!window_->offscreen()) world.SetInputSource(std::make_unique<SdlInputSource>(window_->window()));
+    if (input_) world.SetInputSource(std::make_unique<SharedInputSource>(input_));
     int w = 0, h = 0;
     window_->DrawableSize(w, h);
     Screen::SetSize(w, h);
@@ -77,12 +78,11 @@ bool Platform::QuitRequested() const {
 }
 
 void Platform::PumpQuitEvents() {
-    // When the world reads recorded or scripted input, the window's queue still has to
-    // be drained, and its quit requests still count.
-    if (!spare_ || (Attached() && dynamic_cast<SdlInputSource*>(world_->inputSource()))) return;
-    std::vector<PointerEvent> ignored;
-    spare_->Poll(ignored);
-    quit_ = quit_ || spare_->QuitRequested();
+    // The pointer events read here stay queued for the world's next poll: there is
+    // one reader of the window, whatever wraps it.
+    if (!input_) return;
+    input_->Pump();
+    quit_ = quit_ || input_->QuitRequested();
 }
 
 float Platform::EndFrame() {

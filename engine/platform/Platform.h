@@ -64,7 +64,9 @@ private:
     std::shared_ptr<GlFrameTarget> target_;
     std::unique_ptr<SdlAudioBackend> audio_;
     std::unique_ptr<SdlHapticBackend> haptics_;
-    std::unique_ptr<SdlInputSource> spare_;  // keeps the window answering when the world reads other input
+    // The window's one reader: the world reads it (through a recorder, perhaps), and
+    // EndFrame pumps it so the window answers even when the world reads other input.
+    std::shared_ptr<SdlInputSource> input_;
     World* world_ = nullptr;
     std::chrono::steady_clock::time_point lastFrame_;
     std::chrono::steady_clock::time_point nextDeadline_;

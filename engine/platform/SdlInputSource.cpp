@@ -24,14 +24,25 @@ void SdlInputSource::RefreshSize() {
 
 void SdlInputSource::Poll(std::vector<PointerEvent>& out) {
     RefreshSize();
+    Drain();
+    TakeEvents(out);
+}
+
+void SdlInputSource::Pump() {
+    if (!taken_) queued_.clear();
+    taken_ = false;
+    Drain();
+}
+
+void SdlInputSource::Drain() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) Handle(e);
-    TakeEvents(out);
 }
 
 void SdlInputSource::TakeEvents(std::vector<PointerEvent>& out) {
     out.insert(out.end(), queued_.begin(), queued_.end());
     queued_.clear();
+    taken_ = true;
 }
 
 Vector2 SdlInputSource::FromWindow(int x, int y) const {

@@ -20,8 +20,13 @@ public:
     // `window` may be null (tests): sizes then come from SetWindowSize only.
     explicit SdlInputSource(SDL_Window* window);
 
-    // Pumps SDL's queue; also keeps the screen size up to date with the window.
+    // Pumps SDL's queue and hands over every pointer event since the last Poll; also
+    // keeps the screen size up to date with the window.
     void Poll(std::vector<PointerEvent>& out) override;
+    // Reads SDL's queue between frames, so the window keeps answering and its quit
+    // requests count at once. Pointer events wait for the next Poll; those that no
+    // Poll took since the previous Pump (the world reads other input) are dropped.
+    void Pump();
     bool QuitRequested() const override { return quit_; }
 
     // Translation (Poll feeds these; tests call them directly)
@@ -37,6 +42,7 @@ private:
     std::set<int> down_;                   // fingers passed on as down
     std::set<int> dropped_;                // fingers ignored until they lift
     bool quit_ = false;
+    bool taken_ = true;                    // a Poll took the queue since the last Pump
     int pointsW_ = 1, pointsH_ = 1, pixelsW_ = 1, pixelsH_ = 1;
 
     void Pointer(PointerEvent::Type type, int finger, Vector2 position);
@@ -44,6 +50,7 @@ private:
     Vector2 FromTouch(float x, float y) const;
     int TouchFinger(SDL_FingerID id, bool pressing);
     void RefreshSize();
+    void Drain();
 };
 
 } // namespace engine

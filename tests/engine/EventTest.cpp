@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "TestWorld.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Event.h"
 
 using engine::Event;
@@ -41,15 +44,100 @@ TEST(EventTest, HandlersMayChangeTheListWhileItIsRaised) {
     Listener x{&out, "x"};
     e.Add(engine::HandlerId{&out, {}}, [&] {
         out.push_back("first");
-        e.Remove(&x, &Listener::A);  // still runs this time: the raise uses its snapshot
+        e.Remove(&x, &Listener::A);  // gone at once: not run later in this raise either
         e.Add(&x, &Listener::B);     // runs from the next raise on
     });
     e.Add(&x, &Listener::A);
     e.Invoke();
-    EXPECT_EQ(out, (std::vector<std::string>{"first", "x.A"}));
+    EXPECT_EQ(out, (std::vector<std::string>{"first"}));
     out.clear();
     e.Invoke();
     EXPECT_EQ(out, (std::vector<std::string>{"first", "x.B"}));
+}
+
+// A scene component that follows the convention: subscribe on creation, unsubscribe
+// when destroyed. `forget` leaves the unsubscribing out, as a buggy component might.
+std::vector<std::string> g_ran;
+Event<> g_event;
+
+class EventSubscriber : public engine::Component {
+public:
+    bool forget = false;
+    engine::Ref<engine::SceneObject> victim;  // destroyed at once by this handler
+    void Awake() override { g_event.Add(this, &EventSubscriber::Handle); }
+    void OnDestroy() override {
+        if (!forget) g_event.Remove(this, &EventSubscriber::Handle);
+    }
+    void Handle() {
+        g_ran.push_back(gameObject().name());
+        if (victim) engine::SceneObject::DestroyImmediate(victim.get());
+    }
+};
+SKY_COMPONENT(EventSubscriber, engine::Component);
+
+TEST(EventTest, HandlerThatDestroysALaterSubscriberDoesNotRunIt) {
+    // The freed subscriber must not be called: under AddressSanitizer a call would be
+    // a heap-use-after-free.
+    for (const bool forget : {false, true}) {
+        SCOPED_TRACE(forget ? "victim never unsubscribes" : "victim unsubscribes when destroyed");
+        g_ran.clear();
+        g_event.Clear();
+        auto world = testing_support::MakeWorld();
+        auto* killer = world->CreateObject("Killer")->AddComponent<EventSubscriber>();
+        auto* victim = world->CreateObject("Victim")->AddComponent<EventSubscriber>();
+        world->CreateObject("After")->AddComponent<EventSubscriber>();
+        victim->forget = forget;
+        killer->victim.Reset(&victim->gameObject());
+        ASSERT_EQ(g_event.Count(), 3);
+
+        g_event.Invoke();
+        EXPECT_EQ(g_ran, (std::vector<std::string>{"Killer", "After"}));
+        EXPECT_EQ(g_event.Count(), 2);  // a destroyed subscriber's registration is over
+
+        g_ran.clear();
+        g_event.Invoke();  // the next raise too
+        EXPECT_EQ(g_ran, (std::vector<std::string>{"Killer", "After"}));
+        world.reset();
+        g_event.Clear();
+    }
+}
+
+// A subscriber outside the scene, freed by another handler during a raise; its
+// destructor unsubscribes, as the convention asks.
+struct Owned {
+    std::vector<std::string>* out;
+    Event<>* event;
+    Owned(std::vector<std::string>* o, Event<>* e) : out(o), event(e) { event->Add(this, &Owned::Handle); }
+    ~Owned() { event->Remove(this, &Owned::Handle); }
+    void Handle() { out->push_back("owned"); }
+};
+
+TEST(EventTest, HandlerThatFreesAPlainSubscriberDoesNotRunIt) {
+    std::vector<std::string> out;
+    Event<> e;
+    std::unique_ptr<Owned> owned;
+    e.Add(engine::HandlerId{&out, {}}, [&] {
+        out.push_back("first");
+        owned.reset();
+    });
+    owned = std::make_unique<Owned>(&out, &e);
+    e.Invoke();
+    EXPECT_EQ(out, (std::vector<std::string>{"first"}));
+}
+
+TEST(EventTest, ACopyKeptForLaterDoesNotRunHandlersRemovedSince) {
+    // The camera keeps a copy of its callback list until a move ends.
+    std::vector<std::string> out;
+    Listener x{&out, "x"}, y{&out, "y"};
+    Event<> e;
+    e.Add(&x, &Listener::A);
+    e.Add(&y, &Listener::A);
+    const Event<> kept = e;
+    e.Remove(&x, &Listener::A);
+    e.Add(&x, &Listener::B);  // later additions are not in the copy
+    kept.Invoke();
+    EXPECT_EQ(out, (std::vector<std::string>{"y.A"}));
+    EXPECT_EQ(e.Count(), 2);
 }
 
 } // namespace event_test

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
 
 #include "TestWorld.h"
 #include "engine/core/StateHash.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputRecording.h"
+#include "engine/input/SharedInputSource.h"
+#include "engine/platform/SdlInputSource.h"
 
 using namespace engine;
 
@@ -53,6 +58,95 @@ TEST(InputRecordingTest, RecordedInputReplaysFrameByFrameWithItsTimeSteps) {
     replay.Poll(out);
     EXPECT_TRUE(replay.Finished());
     EXPECT_FALSE(replay.NextFrameTime());
+}
+
+// The window's queue as SDL holds it: events pushed here are read by whichever of the
+// frame's poll and the platform's between-frames pump comes first.
+class WindowQueue : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError(); }
+    void TearDown() override { SDL_QuitSubSystem(SDL_INIT_EVENTS); }
+    static void Push(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.x = x;
+            e.button.y = y;
+            e.button.button = SDL_BUTTON_LEFT;
+        }
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    // Presses and releases the world saw, frame by frame.
+    static std::vector<std::string> RunAndWatch(World& world, const std::function<void(int)>& beforeFrame, int frames) {
+        std::vector<std::string> seen;
+        for (int f = 0; f < frames; ++f) {
+            beforeFrame(f);
+            world.RunFrame();
+            if (Input::GetPointerDown()) seen.push_back(std::to_string(f) + " down");
+            if (Input::GetPointerUp()) seen.push_back(std::to_string(f) + " up");
+        }
+        return seen;
+    }
+};
+
+TEST_F(WindowQueue, ARecordedWindowKeepsEveryPressAndReleaseThePumpRead) {
+    auto window = std::make_shared<SdlInputSource>(nullptr);
+    window->SetWindowSize(100, 200, 100, 200);
+    InputRecording rec;
+    std::vector<std::string> live;
+    {
+        auto world = testing_support::MakeWorld();
+        world->SetInputSource(std::make_unique<RecordingInputSource>(std::make_unique<SharedInputSource>(window), rec));
+        // Eight press, drag, release cycles of four frames. Presses and releases come in
+        // while a frame is shown, so the pump between frames reads them first; the drags
+        // come in just before a frame polls.
+        live = RunAndWatch(*world, [&](int f) {
+            const int cycle = f / 4, x = 10 + cycle * 5;
+            switch (f % 4) {
+            case 0: Push(SDL_MOUSEBUTTONDOWN, x, 100); window->Pump(); break;
+            case 1: Push(SDL_MOUSEMOTION, x + 20, 80); break;
+            case 2: Push(SDL_MOUSEBUTTONUP, x + 20, 80); window->Pump(); break;
+            default: window->Pump(); break;
+            }
+        }, 32);
+    }
+    ASSERT_EQ(live.size(), 16u);
+    for (int c = 0; c < 8; ++c) {
+        EXPECT_EQ(live[2 * c], std::to_string(4 * c) + " down");
+        EXPECT_EQ(live[2 * c + 1], std::to_string(4 * c + 2) + " up");
+    }
+    int downs = 0, ups = 0;
+    for (const auto& frame : rec.frames)
+        for (const auto& e : frame.events) {
+            downs += e.type == PointerEvent::Type::Down;
+            ups += e.type == PointerEvent::Type::Up;
+        }
+    EXPECT_EQ(downs, 8);
+    EXPECT_EQ(ups, 8);
+
+    auto replayWorld = testing_support::MakeWorld();
+    replayWorld->SetInputSource(std::make_unique<ReplayInputSource>(rec));
+    EXPECT_EQ(RunAndWatch(*replayWorld, [](int) {}, static_cast<int>(rec.frames.size())), live);
+}
+
+TEST_F(WindowQueue, PointerEventsNobodyPollsDoNotPileUp) {
+    // The world reads a replay: the pump keeps the window answering and its quit
+    // request counts, but the window's pointer events are not kept for ever.
+    SdlInputSource window(nullptr);
+    Push(SDL_MOUSEBUTTONDOWN, 10, 10);
+    window.Pump();
+    window.Pump();
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&quit), 1);
+    window.Pump();
+    EXPECT_TRUE(window.QuitRequested());
+    std::vector<PointerEvent> out;
+    window.Poll(out);
+    EXPECT_TRUE(out.empty());
 }
 
 TEST(InputRecordingTest, BrokenFilesAreRefusedWithFileAndLine) {

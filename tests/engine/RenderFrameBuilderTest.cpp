@@ -180,7 +180,9 @@ TEST_F(RenderFrame, OutlineFollowsWidthAndAlphaOfItsProperties) {
             ASSERT_EQ(f.transparent[0].outline.instances.size(), 1u) << what;
             EXPECT_EQ(f.transparent[0].outline.instances[0].color, Color(1, 1, 0, c.outlineAlpha)) << what;
             EXPECT_FLOAT_EQ(f.transparent[0].outline.instances[0].params.x, c.width) << what;
-            EXPECT_EQ(f.DrawCalls(), 3) << what;
+            // Its depth first, so it looks solid while it fades: sky, depth, outline, body.
+            EXPECT_TRUE(f.transparent[0].body.depthPrepass) << what;
+            EXPECT_EQ(f.DrawCalls(), 4) << what;
         } else {
             ASSERT_EQ(f.opaque.size(), 1u) << what;  // fully opaque outline objects batch as opaque
             EXPECT_TRUE(f.transparent.empty()) << what;
@@ -191,6 +193,13 @@ TEST_F(RenderFrame, OutlineFollowsWidthAndAlphaOfItsProperties) {
             }
         }
     }
+    // A shader that is see-through by name stays see-through all over.
+    TearDown();
+    SetUp();
+    Prop("Cube", {0, 0, 5}, Mat("Unlit/Transparent", Color(1.f, 1.f, 1.f, 0.4f)));
+    const DrawList& glass = Frame();
+    ASSERT_EQ(glass.transparent.size(), 1u);
+    EXPECT_FALSE(glass.transparent[0].body.depthPrepass);
 }
 
 TEST_F(RenderFrame, LineRibbonCarriesWidthAndScrolledTexture) {

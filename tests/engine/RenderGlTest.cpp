@@ -8,6 +8,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/UIImage.h"
 #include "engine/render/gl/GlRenderer.h"
 
@@ -126,4 +127,42 @@ TEST_F(RenderGl, ScreenshotsAreWrittenAsPng) {
     std::filesystem::remove(path);
     EXPECT_FALSE(platform_->SaveScreenshot("/nonexistent-dir/shot.png", &error));
     EXPECT_NE(error.find("/nonexistent-dir/shot.png"), std::string::npos);
+}
+
+TEST_F(RenderGl, AFadedSolidShowsOnlyItsNearSideAndNotItsOutlineHull) {
+    // A charging prop: the outline shader, main colour half faded, a wide outline. The
+    // middle must be the body over the sky, not over the outline's far side.
+    SceneObject* box = Box({0, 0, 3}, Color(1.f, 0.f, 0.f, 0.5f), FrameBuilder::kOutlineShader);
+    Material* m = box->GetComponent<MeshRenderer>()->sharedMaterial();
+    m->SetColor("_OtlColor", Color(1.f, 1.f, 1.f, 1.f));
+    m->SetFloat("_OtlWidth", 0.3f);
+    world_->RunFrame();
+    ExpectColour(Pixel(32, 48), {0.5f, 0.f, 0.5f}, "half faded body over the sky");
+    ASSERT_EQ(platform_->renderer()->LastFrame().transparent.size(), 1u);
+    EXPECT_EQ(platform_->renderer()->LastStats().drawCalls, platform_->renderer()->LastFrame().DrawCalls());
+}
+
+TEST_F(RenderGl, ASoftSpriteFadesWhereItMeetsTheSceneBehindIt) {
+    Box({0, 0, 5}, Color(1.f, 0.f, 0.f, 1.f));  // its near face is 4.5 away
+    SceneObject* o = world_->CreateObject("Glow");
+    auto* sprite = o->AddComponent<SpriteRenderer>();
+    sprite->billboard = true;
+    sprite->size = Vector2(0.5f);
+    sprite->color = Color(0.f, 1.f, 0.f, 1.f);
+    auto mat = std::make_shared<Material>();
+    mat->shader = "Sprites/Default";
+    sprite->SetSharedMaterials({mat});
+    struct Case {
+        const char* what;
+        float z, softness;
+        Vector3 want;
+    };
+    for (const Case& c : {Case{"hard, touching", 4.4f, 0.f, {0, 1, 0}},
+                          Case{"soft, a tenth of its distance in front", 4.4f, 1.f, {0.9f, 0.1f, 0}},
+                          Case{"soft, well in front", 3.f, 1.f, {0, 1, 0}}}) {
+        o->transform().SetPosition({0, 0, c.z});
+        mat->SetFloat("_SoftDistance", c.softness);
+        world_->RunFrame();
+        ExpectColour(Pixel(32, 48), c.want, c.what);
+    }
 }

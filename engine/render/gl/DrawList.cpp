@@ -15,7 +15,10 @@ void DrawList::Clear() {
 
 int DrawList::DrawCalls() const {
     int n = 1 + static_cast<int>(opaque.size() + outlines.size() + ui.size());
-    for (const auto& t : transparent) n += (t.kind == TransparentDraw::Kind::Mesh && !t.outline.instances.empty()) ? 2 : 1;
+    for (const auto& t : transparent) {
+        n += (t.kind == TransparentDraw::Kind::Mesh && !t.outline.instances.empty()) ? 2 : 1;
+        if (t.kind == TransparentDraw::Kind::Mesh && t.body.depthPrepass) ++n;
+    }
     return n;
 }
 

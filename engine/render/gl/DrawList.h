@@ -32,6 +32,10 @@ struct MeshBatch {
     BlendMode blend = BlendMode::Opaque;
     bool outline = false;  // an inverted-hull outline pass rather than the body
     std::vector<MeshInstance> instances;
+    // A faded solid (a charging or vanishing object): its depth is laid down before its
+    // colour, so only its nearest surface blends and neither its far side nor its
+    // outline's hull shows through it.
+    bool depthPrepass = false;
 };
 
 // Camera-facing or flat textured triangles: lines, sprites, particles, text.
@@ -47,6 +51,9 @@ struct FxDraw {
     BlendMode blend = BlendMode::Alpha;
     int first = 0;        // first vertex
     int count = 0;        // vertices, three per triangle
+    // World units over which the draw fades out in front of the opaque scene behind
+    // it, so a glow meets the ground softly instead of in a hard line; 0 is hard.
+    float softness = 0.f;
 };
 
 // Something drawn after the opaque scene, back to front. A mesh entry draws its

@@ -56,6 +56,13 @@ bool FrameBuilder::HasVisibleOutline(const Material& m) {
     return m.GetFloat("_OtlWidth") > 1e-5f && m.GetColor("_OtlColor").a > 0.5f / 255.f;
 }
 
+bool FrameBuilder::IsFadedSolid(const Material& m) {
+    if (BlendOf(m) != BlendMode::Alpha) return false;
+    return m.shader == kOutlineShader || !Contains(m.shader, "Transparent");
+}
+
+float FrameBuilder::SoftnessOf(const Material& m) { return std::max(0.f, m.GetFloat("_SoftDistance")); }
+
 Vector4 FrameBuilder::ToonParams(const Material& m) {
     return {m.HasFloat("_Brightness") ? m.GetFloat("_Brightness") : 1.f,
             m.HasFloat("_Intensity") ? m.GetFloat("_Intensity") : 1.f, 0.f, 0.f};
@@ -174,19 +181,20 @@ void FrameBuilder::AddMesh(const MeshRenderer& r, const Matrix4& model) {
         Pending p;
         p.depth = Depth(Vector3(model[3]));
         p.draw.kind = TransparentDraw::Kind::Mesh;
-        p.draw.body = {mesh, shade, blend, false, {body}};
+        p.draw.body = {mesh, shade, blend, false, {body}, IsFadedSolid(mat)};
         if (hasOutline) p.draw.outline = {mesh, shade, BlendMode::Alpha, true, {outline}};
         pending_.push_back(std::move(p));
     }
 }
 
-void FrameBuilder::AddFx(float depth, const std::string& texture, BlendMode blend, size_t firstVertex) {
+void FrameBuilder::AddFx(float depth, const std::string& texture, BlendMode blend, size_t firstVertex,
+                         float softness) {
     const int count = static_cast<int>(scratch_.size() - firstVertex);
     if (count <= 0) return;
     Pending p;
     p.depth = depth;
     p.draw.kind = TransparentDraw::Kind::Fx;
-    p.draw.fx = {texture, blend, 0, count};
+    p.draw.fx = {texture, blend, 0, count, softness};
     p.first = static_cast<int>(firstVertex);
     p.count = count;
     pending_.push_back(std::move(p));
@@ -233,7 +241,8 @@ void FrameBuilder::AddLine(const LineRenderer& r) {
     Vector3 mid(0.f);
     for (const auto& p : pts) mid += p;
     mid /= static_cast<float>(pts.size());
-    AddFx(Depth(mid), mat.mainTexture, BlendOf(mat) == BlendMode::Additive ? BlendMode::Additive : BlendMode::Alpha, first);
+    AddFx(Depth(mid), mat.mainTexture, BlendOf(mat) == BlendMode::Additive ? BlendMode::Additive : BlendMode::Alpha, first,
+          SoftnessOf(mat));
 }
 
 void FrameBuilder::AddSprite(const SpriteRenderer& r, const Matrix4& model) {
@@ -252,7 +261,7 @@ void FrameBuilder::AddSprite(const SpriteRenderer& r, const Matrix4& model) {
     const size_t first = scratch_.size();
     Quad(scratch_, centre - ax - ay, centre + ax - ay, centre + ax + ay, centre - ax + ay, kFullUv, color);
     const BlendMode blend = mat && BlendOf(*mat) == BlendMode::Additive ? BlendMode::Additive : BlendMode::Alpha;
-    AddFx(Depth(centre), r.sprite, blend, first);
+    AddFx(Depth(centre), r.sprite, blend, first, mat ? SoftnessOf(*mat) : 0.f);
 }
 
 void FrameBuilder::AddParticles(const ParticleSystem& ps) {
@@ -290,7 +299,7 @@ void FrameBuilder::FinishTransparent() {
             out_->fxVertices.insert(out_->fxVertices.end(), scratch_.begin() + p.first,
                                     scratch_.begin() + p.first + p.count);
             if (last && last->kind == TransparentDraw::Kind::Fx && last->fx.texture == p.draw.fx.texture &&
-                last->fx.blend == p.draw.fx.blend) {
+                last->fx.blend == p.draw.fx.blend && last->fx.softness == p.draw.fx.softness) {
                 last->fx.count += p.count;
             } else {
                 p.draw.fx.first = first;
@@ -302,7 +311,7 @@ void FrameBuilder::FinishTransparent() {
         const bool outline = !p.draw.outline.instances.empty();
         if (last && last->kind == TransparentDraw::Kind::Mesh && last->body.mesh == b.mesh &&
             last->body.shade == b.shade && last->body.blend == b.blend &&
-            last->outline.instances.empty() == !outline) {
+            last->body.depthPrepass == b.depthPrepass && last->outline.instances.empty() == !outline) {
             last->body.instances.push_back(b.instances[0]);
             if (outline) last->outline.instances.push_back(p.draw.outline.instances[0]);
         } else {

@@ -41,6 +41,11 @@ public:
     // and they batch with their neighbours.
     static BlendMode BlendOf(const Material& m);
     static bool HasVisibleOutline(const Material& m);
+    // An opaque material whose main colour is being faded out: it should still look
+    // solid, only see-through. Shaders named as transparent stay see-through all over.
+    static bool IsFadedSolid(const Material& m);
+    // "_SoftDistance": how far in front of the scene a glow or sprite fades in.
+    static float SoftnessOf(const Material& m);
     // "_Brightness" and "_Intensity", 1 when a material does not set them.
     static Vector4 ToonParams(const Material& m);
 
@@ -78,7 +83,7 @@ private:
     void AddSprite(const SpriteRenderer& r, const Matrix4& model);
     void AddParticles(const ParticleSystem& p);
     void AddText(const TextMesh& t, const Matrix4& model);
-    void AddFx(float depth, const std::string& texture, BlendMode blend, size_t firstVertex);
+    void AddFx(float depth, const std::string& texture, BlendMode blend, size_t firstVertex, float softness = 0.f);
     void AddUi(const UIElement& e);
     void FinishTransparent();
     float Depth(const Vector3& world) const;

@@ -22,6 +22,9 @@ public:
     void Resize(int width, int height);  // keeps the buffers when the size is unchanged
     void Bind();                         // draw into the multisampled buffer
     void Resolve();                      // the frame is complete
+    // Copies the depth drawn so far into a texture that later draws of the frame can
+    // read (soft glows), and binds the multisampled buffer again.
+    GLuint CopyDepth();
 
     // Reading (the platform)
     int width() const { return width_; }
@@ -37,7 +40,7 @@ private:
     int samples_ = 1;
     int width_ = 0, height_ = 0;
     GLuint msFbo_ = 0, msColor_ = 0, msDepth_ = 0;
-    GLuint fbo_ = 0, color_ = 0;
+    GLuint fbo_ = 0, color_ = 0, depth_ = 0;
     bool resolved_ = false;
 
     void Release();

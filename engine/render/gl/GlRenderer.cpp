@@ -110,17 +110,25 @@ void GlRenderer::Render() {
             next += b.instances.size();
         }
         const Matrix4 viewProj = list_.camera.projection * list_.camera.view;
+        // Soft glows read the opaque scene's depth; copy it only when one is drawn.
+        sceneDepth_ = 0;
+        for (const TransparentDraw& t : list_.transparent)
+            if (t.kind == TransparentDraw::Kind::Fx && t.fx.softness > 0.f) {
+                sceneDepth_ = target_->CopyDepth();
+                break;
+            }
         for (const TransparentDraw& t : list_.transparent) {
             if (t.kind == TransparentDraw::Kind::Fx) {
                 DrawFx(t.fx, fxVao_, viewProj);
                 continue;
             }
-            if (!t.outline.instances.empty()) {
-                DrawOutline(t.outline, next);
-                next += t.outline.instances.size();
-            }
-            DrawBody(t.body, next);
-            next += t.body.instances.size();
+            const size_t body = next + t.outline.instances.size();
+            if (t.body.depthPrepass) DrawDepth(t.body, body);
+            if (!t.outline.instances.empty()) DrawOutline(t.outline, next);
+            if (t.body.depthPrepass) glDepthFunc(GL_LEQUAL);  // the surfaces the prepass kept
+            DrawBody(t.body, body);
+            glDepthFunc(GL_LESS);
+            next = body + t.body.instances.size();
         }
     }
 
@@ -215,6 +223,17 @@ void GlRenderer::DrawBody(const MeshBatch& batch, size_t firstInstance) {
     DrawBatch(batch, firstInstance);
 }
 
+void GlRenderer::DrawDepth(const MeshBatch& batch, size_t firstInstance) {
+    toon_->Use();
+    SetSceneUniforms(*toon_);
+    SetBlend(BlendMode::Opaque);
+    glCullFace(GL_BACK);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    DrawBatch(batch, firstInstance);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
 void GlRenderer::DrawOutline(const MeshBatch& batch, size_t firstInstance) {
     outline_->Use();
     outline_->Set("uViewProjection", list_.camera.projection * list_.camera.view);
@@ -232,6 +251,18 @@ void GlRenderer::DrawFx(const FxDraw& draw, GLuint vao, const Matrix4& matrix) {
     fx_->Set("uMatrix", matrix);
     fx_->Set("uTexture", 0);
     fx_->Set("uHotCore", draw.blend == BlendMode::Additive ? 0.8f : 0.f);
+    // A perspective camera only: its depth is what the fade compares.
+    const bool soft = draw.softness > 0.f && sceneDepth_ && vao == fxVao_ && list_.camera.projection[2][3] != 0.f;
+    fx_->Set("uSoftness", soft ? draw.softness : 0.f);
+    if (soft) {
+        // View depth from window depth: the projection's z terms, whatever its handedness.
+        const Matrix4& p = list_.camera.projection;
+        fx_->Set("uDepthTerms", Vector3(p[2][2], p[3][2], p[2][3]));
+        fx_->Set("uTargetSize", Vector2(static_cast<float>(list_.width), static_cast<float>(list_.height)));
+        fx_->Set("uSceneDepth", 1);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, sceneDepth_);
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, textures_.Get(draw.texture));
     SetBlend(draw.blend);

@@ -55,6 +55,7 @@ private:
     GLuint fxVao_ = 0, fxBuffer_ = 0;
     GLuint uiVao_ = 0, uiBuffer_ = 0;
     GLuint emptyVao_ = 0;
+    GLuint sceneDepth_ = 0;  // this frame's copy of the opaque depth, or 0
     std::vector<MeshInstance> instances_;  // every copy of the frame, batch after batch
     RenderStats stats_;
 
@@ -63,6 +64,7 @@ private:
     void DrawSky();
     void DrawBatch(const MeshBatch& batch, size_t firstInstance);
     void DrawBody(const MeshBatch& batch, size_t firstInstance);
+    void DrawDepth(const MeshBatch& batch, size_t firstInstance);
     void DrawOutline(const MeshBatch& batch, size_t firstInstance);
     void DrawFx(const FxDraw& draw, GLuint vao, const Matrix4& matrix);
     void SetBlend(BlendMode mode);

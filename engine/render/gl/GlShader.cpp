@@ -81,6 +81,7 @@ GLint GlShader::Location(const char* name) {
 
 void GlShader::Set(const char* name, int v) { glUniform1i(Location(name), v); }
 void GlShader::Set(const char* name, float v) { glUniform1f(Location(name), v); }
+void GlShader::Set(const char* name, const Vector2& v) { glUniform2fv(Location(name), 1, glm::value_ptr(v)); }
 void GlShader::Set(const char* name, const Vector3& v) { glUniform3fv(Location(name), 1, glm::value_ptr(v)); }
 void GlShader::Set(const char* name, const Matrix4& m) {
     glUniformMatrix4fv(Location(name), 1, GL_FALSE, glm::value_ptr(m));

@@ -24,6 +24,7 @@ public:
     void Use() const { glUseProgram(program_); }
     void Set(const char* name, int v);
     void Set(const char* name, float v);
+    void Set(const char* name, const Vector2& v);
     void Set(const char* name, const Vector3& v);
     void Set(const char* name, const Matrix4& m);
 
