@@ -57,7 +57,7 @@ struct LevelRow {
 // Level 1 teaches: two slow pikemen, then archers. Later levels bring more islands
 // and waves, archers on the higher keep, more and faster pikemen.
 const std::vector<LevelRow> kLevels = {
-    {1.1f, 9.5f, 2, {{"Fortress", 1, 0, 2}, {"Fortress", 2, 1, 1}},
+    {1.1f, 9.5f, 2, {{"Fortress", 1, 0, 2}, {"Fortress", 2, 1, 2}},
      {"#3F86E0", "#D9EEFF", "#7CC850", "#9A6B43", "#8C7B6E", "#3E9E4A", "#D8433A", "#FFD23F", "#D9C9A3", "#C9B48A", 1.12f}},
     {1.3f, 9.5f, 2, {{"Fortress", 2, 1, 1}, {"Fortress", 2, 1, 1}},
      {"#5FA8E8", "#FFF1D6", "#A4CF4A", "#A0703F", "#927F6A", "#6BAF3A", "#2F6FD0", "#FFFFFF", "#E3D6B8", "#D6C08E", 1.15f}},
@@ -83,10 +83,10 @@ const std::vector<LevelRow> kLevels = {
 // Islands end just behind their fortress and the next one starts a short bridge away, so
 // the run from one island's last stop to the next one's first takes about four seconds.
 constexpr float kFortressZ = 14.f;
-constexpr float kGroundFrom = -10.f;
+constexpr float kGroundFrom = -9.f;
 constexpr float kGroundTo = 21.f;
 constexpr float kGroundHalfWidth = 13.f;
-constexpr float kBridgeGap = 3.f;
+constexpr float kBridgeGap = 2.f;
 constexpr float kIslandSpacing = kGroundTo - kGroundFrom + kBridgeGap;
 // The character starts this far before the first stop: the first fight comes at once.
 constexpr float kStartLead = 3.f;

@@ -19,7 +19,7 @@ namespace player_movement_test {
 using PlayerMovementTest = player_test_level::RunnerLevel;
 
 constexpr double kPathLength = 60.0;
-constexpr float kFullSpeed = 7.5f;  // the template's follow speed
+constexpr float kFullSpeed = 8.5f;  // the template's follow speed
 constexpr float kMinSpeedC = 0.35f;
 
 // Puts the player `distance` world units past fraction `from` (before it when negative).
