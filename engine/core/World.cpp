@@ -24,6 +24,7 @@ namespace engine {
 namespace {
 World* g_current = nullptr;
 constexpr float kMaxFrameTime = 1.f / 3.f;  // a stalled frame never runs more physics than this
+constexpr int kMaxFixedStepsPerFrame = 16;
 } // namespace
 
 World* World::Current() { return g_current; }
@@ -134,7 +135,10 @@ void World::RunFrame(float unscaledDt) {
 void World::RunFixedSteps() {
     const float step = Time::fixedDeltaTime();
     fixedAccumulator_ += Time::deltaTime();
-    while (fixedAccumulator_ >= step) {
+    // A tiny step or a huge time scale must not stall the frame: past the cap, the
+    // backlog is dropped and the game runs slower than the clock.
+    if (fixedAccumulator_ > step * kMaxFixedStepsPerFrame) fixedAccumulator_ = step * kMaxFixedStepsPerFrame;
+    for (int n = 0; fixedAccumulator_ >= step && n < kMaxFixedStepsPerFrame; ++n) {
         fixedAccumulator_ -= step;
         Time::BeginFixedStep();
         for (size_t i = 0, n = components_.size(); i < n; ++i) {
