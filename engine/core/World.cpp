@@ -135,10 +135,13 @@ void World::RunFrame(float unscaledDt) {
 void World::RunFixedSteps() {
     const float step = Time::fixedDeltaTime();
     fixedAccumulator_ += Time::deltaTime();
-    // A tiny step or a huge time scale must not stall the frame: past the cap, the
-    // backlog is dropped and the game runs slower than the clock.
-    if (fixedAccumulator_ > step * kMaxFixedStepsPerFrame) fixedAccumulator_ = step * kMaxFixedStepsPerFrame;
-    for (int n = 0; fixedAccumulator_ >= step && n < kMaxFixedStepsPerFrame; ++n) {
+    for (int steps = 0; fixedAccumulator_ >= step; ++steps) {
+        // A tiny step or a huge time scale must not stall the frame: past the cap, the
+        // backlog is dropped and the game runs slower than the clock.
+        if (steps == kMaxFixedStepsPerFrame) {
+            fixedAccumulator_ = 0.f;
+            break;
+        }
         fixedAccumulator_ -= step;
         Time::BeginFixedStep();
         for (size_t i = 0, n = components_.size(); i < n; ++i) {
