@@ -3,7 +3,7 @@
 # its regression inputs (fuzz/regressions/<harness>/, every one must pass), then fuzzes
 # for SECONDS seconds, starting from the shipped data, its seeds, the regression inputs and
 # what earlier runs kept (build/fuzz/corpus/<harness>/). A crash, a hang (an input running
-# longer than 20 s) or a leak leaves its input in build/fuzz/findings/ and fails the run.
+# longer than 60 s) or a leak leaves its input in build/fuzz/findings/ and fails the run.
 #   scripts/fuzz.sh SECONDS [HARNESS...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,14 +25,16 @@ for h in "${harnesses[@]}"; do
   corpus=build/fuzz/corpus/$h
   mkdir -p "$corpus"
   log=build/fuzz/findings/$h.log
-  opts=(-timeout=20 -rss_limit_mb=2048 -artifact_prefix=build/fuzz/findings/$h-)
+  # The sanitizers make a whole level take seconds: a hang is a minute.
+  opts=(-timeout=60 -rss_limit_mb=2048 -artifact_prefix=build/fuzz/findings/$h-)
   [ "$h" != language ] && [ "$h" != replay ] && opts+=(-dict=fuzz/json.dict)
   if compgen -G "$regressions/*" >/dev/null && ! "$bin" "${opts[@]}" "$regressions"/* >"$log" 2>&1; then
     echo "fuzz $h: a regression input fails (see $log)"
     failed+=("$h")
     continue
   fi
-  if "$bin" "${opts[@]}" -max_total_time="$seconds" -print_final_stats=1 \
+  # New inputs stay below 64 KB so that mutations stay quick; the seeds run whole once.
+  if "$bin" "${opts[@]}" -max_total_time="$seconds" -max_len=65536 -print_final_stats=1 \
       "$corpus" "${seeds[$h]}" "$regressions" >>"$log" 2>&1; then
     runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | tail -1 | grep -o '[0-9]*$' || echo "?")
     echo "fuzz $h: ${seconds}s, $runs runs, no fault"
