@@ -216,6 +216,25 @@ TEST_F(SceneLoadTest, ValuesBeyondWhatTheReadersHoldAreFaultsWithTheirPlace) {
     }
 }
 
+// One file makes at most 50,000 objects: the instance that would pass the limit is left
+// out before any of it is made, and what came before it stays.
+TEST_F(SceneLoadTest, AFileThatMakesTooManyObjectsKeepsWhatFitsTheLimit) {
+    std::string block = R"({"name": "Block", "children": [)";
+    for (int i = 0; i < 8999; ++i) block += std::string(i ? "," : "") + R"({"name": "Brick"})";
+    assets.Write("templates/Block.json", block + "]}");
+    std::string scene = R"({"objects": [)";
+    for (const char* n : {"A", "B", "C", "D", "E", "F"})
+        scene += std::string(*n == 'A' ? "" : ",") + R"({"template": "Block", "name": ")" + n + "\"}";
+    assets.Write("scenes/Many.json", scene + "]}");
+    world->LoadSceneNow("Many");
+    const auto errors = Errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Many.json: F: the file makes more than 50000 objects"), std::string::npos) << errors[0];
+    for (const char* n : {"/A", "/B", "/C", "/D", "/E"}) EXPECT_NE(world->FindByPath(n), nullptr) << n;
+    EXPECT_EQ(world->FindByPath("/F"), nullptr);
+    EXPECT_EQ(world->FindByPath("/E")->children().size(), 8999u);
+}
+
 TEST_F(SceneLoadTest, TemplatesInstanceWithCloneNamesLocalReferencesAndOverrides) {
     assets.Write("scenes/WithCrate.json", R"({"objects": [
         {"template": "Crate", "name": "Box", "position": [5, 0, 0], "set": {"Tuning": {"count": 9}}}
