@@ -21,6 +21,7 @@ test: setup
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
+	$(MAKE) fuzz FUZZ_TIME=$(FUZZ_SHORT_TIME)
 
 bench: build
 	@for b in build/release/bench/*_bench; do echo "== $$b"; $$b; done
@@ -30,3 +31,15 @@ check: build
 
 clean:
 	rm -rf build
+
+# Fuzzing: the libFuzzer harnesses of fuzz/, built with clang (the fuzz preset builds only
+# the libraries and the harnesses), each replaying its regression inputs and then fuzzing
+# for FUZZ_TIME seconds; `make test` runs them FUZZ_SHORT_TIME seconds each.
+FUZZ_TIME ?= 600
+FUZZ_SHORT_TIME ?= 30
+.PHONY: fuzz fuzz-build
+fuzz-build: setup
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+fuzz: fuzz-build
+	bash scripts/fuzz.sh $(FUZZ_TIME)

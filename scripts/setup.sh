@@ -8,6 +8,8 @@ packages=(
   libbullet-dev libsdl2-dev libglm-dev libpugixml-dev nlohmann-json3-dev libstb-dev
   libfmt-dev libepoxy-dev libgtest-dev libgmock-dev libbenchmark-dev
   libegl1 libgl1-mesa-dri libegl-mesa0 xvfb xauth
+  # the clang build and the fuzzers: libclang-rt-14-dev carries libFuzzer and the sanitizer runtimes
+  clang libclang-rt-14-dev
 )
 
 missing=()

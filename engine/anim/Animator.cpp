@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "engine/anim/AnimatorPose.h"
 #include "engine/core/ComponentRegistry.h"
@@ -176,8 +177,9 @@ void Animator::ResetValues() {
         const Parameter& p = parameters_[i];
         Value& v = values_[i];
         v.hash = StringToHash(p.name);
+        // Only an Int's default is read as one; a float default need not fit an int.
         v.number = static_cast<float>(p.defaultValue);
-        v.integer = static_cast<int>(p.defaultValue);
+        v.integer = p.type == ParameterType::Int ? static_cast<int>(p.defaultValue) : 0;
         v.flag = p.defaultValue != 0.0;
     }
 }
@@ -220,12 +222,15 @@ bool ReadValue(FieldReader& r, const Json& j, Animator::Parameter& p) {
     if (it == j.end() || it->is_null()) return true;
     switch (p.type) {
         case Animator::ParameterType::Float:
-            if (!it->is_number() || !std::isfinite(it->get<double>()))
-                return r.Fail(where + "default must be a number"), false;
+            if (!it->is_number() || !(std::abs(it->get<double>()) <= std::numeric_limits<float>::max()))
+                return r.Fail(where + "default must be a number within the range of a float"), false;
             p.defaultValue = it->get<double>();
             return true;
         case Animator::ParameterType::Int:
-            if (!it->is_number_integer()) return r.Fail(where + "default must be an integer"), false;
+            if (!it->is_number_integer() || it->get<long long>() < std::numeric_limits<int>::min() ||
+                it->get<long long>() > std::numeric_limits<int>::max() ||
+                (it->is_number_unsigned() && it->get<unsigned long long>() > std::numeric_limits<int>::max()))
+                return r.Fail(where + "default must be a 32-bit integer"), false;
             p.defaultValue = static_cast<double>(it->get<long long>());
             return true;
         case Animator::ParameterType::Bool:

@@ -1,6 +1,8 @@
 #include "engine/core/ProjectSettings.h"
 
+#include <cmath>
 #include <fstream>
+#include <sstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -8,6 +10,17 @@
 namespace engine {
 
 namespace {
+// Beyond these the physics either stalls the frame (a tiny step) or is meaningless.
+constexpr double kMinFixedTimestep = 0.001;
+constexpr double kMaxFixedTimestep = 0.1;
+constexpr double kMaxGravity = 1000.0;
+
+std::string Num(double v) {
+    std::ostringstream s;
+    s << v;
+    return s.str();
+}
+
 ProjectSettings g_settings;
 bool g_initialised = false;
 
@@ -96,10 +109,31 @@ bool ProjectSettings::Load(const std::filesystem::path& file) {
             s.SetLayersCollide(a, b, false);
         }
     }
-    if (auto it = j.find("gravity"); it != j.end() && it->is_array() && it->size() == 3)
-        s.gravity = {it->at(0).get<float>(), it->at(1).get<float>(), it->at(2).get<float>()};
-    if (auto it = j.find("fixedTimestep"); it != j.end() && it->is_number() && it->get<float>() > 0.f)
-        s.fixedTimestep = it->get<float>();
+    if (auto it = j.find("gravity"); it != j.end()) {
+        bool valid = it->is_array() && it->size() == 3;
+        Vector3 g{0.f};
+        for (size_t i = 0; valid && i < 3; ++i) {
+            const auto& c = (*it)[i];
+            valid = c.is_number() && std::abs(c.get<double>()) <= kMaxGravity;
+            if (valid) g[static_cast<int>(i)] = c.get<float>();
+        }
+        if (valid) {
+            s.gravity = g;
+        } else {
+            Log::Error(where + ": gravity: expected a list of 3 numbers within " + Num(kMaxGravity) +
+                       "; using the default");
+            ok = false;
+        }
+    }
+    if (auto it = j.find("fixedTimestep"); it != j.end()) {
+        if (it->is_number() && it->get<double>() >= kMinFixedTimestep && it->get<double>() <= kMaxFixedTimestep) {
+            s.fixedTimestep = it->get<float>();
+        } else {
+            Log::Error(where + ": fixedTimestep: expected seconds from " + Num(kMinFixedTimestep) + " to " +
+                       Num(kMaxFixedTimestep) + "; using the default");
+            ok = false;
+        }
+    }
     return ok;
 }
 

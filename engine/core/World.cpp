@@ -24,6 +24,7 @@ namespace engine {
 namespace {
 World* g_current = nullptr;
 constexpr float kMaxFrameTime = 1.f / 3.f;  // a stalled frame never runs more physics than this
+constexpr int kMaxFixedStepsPerFrame = 16;
 } // namespace
 
 World* World::Current() { return g_current; }
@@ -134,7 +135,13 @@ void World::RunFrame(float unscaledDt) {
 void World::RunFixedSteps() {
     const float step = Time::fixedDeltaTime();
     fixedAccumulator_ += Time::deltaTime();
-    while (fixedAccumulator_ >= step) {
+    for (int steps = 0; fixedAccumulator_ >= step; ++steps) {
+        // A tiny step or a huge time scale must not stall the frame: past the cap, the
+        // backlog is dropped and the game runs slower than the clock.
+        if (steps == kMaxFixedStepsPerFrame) {
+            fixedAccumulator_ = 0.f;
+            break;
+        }
         fixedAccumulator_ -= step;
         Time::BeginFixedStep();
         for (size_t i = 0, n = components_.size(); i < n; ++i) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <sstream>
 
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
@@ -31,12 +33,42 @@ std::vector<std::string> FieldReader::UnusedKeys(std::initializer_list<std::stri
     return out;
 }
 
+namespace {
+std::string Number(float v) {
+    std::ostringstream s;
+    s << v;
+    return s.str();
+}
+} // namespace
+
+void FieldReader::Within(const char* name, const float& value, float lo, float hi) {
+    if (!source_.contains(name) || (value >= lo && value <= hi)) return;
+    const std::string saved = field_;
+    field_ = prefix_.empty() ? std::string(name) : prefix_ + "." + name;
+    Fail(Number(value) + " is outside the range " + Number(lo) + " .. " + Number(hi));
+    field_ = saved;
+}
+
+void FieldReader::Within(const char* name, const Vector3& value, float lo, float hi) {
+    for (int i = 0; i < 3; ++i)
+        if (!(value[i] >= lo && value[i] <= hi)) return Within(name, value[i], lo, hi);
+}
+
+void FieldReader::Within(const char* name, const std::vector<Vector3>& points, float lo, float hi) {
+    for (const Vector3& p : points)
+        for (int i = 0; i < 3; ++i)
+            if (!(p[i] >= lo && p[i] <= hi)) return Within(name, p[i], lo, hi);
+}
+
 namespace detail {
+
+// A double that is finite can still be too large for a float (1e39 becomes inf).
+static bool FitsFloat(double d) { return std::isfinite(d) && std::abs(d) <= std::numeric_limits<float>::max(); }
 
 bool ReadFloat(FieldReader& r, const Json& j, float& out) {
     if (!j.is_number()) return r.Fail("expected a number"), false;
     const double d = j.get<double>();
-    if (!std::isfinite(d)) return r.Fail("expected a finite number"), false;
+    if (!FitsFloat(d)) return r.Fail("expected a number within the range of a float"), false;
     out = static_cast<float>(d);
     return true;
 }
@@ -69,6 +101,7 @@ bool ReadVec(FieldReader& r, const Json& j, float* out, int n, bool colour) {
         return r.Fail("expected a list of " + std::to_string(n) + " numbers"), false;
     for (size_t i = 0; i < j.size(); ++i) {
         if (!j[i].is_number()) return r.Fail("expected a list of " + std::to_string(n) + " numbers"), false;
+        if (!FitsFloat(j[i].get<double>())) return r.Fail("expected numbers within the range of a float"), false;
         out[i] = j[i].get<float>();
     }
     if (alphaOptional) out[3] = 1.f;

@@ -31,6 +31,13 @@ public:
     template <class T>
     void operator()(const char* name, T& field);
 
+    // Range checks for a field already read: a fault when the data gave it and it lies
+    // outside [lo, hi] (each component of a vector, each point of a list). Physical sizes
+    // past sane limits stall the physics, so their readers call these after reading.
+    void Within(const char* name, const float& value, float lo, float hi);
+    void Within(const char* name, const Vector3& value, float lo, float hi);
+    void Within(const char* name, const std::vector<Vector3>& points, float lo, float hi);
+
     bool ok() const { return ok_; }
     // Records a fault on the field being read.
     void Fail(const std::string& message);

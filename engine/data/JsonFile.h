@@ -7,8 +7,12 @@
 
 namespace engine {
 
-// Parses a JSON file; on failure `error` names the file and, for a syntax error, the
-// line and column.
+// Lists and objects nested deeper than this are refused: every reader of our data walks
+// it recursively, and the stack is the limit of that.
+constexpr int kMaxJsonDepth = 256;
+
+// Parses a JSON file; on failure `error` names the file, the line and the column (a
+// syntax error, a number too large for a double, or nesting deeper than kMaxJsonDepth).
 std::optional<nlohmann::json> ReadJsonFile(const std::filesystem::path& file, std::string* error);
 std::optional<nlohmann::json> ParseJsonText(const std::string& text, const std::string& fileName,
                                             std::string* error);

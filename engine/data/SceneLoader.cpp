@@ -12,7 +12,14 @@
 namespace engine {
 
 namespace {
-constexpr int kMaxDepth = 64;  // guards against a template that includes itself
+// Limits that keep a broken or hostile file from exhausting the stack or the memory
+// (docs/scene-format.md lists them).
+constexpr int kMaxDepth = 64;                  // objects inside objects, template levels included
+constexpr size_t kMaxTemplateObjects = 10000;  // objects one template instance may expand to
+constexpr size_t kMaxLoadObjects = 50000;      // objects one scene file or one instancing may make
+// Placement far outside any level would only feed the physics numbers it cannot use.
+constexpr float kMaxPosition = 1e6f;
+constexpr float kMaxScale = 1e4f;
 
 std::string Join(const std::string& parent, const std::string& name) {
     return parent.empty() ? name : parent + "/" + name;
@@ -71,6 +78,7 @@ bool SceneLoader::LoadSceneJson(const Json& scene, const std::string& fileName, 
         ctx_.Error("", "", "a scene must be an object with a list \"objects\"");
         return false;
     }
+    built_ = 0;
     world_.BeginLoading();
     for (const Json& o : *objects)
         if (SceneObject* r = BuildObject(o, nullptr, "", nullptr, 0)) ctx_.roots.push_back(r);
@@ -86,8 +94,16 @@ bool SceneLoader::LoadSceneJson(const Json& scene, const std::string& fileName, 
 SceneObject* SceneLoader::Instantiate(const Template& t, SceneObject* parent, const Vector3* position,
                                       const Quaternion* rotation) {
     ctx_.file = t.file.string();
+    built_ = 0;
+    SceneObject* root = nullptr;
     world_.BeginLoading();
-    SceneObject* root = BuildObject(t.root, parent, "", nullptr, 0, true);
+    if (const size_t n = TemplateSize(&t, 0); n > kMaxTemplateObjects) {
+        ctx_.Error(t.name, "template", "expands to more than " + std::to_string(kMaxTemplateObjects) + " objects");
+    } else {
+        expanding_.push_back(&t);
+        root = BuildObject(t.root, parent, "", nullptr, 0, true);
+        expanding_.pop_back();
+    }
     if (root) {
         root->SetName(root->name() + "(Clone)");
         if (position) root->transform().SetPosition(*position);
@@ -126,13 +142,31 @@ SceneObject* SceneLoader::BuildObject(const Json& j, SceneObject* parent, const 
             ctx_.Error(path, "template", "no template named \"" + it->get<std::string>() + "\"");
             return nullptr;
         }
-        if (depth >= kMaxDepth) {
-            ctx_.Error(path, "template", "templates nest too deep (does one include itself?)");
+        if (std::find(expanding_.begin(), expanding_.end(), t) != expanding_.end()) {
+            std::string chain;
+            for (const Template* e : expanding_) chain += e->name + " > ";
+            ctx_.Error(path, "template", "template \"" + t->name + "\" includes itself (" + chain + t->name + ")");
             return nullptr;
         }
+        if (depth >= kMaxDepth) {
+            ctx_.Error(path, "template", "objects nest deeper than " + std::to_string(kMaxDepth) + " levels");
+            return nullptr;
+        }
+        // Counted before anything is made: a template that includes another twice, which
+        // includes another twice..., grows exponentially with every level.
+        const size_t size = TemplateSize(t, depth + 1);
+        if (size > kMaxTemplateObjects) {
+            ctx_.Error(path, "template",
+                       "\"" + t->name + "\" expands to more than " + std::to_string(kMaxTemplateObjects) + " objects");
+            return nullptr;
+        }
+        // The outermost instance pays for everything inside it.
+        if (expanding_.empty() && !Budget(path, size)) return nullptr;
         const std::string savedFile = ctx_.file;
         ctx_.file = t->file.string();
+        expanding_.push_back(t);
         SceneObject* obj = BuildObject(t->root, parent, parentPath, nullptr, depth + 1, true);
+        expanding_.pop_back();
         ctx_.file = savedFile;
         if (!obj) return nullptr;
         const std::string instancePath = Join(parentPath, j.contains("name") ? name : obj->name());
@@ -148,8 +182,14 @@ SceneObject* SceneLoader::BuildObject(const Json& j, SceneObject* parent, const 
         return obj;
     }
 
-    SceneObject* obj = world_.CreateObject(name, parent);
     const std::string path = Join(parentPath, name);
+    if (depth >= kMaxDepth) {
+        ctx_.Error(path, "children", "objects nest deeper than " + std::to_string(kMaxDepth) + " levels");
+        return nullptr;
+    }
+    // Objects inside a template were paid for when its outermost instance was counted.
+    if (expanding_.empty() && !Budget(path, 1)) return nullptr;
+    SceneObject* obj = world_.CreateObject(name, parent);
     // References inside a template are relative to the template's root.
     SceneObject* myBase = templateRoot ? obj : base;
     ApplyObjectKeys(j, obj, path, false);
@@ -163,10 +203,47 @@ SceneObject* SceneLoader::BuildObject(const Json& j, SceneObject* parent, const 
     for (auto& [key, val] : j.items()) {
         static const char* known[] = {"name", "tag", "layer", "active", "position", "rotation",
                                       "scale", "components", "children", "template", "set", "comment"};
-        if (std::none_of(std::begin(known), std::end(known), [&](const char* k) { return key == k; }))
+        const std::string& k = key;  // clang 14 lambdas cannot capture a structured binding
+        if (std::none_of(std::begin(known), std::end(known), [&](const char* n) { return k == n; }))
             ctx_.Warning(path, key, "unknown key");
     }
     return obj;
+}
+
+bool SceneLoader::Budget(const std::string& path, size_t objects) {
+    if (built_ + objects <= kMaxLoadObjects) {
+        built_ += objects;
+        return true;
+    }
+    if (!overBudget_)
+        ctx_.Error(path, "", "the file makes more than " + std::to_string(kMaxLoadObjects) +
+                                 " objects; this one and the rest beyond the limit are left out");
+    overBudget_ = true;
+    return false;
+}
+
+size_t SceneLoader::CountObjects(const Json& j, int depth) {
+    if (!j.is_object() || depth >= kMaxDepth) return 1;
+    size_t n = 1;
+    if (auto t = j.find("template"); t != j.end() && t->is_string())
+        if (const Template* tpl = world_.templates().Find(t->get<std::string>())) n = TemplateSize(tpl, depth + 1);
+    if (auto ch = j.find("children"); ch != j.end() && ch->is_array())
+        for (const Json& c : *ch) {
+            n += CountObjects(c, depth + 1);
+            if (n > kMaxLoadObjects) return n;  // far enough: stop before the sum can overflow
+        }
+    return n;
+}
+
+size_t SceneLoader::TemplateSize(const Template* t, int depth) {
+    if (auto it = sizes_.find(t); it != sizes_.end()) return it->second;
+    // A template met again inside itself is reported when it is built.
+    if (std::find(counting_.begin(), counting_.end(), t) != counting_.end()) return 1;
+    counting_.push_back(t);
+    const size_t n = CountObjects(t->root, depth);
+    counting_.pop_back();
+    sizes_[t] = n;
+    return n;
 }
 
 void SceneLoader::ApplyObjectKeys(const Json& j, SceneObject* obj, const std::string& path, bool instance) {
@@ -207,6 +284,8 @@ void SceneLoader::ApplyObjectKeys(const Json& j, SceneObject* obj, const std::st
     r("position", pos);
     r("rotation", rot);
     r("scale", scale);
+    r.Within("position", pos, -kMaxPosition, kMaxPosition);
+    r.Within("scale", scale, -kMaxScale, kMaxScale);
     if (!r.ok()) MarkFaulty(obj);
     obj->transform().SetLocalPosition(pos);
     if (hasRot) obj->transform().SetLocalEulerAngles(rot);

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,12 @@ private:
                        bool reportUnused);
     void ApplyOverrides(const Json& set, SceneObject* instance, const std::string& path, SceneObject* base);
     SceneObject* Resolve(const LoadContext::PendingRef& ref) const;
+    // Objects an entry would make, template instances expanded (stops counting past the
+    // limit of one load); TemplateSize memoizes a template's count.
+    size_t CountObjects(const Json& j, int depth);
+    size_t TemplateSize(const Template* t, int depth);
+    // Takes `objects` from this load's allowance; false (reported once) when it is spent.
+    bool Budget(const std::string& path, size_t objects);
     void Finish();
     void MarkFaulty(SceneObject* obj);
 
@@ -55,6 +62,11 @@ private:
     std::vector<Ref<Component>> made_;      // handles: leaving out a faulty object frees its parts
     std::vector<Ref<SceneObject>> faulty_;
     bool checkConfig_ = false;
+    std::vector<const Template*> expanding_;  // templates being built, outermost first
+    std::vector<const Template*> counting_;
+    std::map<const Template*, size_t> sizes_;
+    size_t built_ = 0;
+    bool overBudget_ = false;
 };
 
 } // namespace engine

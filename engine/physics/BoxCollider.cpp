@@ -26,7 +26,7 @@ void BoxCollider::ConfigurationFaults(std::vector<std::string>& faults) const {
 }
 
 std::unique_ptr<btConvexShape> BoxCollider::MakeShape(const Vector3& scale) const {
-    const Vector3 half = glm::max(glm::abs(size_ * scale) * 0.5f, Vector3(kMinHalfExtent));
+    const Vector3 half = glm::clamp(glm::abs(size_ * scale) * 0.5f, Vector3(kMinHalfExtent), Vector3(kMaxShapeExtent));
     auto shape = std::make_unique<btBoxShape>(bullet::ToBt(half));
     // The box's margin lies inside it; a thin box needs a thinner one.
     const float smallest = std::min({half.x, half.y, half.z});

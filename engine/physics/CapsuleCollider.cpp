@@ -41,8 +41,8 @@ void CapsuleCollider::Dimensions(const Vector3& scale, float& radius, float& hal
     const int a = Axis();
     const Vector3 s = glm::abs(scale);
     const float across = std::max(s[(a + 1) % 3], s[(a + 2) % 3]);
-    radius = std::max(std::abs(radius_) * across, kMinRadius);
-    halfLine = std::max(0.f, std::abs(height_) * s[a] * 0.5f - radius);
+    radius = std::clamp(std::abs(radius_) * across, kMinRadius, kMaxShapeExtent);
+    halfLine = std::clamp(std::abs(height_) * s[a] * 0.5f - radius, 0.f, kMaxShapeExtent);
 }
 
 std::unique_ptr<btConvexShape> CapsuleCollider::MakeShape(const Vector3& scale) const {

@@ -22,6 +22,10 @@ public:
         v("radius", radius_);
         v("height", height_);
         v("direction", direction_);
+        if constexpr (std::is_same_v<V, FieldReader>) {
+            v.Within("radius", radius_, -kMaxPhysicalSize, kMaxPhysicalSize);
+            v.Within("height", height_, -kMaxPhysicalSize, kMaxPhysicalSize);
+        }
     }
 
 protected:

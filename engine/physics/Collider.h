@@ -6,11 +6,18 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/data/FieldReader.h"
 
 class btCollisionObject;
 class btConvexShape;
 
 namespace engine {
+
+// Sane limits of physical data, in world units: sizes, centres and hull points beyond
+// them are faults of the data (far larger shapes stall Bullet's narrow phase), and a
+// shape scaled past kMaxShapeExtent is clamped to it.
+constexpr float kMaxPhysicalSize = 10000.f;
+constexpr float kMaxShapeExtent = 100000.f;
 
 class PhysicsWorld;
 class Rigidbody;
@@ -47,6 +54,7 @@ public:
     void Fields(V& v) {
         v("isTrigger", isTrigger_);
         v("center", center_);
+        if constexpr (std::is_same_v<V, FieldReader>) v.Within("center", center_, -kMaxPhysicalSize, kMaxPhysicalSize);
     }
 
 protected:

@@ -43,7 +43,9 @@ std::unique_ptr<btConvexShape> MeshCollider::MakeShape(const Vector3& scale) con
     // pivot that may lie far outside it.
     const Vector3 mid = PointsCenter();
     auto hull = std::make_unique<btConvexHullShape>();
-    for (const Vector3& p : points_) hull->addPoint(bullet::ToBt((p - mid) * scale), false);
+    for (const Vector3& p : points_)
+        hull->addPoint(bullet::ToBt(glm::clamp((p - mid) * scale, Vector3(-kMaxShapeExtent), Vector3(kMaxShapeExtent))),
+                       false);
     hull->recalcLocalAabb();
     if (points_.size() > 8) hull->optimizeConvexHull();
     hull->setMargin(kHullMargin);

@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/data/FieldReader.h"
 
 class btRigidBody;
 class btCollisionShape;
@@ -14,6 +15,10 @@ namespace engine {
 
 class Collider;
 class CharacterJoint;
+
+// Sane limits of a body's data; beyond them the simulation is meaningless.
+constexpr float kMaxMass = 1e6f;
+constexpr float kMaxDrag = 1e4f;
 class PhysicsWorld;
 
 enum class ForceMode {
@@ -98,6 +103,11 @@ public:
         v("collisionDetection", collisionDetection_);
         v("drag", drag_);
         v("angularDrag", angularDrag_);
+        if constexpr (std::is_same_v<V, FieldReader>) {
+            v.Within("mass", mass_, 0.f, kMaxMass);
+            v.Within("drag", drag_, 0.f, kMaxDrag);
+            v.Within("angularDrag", angularDrag_, 0.f, kMaxDrag);
+        }
     }
 
 private:

@@ -24,7 +24,7 @@ void SphereCollider::ConfigurationFaults(std::vector<std::string>& faults) const
 }
 
 std::unique_ptr<btConvexShape> SphereCollider::MakeShape(const Vector3& scale) const {
-    return std::make_unique<btSphereShape>(std::max(std::abs(radius_) * MaxAxis(scale), kMinRadius));
+    return std::make_unique<btSphereShape>(std::clamp(std::abs(radius_) * MaxAxis(scale), kMinRadius, kMaxShapeExtent));
 }
 
 Bounds SphereCollider::WorldBounds(const Matrix4& localToWorld, const Vector3& lossyScale) const {

@@ -212,8 +212,10 @@ bool PlayerPrefs::Write() {
     if (file_.empty()) return true;
 
     json doc = json::object();
-    for (const auto& [key, v] : values_)
-        std::visit([&doc, &key](const auto& x) { doc[key] = x; }, v);
+    for (const auto& entry : values_) {
+        const std::string& key = entry.first;  // clang 14 lambdas cannot capture a structured binding
+        std::visit([&doc, &key](const auto& x) { doc[key] = x; }, entry.second);
+    }
     // Texts that are not valid UTF-8 are stored with replacement characters rather
     // than making the dump fail.
     std::string text = doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";

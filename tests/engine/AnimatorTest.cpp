@@ -194,16 +194,27 @@ TEST_F(AnimatorTest, BadParameterDataIsAFaultNamingTheFieldAndBadPoseDataIsRepor
     assets.Write("scenes/Broken.json", R"({"objects": [
         {"name": "Typo", "components": [{"type": "Animator", "parameters": [{"name": "Move", "type": "Flaot"}]}]},
         {"name": "WrongDefault", "components": [{"type": "Animator",
-            "parameters": [{"name": "Fall", "type": "Bool", "default": 1}]}]}]})");
+            "parameters": [{"name": "Fall", "type": "Bool", "default": 1}]}]},
+        {"name": "HugeInt", "components": [{"type": "Animator",
+            "parameters": [{"name": "Count", "type": "Int", "default": 99999999999}]}]},
+        {"name": "HugeFloat", "components": [{"type": "Animator",
+            "parameters": [{"name": "Move", "type": "Float", "default": 1e30}, {"name": "Count", "type": "Int"}]}]}]})");
     Log::Clear();
     world->LoadSceneNow("Broken");
     std::vector<std::string> errors;
     for (const auto& line : Log::Lines())
         if (line.level == LogLevel::Error) errors.push_back(line.text);
-    ASSERT_EQ(errors.size(), 2u);
+    ASSERT_EQ(errors.size(), 3u);
     EXPECT_NE(errors[0].find("Typo (Animator.parameters): parameter \"Move\": type"), std::string::npos) << errors[0];
     EXPECT_NE(errors[1].find("WrongDefault (Animator.parameters): parameter \"Fall\": default"), std::string::npos)
         << errors[1];
+    EXPECT_NE(errors[2].find("HugeInt (Animator.parameters): parameter \"Count\": default must be a 32-bit integer"),
+              std::string::npos)
+        << errors[2];
+    // A float default that no int can hold is fine as a float (and never made an int).
+    auto* huge = world->FindByPath("/HugeFloat")->GetComponent<Animator>();
+    EXPECT_FLOAT_EQ(huge->GetFloat("Move"), 1e30f);
+    EXPECT_EQ(huge->GetInteger("Count"), 0);
 
     SceneObject* obj = SceneObject::Create("Puppet");
     auto* pose = obj->AddComponent<ProceduralPose>();

@@ -192,3 +192,31 @@ TEST_F(LifecycleTest, ShutdownDestroysEverythingAndRunsStaticResets) {
 }
 
 } // namespace lifecycle_test
+
+namespace lifecycle_test {
+
+// A step far below the frame time, or a time scale far above 1, runs at most 16 steps a
+// frame; the backlog is dropped rather than carried into the next frame.
+TEST_F(LifecycleTest, PhysicsStepsPerFrameAreCapped) {
+    struct Limits {
+        const char* what;
+        float step, timeScale;
+    };
+    for (const Limits& l : {Limits{"a step of a microsecond", 1e-6f, 1.f}, Limits{"a time scale of 1e30", 0.02f, 1e30f}}) {
+        SCOPED_TRACE(l.what);
+        world = testing_support::MakeWorld();
+        SceneObject::Create("A")->AddComponent<Recorder>();
+        Time::SetFixedDeltaTime(l.step);
+        Time::SetTimeScale(l.timeScale);
+        world->RunFrame();  // Start; physics steps come to started components only
+        for (int frame = 0; frame < 3; ++frame) {
+            g_calls.clear();
+            world->RunFrame();
+            EXPECT_EQ(Filtered("FixedUpdate").size(), 16u) << "frame " << frame;
+        }
+        Time::SetTimeScale(1.f);
+        Time::SetFixedDeltaTime(0.02f);
+    }
+}
+
+} // namespace lifecycle_test

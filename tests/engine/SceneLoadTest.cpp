@@ -181,6 +181,60 @@ TEST_F(SceneLoadTest, SyntaxErrorIsReportedWithLineAndColumn) {
     world->RunFrame();  // the world goes on with nothing loaded
 }
 
+// What the JSON reader cannot hold is a fault with line and column, like a syntax error;
+// what a float or a placement cannot hold is a fault of that object only.
+TEST_F(SceneLoadTest, ValuesBeyondWhatTheReadersHoldAreFaultsWithTheirPlace) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string fault;
+        bool otherLoads;  // the object "Fine" beside it
+    };
+    const std::string deep = std::string(300, '[') + std::string(300, ']');
+    const std::vector<Case> cases = {
+        {"a number beyond a double", "{\"objects\": [\n {\"position\": [1e400, 0, 0]}]}",
+         "Bad.json: 2:20: number overflow parsing '1e400'", false},
+        {"lists nested 300 deep", "{\"objects\": [\n {\"comment\": " + deep + "}]}",
+         "Bad.json: 2:267: nested deeper than 256 levels", false},
+        {"a number beyond a float", R"({"objects": [{"name": "Odd", "position": [1e39, 0, 0]}, {"name": "Fine"}]})",
+         "Bad.json: Odd (position): expected numbers within the range of a float", true},
+        {"a position far outside any level",
+         R"({"objects": [{"name": "Odd", "position": [0, 2e6, 0]}, {"name": "Fine"}]})",
+         "Bad.json: Odd (position): 2e+06 is outside the range -1e+06 .. 1e+06", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world = testing_support::MakeWorld(assets.dir());
+        assets.Write("scenes/Bad.json", c.text);
+        world->LoadSceneNow("Bad");
+        const auto errors = Errors();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(c.fault), std::string::npos) << errors[0];
+        EXPECT_EQ(world->FindByPath("/Odd"), nullptr);
+        EXPECT_EQ(world->FindByPath("/Fine") != nullptr, c.otherLoads);
+        world->RunFrame();
+    }
+}
+
+// One file makes at most 50,000 objects: the instance that would pass the limit is left
+// out before any of it is made, and what came before it stays.
+TEST_F(SceneLoadTest, AFileThatMakesTooManyObjectsKeepsWhatFitsTheLimit) {
+    std::string block = R"({"name": "Block", "children": [)";
+    for (int i = 0; i < 8999; ++i) block += std::string(i ? "," : "") + R"({"name": "Brick"})";
+    assets.Write("templates/Block.json", block + "]}");
+    std::string scene = R"({"objects": [)";
+    for (const char* n : {"A", "B", "C", "D", "E", "F"})
+        scene += std::string(*n == 'A' ? "" : ",") + R"({"template": "Block", "name": ")" + n + "\"}";
+    assets.Write("scenes/Many.json", scene + "]}");
+    world->LoadSceneNow("Many");
+    const auto errors = Errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Many.json: F: the file makes more than 50000 objects"), std::string::npos) << errors[0];
+    for (const char* n : {"/A", "/B", "/C", "/D", "/E"}) EXPECT_NE(world->FindByPath(n), nullptr) << n;
+    EXPECT_EQ(world->FindByPath("/F"), nullptr);
+    EXPECT_EQ(world->FindByPath("/E")->children().size(), 8999u);
+}
+
 TEST_F(SceneLoadTest, TemplatesInstanceWithCloneNamesLocalReferencesAndOverrides) {
     assets.Write("scenes/WithCrate.json", R"({"objects": [
         {"template": "Crate", "name": "Box", "position": [5, 0, 0], "set": {"Tuning": {"count": 9}}}

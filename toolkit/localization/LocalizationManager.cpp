@@ -34,13 +34,20 @@ void Fault(const std::string& fileName, int line, const std::string& what) {
     engine::Log::Error(s + ": " + what);
 }
 
-// Every piece of text below `node`, in document order.
+// Every piece of text below `node`, in document order. Walks the tree without recursion:
+// a file may nest elements as deep as it likes.
 void CollectText(const pugi::xml_node& node, std::string& out) {
-    for (pugi::xml_node child : node.children()) {
-        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
-            out += child.value();
-        else if (child.type() == pugi::node_element)
-            CollectText(child, out);
+    pugi::xml_node n = node.first_child();
+    while (n) {
+        if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) out += n.value();
+        if (n.type() == pugi::node_element && n.first_child()) {
+            n = n.first_child();
+            continue;
+        }
+        // Next in document order: a sibling, or the sibling of the nearest ancestor below `node`.
+        while (n != node && !n.next_sibling()) n = n.parent();
+        if (n == node) break;
+        n = n.next_sibling();
     }
 }
 

@@ -1,0 +1,40 @@
+// The layout tool's path: a scene file is loaded, bound to an edit session, sorted by
+// the level layout tool and written back. Whatever the writer produces must read back
+// as JSON.
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "FuzzAssets.h"
+#include "engine/data/JsonFile.h"
+#include "engine/data/SceneLoader.h"
+#include "engine/data/SceneWriter.h"
+#include "game/islands/EditorLayout.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    auto& assets = fuzz::FuzzAssets::Get();
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    auto world = fuzz::QuietWorld(assets.dir());
+    std::string error;
+    const auto json = engine::ParseJsonText(text, "Fuzz.json", &error);
+    if (!json) {
+        world->Shutdown();
+        return 0;
+    }
+    auto ordered = engine::SceneWriter::OrderedJson::parse(text, nullptr, false);
+    engine::SceneLoader loader(*world);
+    std::vector<engine::SceneObject*> roots;
+    loader.LoadSceneJson(*json, "Fuzz.json", &roots);
+    if (!loader.HasErrors() && !ordered.is_discarded()) {
+        engine::SceneWriter writer(std::move(ordered), roots, world->templates());
+        if (writer.ok()) {
+            engine::SceneObject* tool = world->CreateObject("EditorLayout");
+            tool->AddComponent<game::EditorLayout>()->FillLevelStructure();
+            world->DestroyImmediate(tool);
+            writer.Update();
+            if (!engine::ParseJsonText(writer.Dump(), "edited", &error)) std::abort();
+        }
+    }
+    world->Shutdown();
+    return 0;
+}
