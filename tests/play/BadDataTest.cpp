@@ -79,7 +79,7 @@ const std::vector<Case> kCases = {
          a.Write("templates/Fork.json", Json::parse(R"({"name":"Fork","children":[{"template":"Fork"},{"template":"Fork"}]})"));
          AddToIsland(a, "scenes/Level_1.json", {{"template", "Fork"}});
      },
-     {"templates/Fork.json: Islands/Island_1/Fork", "template \"Fork\" includes itself (Fork > Fork)"},
+     {"templates/Fork.json: Level/Ground/Islands/Island_1/Fork", "template \"Fork\" includes itself (Fork > Fork)"},
      1},
     {"templates that double at every level (2^20 objects)",
      [](const play_stage::AssetsCopy& a) {
@@ -91,7 +91,7 @@ const std::vector<Case> kCases = {
          a.Write("templates/Split20.json", {{"name", "Leaf"}});
          AddToIsland(a, "scenes/Level_1.json", {{"template", "Split0"}});
      },
-     {"scenes/Level_1.json: Islands/Island_1/Object (template)", "\"Split0\" expands to more than 10000 objects"},
+     {"scenes/Level_1.json: Level/Ground/Islands/Island_1/Object (template)", "\"Split0\" expands to more than 10000 objects"},
      1},
     {"a number too large for a double in a level",
      [](const play_stage::AssetsCopy& a) {
@@ -129,7 +129,7 @@ const std::vector<Case> kCases = {
          for (int i = 0; i < 100; ++i) deep = {{"name", "Deep"}, {"children", Json::array({deep})}};
          AddToIsland(a, "scenes/Level_1.json", deep);
      },
-     {"scenes/Level_1.json: Islands/Island_1/Deep/Deep", "objects nest deeper than 64 levels"},
+     {"scenes/Level_1.json: Level/Ground/Islands/Island_1/Deep/Deep", "objects nest deeper than 64 levels"},
      1},
     {"a language entry with 50000 nested elements",
      [](const play_stage::AssetsCopy& a) {
@@ -224,7 +224,7 @@ TEST(BadDataTest, EachFaultIsReportedAndTheRestLoadsAndPlays) {
         ASSERT_TRUE(world->LoadSceneNow("StartScene"));
         EXPECT_TRUE(play_stage::RunUntil(*world, [] { return game::Fast::GamePlaying(); }, 600));
         EXPECT_EQ(world->activeScene().name, "Level_" + std::to_string(c.level));
-        EXPECT_NE(world->FindByPath("Islands/Island_1"), nullptr);
+        EXPECT_NE(world->FindByPath("Level/Ground/Islands/Island_1"), nullptr);
         EXPECT_NE(world->FindByPath("Player"), nullptr);
         world->RunFrames(120);
         if (c.after) c.after();
