@@ -9,6 +9,7 @@
 #include "engine/core/StateHash.h"
 #include "engine/core/World.h"
 #include "engine/input/InputRecording.h"
+#include "engine/input/ShadowInputSource.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/autoplay/AutoPlayer.h"
@@ -67,6 +68,14 @@ int main(int argc, char** argv) {
     // The built-in player takes the pointer, and a recording records what it did; a
     // replay brings back what it did without it.
     if (cl->autoplay && !replay) world.SetInputSource(std::make_unique<game::AutoPlayer>());
+    // Or it only shows what it would press, and whoever reads that presses it for real.
+    engine::ShadowInputSource* shadow = nullptr;
+    if (cl->advise && !cl->autoplay && !replay) {
+        auto source = std::make_unique<engine::ShadowInputSource>(
+            world.ReleaseInputSource(), std::make_unique<game::AutoPlayer>(), &engine::Platform::PublishAdvice);
+        shadow = source.get();
+        world.SetInputSource(std::move(source));
+    }
 
     engine::InputRecording recording;
     recording.seed = options.seed;
@@ -90,23 +99,33 @@ int main(int argc, char** argv) {
     const long frames = cl->frames.value_or(-1);
     const bool realTime = po.video == Video::Window && !replay;
     float dt = options.fixedFrameTime;
-    for (long f = 0; (frames < 0 || f < frames) && !platform->QuitRequested(); ++f) {
+    long f = 0;
+    // One frame; false when the run is over.
+    auto frame = [&] {
+        if (frames >= 0 && f >= frames) return false;
+        if (shadow && !shadow->Pressed()) return true;  // the frame waits for the advice to be pressed
+        ++f;
         if (player) {
             const auto next = player->NextFrameTime();
-            if (!next) break;  // the recorded run is over
+            if (!next) return false;  // the recorded run is over
             dt = *next;
         }
         if (recorder) recorder->SetFrameTime(dt);
         world.RunFrame(dt);
-        if (cl->levels && summary.EndedCount() >= *cl->levels) break;
+        if (shadow) shadow->Advise();
+        if (cl->levels && summary.EndedCount() >= *cl->levels) return false;
         const float real = platform->EndFrame();
         if (realTime && real > 0.f) dt = real;
-    }
-    summary.Flush();
-    int rc = 0;
-    if (!cl->screenshot.empty() && !platform->SaveScreenshot(cl->screenshot, &error)) rc = Fail(error);
-    if (replay || recorder) std::printf("state hash: %016llx\n", static_cast<unsigned long long>(engine::HashWorldState(world)));
-    if (recorder && !recording.Save(cl->record, &error)) rc = Fail(error);
-    world.Shutdown();
-    return rc;
+        return true;
+    };
+    auto finish = [&] {
+        summary.Flush();
+        int rc = 0;
+        if (!cl->screenshot.empty() && !platform->SaveScreenshot(cl->screenshot, &error)) rc = Fail(error);
+        if (replay || recorder) std::printf("state hash: %016llx\n", static_cast<unsigned long long>(engine::HashWorldState(world)));
+        if (recorder && !recording.Save(cl->record, &error)) rc = Fail(error);
+        world.Shutdown();
+        return rc;
+    };
+    return platform->Run(frame, finish);
 }

@@ -163,7 +163,8 @@ SceneObject* SceneLoader::BuildObject(const Json& j, SceneObject* parent, const 
     for (auto& [key, val] : j.items()) {
         static const char* known[] = {"name", "tag", "layer", "active", "position", "rotation",
                                       "scale", "components", "children", "template", "set", "comment"};
-        if (std::none_of(std::begin(known), std::end(known), [&](const char* k) { return key == k; }))
+        const std::string& name = key;  // lambdas cannot capture structured bindings before clang 16
+        if (std::none_of(std::begin(known), std::end(known), [&](const char* k) { return name == k; }))
             ctx_.Warning(path, key, "unknown key");
     }
     return obj;

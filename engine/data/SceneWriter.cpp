@@ -105,8 +105,9 @@ void SetKey(OrderedJson& obj, const std::string& key, OrderedJson value) {
     OrderedJson out = OrderedJson::object();
     bool placed = false;
     for (auto& [k, v] : obj.items()) {
+        const std::string& name = k;  // lambdas cannot capture structured bindings before clang 16
         const bool structural =
-            std::any_of(std::begin(kStructureKeys), std::end(kStructureKeys), [&](const char* s) { return k == s; });
+            std::any_of(std::begin(kStructureKeys), std::end(kStructureKeys), [&](const char* s) { return name == s; });
         if (structural && !placed && k != key) {
             out[key] = value;
             placed = true;

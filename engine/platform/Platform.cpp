@@ -1,6 +1,11 @@
 #include "engine/platform/Platform.h"
 
+#include <cstdio>
 #include <thread>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/Log.h"
@@ -8,6 +13,7 @@
 #include "engine/core/World.h"
 #include "engine/haptics/HapticBackend.h"
 #include "engine/input/Input.h"
+#include "engine/input/PointerEvent.h"
 #include "engine/platform/PngFile.h"
 #include "engine/platform/SdlAudioBackend.h"
 #include "engine/platform/SdlHapticBackend.h"
@@ -85,6 +91,30 @@ void Platform::PumpQuitEvents() {
     quit_ = quit_ || spare_->QuitRequested();
 }
 
+int Platform::Run(std::function<bool()> frame, std::function<int()> finish) {
+#ifdef __EMSCRIPTEN__
+    frame_ = std::move(frame);
+    finish_ = std::move(finish);
+    // 0 frames per second: the browser's animation frames set the pace.
+    emscripten_set_main_loop_arg(&Platform::BrowserFrame, this, 0, 1);
+    return 0;  // not reached: the loop above unwinds the caller without destroying its locals
+#else
+    while (!QuitRequested() && frame()) {}
+    return finish();
+#endif
+}
+
+void Platform::BrowserFrame(void* self) {
+#ifdef __EMSCRIPTEN__
+    auto* p = static_cast<Platform*>(self);
+    if (!p->QuitRequested() && p->frame_()) return;
+    emscripten_cancel_main_loop();
+    p->finish_();
+#else
+    (void)self;
+#endif
+}
+
 float Platform::EndFrame() {
     if (!window_ || window_->offscreen()) return 0.f;
     int w = 0, h = 0;
@@ -94,6 +124,7 @@ float Platform::EndFrame() {
     PumpQuitEvents();
 
     using Clock = std::chrono::steady_clock;
+#ifndef __EMSCRIPTEN__  // the browser paces frames itself and must never be blocked
     if (const int fps = Time::targetFrameRate(); fps > 0) {
         const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
         nextDeadline_ += period;
@@ -101,10 +132,24 @@ float Platform::EndFrame() {
         if (nextDeadline_ < now - period) nextDeadline_ = now;  // fell behind: do not race to catch up
         std::this_thread::sleep_until(nextDeadline_);
     }
+#endif
     const auto now = Clock::now();
     const float dt = std::chrono::duration<float>(now - lastFrame_).count();
     lastFrame_ = now;
     return dt;
+}
+
+void Platform::PublishAdvice(const std::vector<PointerEvent>& events) {
+    for (const PointerEvent& e : events) {
+        const int type = static_cast<int>(e.type);
+#ifdef __EMSCRIPTEN__
+        EM_ASM({ if (Module['onPointerAdvice']) Module['onPointerAdvice']($0, $1, $2, $3); }, type, e.finger,
+               e.position.x, e.position.y);
+#else
+        static const char* const kNames[] = {"down", "move", "up"};
+        std::printf("advice: %s %d %.1f %.1f\n", kNames[type], e.finger, e.position.x, e.position.y);
+#endif
+    }
 }
 
 bool Platform::ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) const {

@@ -213,7 +213,7 @@ bool PlayerPrefs::Write() {
 
     json doc = json::object();
     for (const auto& [key, v] : values_)
-        std::visit([&doc, &key](const auto& x) { doc[key] = x; }, v);
+        std::visit([&at = doc[key]](const auto& x) { at = x; }, v);  // clang 14 cannot capture `key`
     // Texts that are not valid UTF-8 are stored with replacement characters rather
     // than making the dump fail.
     std::string text = doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
