@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Checker.h"
@@ -100,10 +101,14 @@ int main(int argc, char** argv) {
     const bool realTime = po.video == Video::Window && !replay;
     float dt = options.fixedFrameTime;
     long f = 0;
+    float waited = 0.f;  // real seconds spent waiting for advice to be pressed
     // One frame; false when the run is over.
     auto frame = [&] {
         if (frames >= 0 && f >= frames) return false;
-        if (shadow && !shadow->Pressed()) return true;  // the frame waits for the advice to be pressed
+        if (shadow && !shadow->Pressed()) {  // the frame waits for its advice to be pressed
+            waited += platform->EndFrame();
+            return true;
+        }
         ++f;
         if (player) {
             const auto next = player->NextFrameTime();
@@ -114,7 +119,7 @@ int main(int argc, char** argv) {
         world.RunFrame(dt);
         if (shadow) shadow->Advise();
         if (cl->levels && summary.EndedCount() >= *cl->levels) return false;
-        const float real = platform->EndFrame();
+        const float real = platform->EndFrame() + std::exchange(waited, 0.f);
         if (realTime && real > 0.f) dt = real;
         return true;
     };

@@ -29,9 +29,9 @@ void ShadowInputSource::Advise() {
 }
 
 bool ShadowInputSource::Pressed(int maxPolls) {
-    if (!awaited_) return true;
+    if (!awaited_ || !real_) return true;  // without real input (headless) nobody can press
     const size_t seen = arrived_.size();
-    if (real_) real_->Poll(arrived_);
+    real_->Poll(arrived_);
     for (size_t i = seen; i < arrived_.size(); ++i) {
         if (arrived_[i].type == awaited_->type) typeSeen_ = true;
         lastReal_ = arrived_[i].position;
@@ -45,7 +45,8 @@ bool ShadowInputSource::Pressed(int maxPolls) {
         return true;
     }
     if (++polls_ < maxPolls) return false;
-    Log::Warning("advised input did not come back; playing on without it");
+    if (!warned_) Log::Warning("advised input did not come back; playing on without it");
+    warned_ = true;
     awaited_.reset();
     return true;
 }

@@ -28,8 +28,9 @@ public:
     bool QuitRequested() const override { return real_ && real_->QuitRequested(); }
 
     void Advise();
-    // Reads the real input so far; true when the last advice has arrived, or when
-    // `maxPolls` polls have passed without it (the presser missed it: play on).
+    // Reads the real input so far; true when the last advice has arrived, when there is
+    // no real input, or when `maxPolls` polls have passed without it (the presser
+    // missed it: play on, with one warning per run).
     bool Pressed(int maxPolls = 240);
 
 private:
@@ -42,6 +43,7 @@ private:
     bool typeSeen_ = false;                // an event of the awaited kind came back
     std::optional<Vector2> lastReal_;      // where the real pointer was last seen
     int polls_ = 0;
+    bool warned_ = false;
 };
 
 } // namespace engine
