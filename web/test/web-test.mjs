@@ -93,6 +93,23 @@ function judgeScene(png) {
   return { colours: counts.size, top, ok: counts.size >= 200 && top < 0.6 };
 }
 
+// CPU seconds used so far by a process and everything under it (Linux /proc).
+function treeCpuSeconds(root) {
+  const parents = new Map(), cpu = new Map();
+  for (const pid of fs.readdirSync('/proc').filter((n) => /^\d+$/.test(n))) {
+    try {
+      const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
+      const f = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      parents.set(+pid, +f[1]);
+      cpu.set(+pid, (+f[11] + +f[12]) / 100);  // utime + stime, in clock ticks of 1/100 s
+    } catch { /* gone meanwhile */ }
+  }
+  const under = (pid) => pid === root || (parents.has(pid) && pid > 1 && under(parents.get(pid)));
+  let total = 0;
+  for (const [pid, s] of cpu) if (under(pid)) total += s;
+  return total;
+}
+
 // ---------------------------------------------------------------------------------
 async function main() {
   fs.mkdirSync(out, { recursive: true });
@@ -101,7 +118,7 @@ async function main() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'skybeam-chromium-'));
   const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
                 '--disable-background-networking', '--disable-component-update', '--disable-sync',
-                '--no-first-run', '--no-default-browser-check', '--disable-renderer-backgrounding',
+                '--no-first-run', '--no-default-browser-check', '--autoplay-policy=document-user-activation-required', '--disable-renderer-backgrounding',
                 '--disable-background-timer-throttling', '--disable-backgrounding-occluded-windows',
                 `--user-data-dir=${profile}`];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // Chromium refuses root otherwise
@@ -151,11 +168,18 @@ async function main() {
     console.log(`page: runtime ready ${(times.runtime / 1000).toFixed(2)} s, first level loaded ` +
                 `${(times.levelLoaded / 1000).toFixed(2)} s after navigation`);
 
+    const audio = () => page.evaluate(() => window.Module.SDL2?.audioContext?.state ?? 'none');
+    const audioBefore = await audio();
+
     // The first fight: the player presses once the hand is in; the beam is on a moment later.
     const t0 = Date.now();
     while (!firstPress && Date.now() - t0 < 60e3) await new Promise((r) => setTimeout(r, 100));
     ok &&= check('the hand takes a touch at the first fight', firstPress !== null);
-    await new Promise((r) => setTimeout(r, 700));
+    await new Promise((r) => setTimeout(r, 300));
+    const audioAfter = await audio();
+    ok &&= check('audio waits for the first touch, then plays', audioBefore === 'suspended' && audioAfter === 'running',
+                 `${audioBefore} before, ${audioAfter} after`);
+    await new Promise((r) => setTimeout(r, 400));
     // Straight from the compositor: puppeteer's own screenshot re-applies the viewport,
     // which resizes the canvas under the game for a moment.
     const shot = Buffer.from((await cdp.send('Page.captureScreenshot', { format: 'png', fromSurface: true })).data,
@@ -193,10 +217,26 @@ async function main() {
     ok &&= check('after a reload the stored level is 2', level === 2, `prefs.json level ${level}`);
     ok &&= check('after a reload level 2 is the level that loads', last && last.text === 'Level 2',
                  `last start report: ${last ? last.text : 'none'}`);
+
+    // The canvas follows the window: a larger phone with a denser screen.
+    await page.setViewport({ ...viewport, width: 400, height: 820, deviceScaleFactor: 2 });
+    await new Promise((r) => setTimeout(r, 1000));
+    const layout = await page.evaluate(() => {
+      const c = document.getElementById('canvas'), r = c.getBoundingClientRect();
+      const menu = new MouseEvent('contextmenu', { bubbles: true, cancelable: true });
+      c.dispatchEvent(menu);
+      return { w: c.width, h: c.height, cssW: r.width, cssH: r.height, dpr: devicePixelRatio,
+               scroll: document.scrollingElement.scrollHeight - innerHeight, menu: menu.defaultPrevented };
+    });
+    ok &&= check('the canvas fills the portrait window at its pixel ratio',
+                 layout.cssW === 400 && layout.cssH === 820 && layout.w === 800 && layout.h === 1640,
+                 `${layout.cssW}x${layout.cssH} CSS, ${layout.w}x${layout.h} pixels at ${layout.dpr}`);
+    ok &&= check('the page neither scrolls nor shows a long-press menu', layout.scroll <= 0 && layout.menu);
   } catch (e) {
     ok = check(e.message, false);
     fs.writeFileSync(path.join(out, 'page.log'), lines.join('\n'));
   } finally {
+    console.log(`chromium used ${treeCpuSeconds(browser.process().pid).toFixed(1)} CPU seconds`);
     await browser.close();
     server.close();
     fs.rmSync(profile, { recursive: true, force: true });
