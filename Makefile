@@ -36,6 +36,7 @@ clean:
 # `setup.sh web` installs the web toolchain and builds its libraries; `make play` never does.
 .PHONY: web serve-web web-test
 WEB_ENV = NODE_PATH=/usr/share/nodejs
+WEB_PORT ?= 8080
 web:
 	@bash scripts/setup.sh web
 	$(WEB_ENV) cmake --preset web
@@ -45,8 +46,8 @@ web:
 	done && echo "web: a phone downloads $$((total / 1024)) KiB (gzip -9)"
 
 serve-web: web
-	@echo "web: serving build/web at http://127.0.0.1:8080/ (Ctrl-C stops)"
-	python3 -m http.server --bind 127.0.0.1 --directory build/web 8080
+	@echo "web: serving build/web at http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops)"
+	@python3 -m http.server --bind 127.0.0.1 --directory build/web $(WEB_PORT)
 
 web-test: web
 	cd web/test && node --no-experimental-fetch web-test.mjs ../../build/web ../../build/web-test
