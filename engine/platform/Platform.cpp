@@ -22,6 +22,13 @@
 #include "engine/render/gl/GlFrameTarget.h"
 #include "engine/render/gl/GlRenderer.h"
 
+#ifdef __EMSCRIPTEN__
+// Hands one advised pointer event to the page, when it listens.
+EM_JS(void, BrowserAdvice, (int type, int finger, float x, float y), {
+    if (Module['onPointerAdvice']) Module['onPointerAdvice'](type, finger, x, y);
+});
+#endif
+
 namespace engine {
 
 std::unique_ptr<Platform> Platform::Create(const PlatformOptions& options, std::string* error) {
@@ -143,8 +150,7 @@ void Platform::PublishAdvice(const std::vector<PointerEvent>& events) {
     for (const PointerEvent& e : events) {
         const int type = static_cast<int>(e.type);
 #ifdef __EMSCRIPTEN__
-        EM_ASM({ if (Module['onPointerAdvice']) Module['onPointerAdvice']($0, $1, $2, $3); }, type, e.finger,
-               e.position.x, e.position.y);
+        BrowserAdvice(type, e.finger, e.position.x, e.position.y);
 #else
         static const char* const kNames[] = {"down", "move", "up"};
         std::printf("advice: %s %d %.1f %.1f\n", kNames[type], e.finger, e.position.x, e.position.y);
