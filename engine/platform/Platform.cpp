@@ -156,6 +156,7 @@ void Platform::PublishAdvice(const std::vector<PointerEvent>& events) {
         std::printf("advice: %s %d %.1f %.1f\n", kNames[type], e.finger, e.position.x, e.position.y);
 #endif
     }
+    std::fflush(stdout);  // whoever presses it reads it now
 }
 
 bool Platform::ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) const {
