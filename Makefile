@@ -22,6 +22,7 @@ test: setup
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
 	$(MAKE) fuzz FUZZ_TIME=$(FUZZ_SHORT_TIME)
+	$(MAKE) web-test
 
 bench: build
 	@for b in build/release/bench/*_bench; do echo "== $$b"; $$b; done
@@ -43,3 +44,22 @@ fuzz-build: setup
 	cmake --build --preset fuzz -j $(JOBS)
 fuzz: fuzz-build
 	bash scripts/fuzz.sh $(FUZZ_TIME)
+# The browser build (Emscripten, WebGL 2) in build/web, and its test in headless Chromium.
+# `setup.sh web` installs the web toolchain and builds its libraries; `make play` never does.
+.PHONY: web serve-web web-test
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+WEB_PORT ?= 8080
+web:
+	@bash scripts/setup.sh web
+	$(WEB_ENV) cmake --preset web
+	$(WEB_ENV) cmake --build --preset web -j $(JOBS)
+	@cd build/web && total=0 && for f in index.html skybeam.js skybeam.wasm skybeam.data; do \
+	  n=$$(gzip -9c $$f | wc -c); total=$$((total + n)); printf 'web: %-13s %7d bytes, %7d gzipped\n' $$f $$(wc -c <$$f) $$n; \
+	done && echo "web: a phone downloads $$((total / 1024)) KiB (gzip -9)"
+
+serve-web: web
+	@echo "web: serving build/web at http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops)"
+	@python3 -m http.server --bind 127.0.0.1 --directory build/web $(WEB_PORT)
+
+web-test: web
+	cd web/test && node --no-experimental-fetch web-test.mjs ../../build/web ../../build/web-test

@@ -19,6 +19,8 @@ const char* CommandLine::Usage() {
            "  --levels N          stop after N levels have ended and print a line per level\n"
            "  --autoplay          let the built-in player aim and fire\n"
            "  --autoplay-skill S  the built-in player's skill, 0 < S <= 1 (default 1)\n"
+           "  --advise            let the built-in player show what it would press, pressing nothing\n"
+           "                      (for a test that presses it through the window)\n"
            "  --seed N            seed of the random source (default 1)\n"
            "  --data-dir DIR      where player data is kept (default $XDG_DATA_HOME/skybeam)\n"
            "  --assets-dir DIR    where the game's data is read from\n"
@@ -47,6 +49,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             cl.headless = true;
         } else if (a == "--autoplay") {
             cl.autoplay = true;
+        } else if (a == "--advise") {
+            cl.advise = true;
         } else if (a == "--check") {
             cl.check = true;
         } else if (a == "--help" || a == "-h") {

@@ -10,6 +10,7 @@ namespace app {
 struct CommandLine {
     bool headless = false;
     bool autoplay = false;
+    bool advise = false;         // the built-in player only shows what it would press
     bool check = false;
     bool help = false;
     std::optional<long> frames;  // stop after this many frames

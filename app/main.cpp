@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Checker.h"
@@ -11,6 +12,7 @@
 #include "engine/core/StateHash.h"
 #include "engine/core/World.h"
 #include "engine/input/InputRecording.h"
+#include "engine/input/ShadowInputSource.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/autoplay/AutoPlayer.h"
@@ -76,6 +78,14 @@ int main(int argc, char** argv) {
     // The built-in player takes the pointer, and a recording records what it did; a
     // replay brings back what it did without it.
     if (cl->autoplay && !replay) world.SetInputSource(std::make_unique<game::AutoPlayer>(cl->autoplaySkill, options.seed));
+    // Or it only shows what it would press, and whoever reads that presses it for real.
+    engine::ShadowInputSource* shadow = nullptr;
+    if (cl->advise && !cl->autoplay && !replay) {
+        auto source = std::make_unique<engine::ShadowInputSource>(
+            world.ReleaseInputSource(), std::make_unique<game::AutoPlayer>(cl->autoplaySkill, options.seed), &engine::Platform::PublishAdvice);
+        shadow = source.get();
+        world.SetInputSource(std::move(source));
+    }
 
     engine::InputRecording recording;
     recording.seed = options.seed;
@@ -105,25 +115,39 @@ int main(int argc, char** argv) {
     const long frames = cl->frames.value_or(-1);
     const bool realTime = po.video == Video::Window && !replay;
     float dt = options.fixedFrameTime;
-    for (long f = 0; (frames < 0 || f < frames) && !platform->QuitRequested(); ++f) {
+    long f = 0;
+    float waited = 0.f;  // real seconds spent waiting for advice to be pressed
+    // One frame; false when the run is over.
+    auto frame = [&] {
+        if (frames >= 0 && f >= frames) return false;
+        if (shadow && !shadow->Pressed()) {  // the frame waits for its advice to be pressed
+            waited += platform->EndFrame();
+            return true;
+        }
+        ++f;
         if (player) {
             const auto next = player->NextFrameTime();
-            if (!next) break;  // the recorded run is over
+            if (!next) return false;  // the recorded run is over
             dt = *next;
         }
         if (recorder) recorder->SetFrameTime(dt);
         world.RunFrame(dt);
         if (stats) stats->Sample();
-        if (cl->levels && summary.EndedCount() >= *cl->levels) break;
-        const float real = platform->EndFrame();
+        if (shadow) shadow->Advise();
+        if (cl->levels && summary.EndedCount() >= *cl->levels) return false;
+        const float real = platform->EndFrame() + std::exchange(waited, 0.f);
         if (realTime && real > 0.f) dt = real;
-    }
-    summary.Flush();
-    if (stats) stats->Flush();
-    int rc = 0;
-    if (!cl->screenshot.empty() && !platform->SaveScreenshot(cl->screenshot, &error)) rc = Fail(error);
-    if (replay || recorder) std::printf("state hash: %016llx\n", static_cast<unsigned long long>(engine::HashWorldState(world)));
-    if (recorder && !recording.Save(cl->record, &error)) rc = Fail(error);
-    world.Shutdown();
-    return rc;
+        return true;
+    };
+    auto finish = [&] {
+        summary.Flush();
+        if (stats) stats->Flush();
+        int rc = 0;
+        if (!cl->screenshot.empty() && !platform->SaveScreenshot(cl->screenshot, &error)) rc = Fail(error);
+        if (replay || recorder) std::printf("state hash: %016llx\n", static_cast<unsigned long long>(engine::HashWorldState(world)));
+        if (recorder && !recording.Save(cl->record, &error)) rc = Fail(error);
+        world.Shutdown();
+        return rc;
+    };
+    return platform->Run(frame, finish);
 }

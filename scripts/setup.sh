@@ -3,6 +3,12 @@
 # what is missing; runs apt through sudo when not root.
 set -euo pipefail
 
+# `setup.sh web`: also the browser build's toolchain and libraries (scripts/setup-web.sh).
+if [ "${1:-}" = web ]; then
+  bash "$(dirname "$0")/setup.sh"
+  exec bash "$(dirname "$0")/setup-web.sh"
+fi
+
 packages=(
   build-essential g++ cmake ninja-build pkg-config ccache git
   libbullet-dev libsdl2-dev libglm-dev libpugixml-dev nlohmann-json3-dev libstb-dev

@@ -1,4 +1,3 @@
-#version 330 core
 // Textured triangles: line ribbons, sprites, particles, 3D text, and the UI.
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;

@@ -1,4 +1,3 @@
-#version 330 core
 // The outline: back faces of the mesh pushed out along smoothed normals by the width.
 layout(location = 0) in vec3 aPosition;
 layout(location = 2) in vec3 aSmoothNormal;

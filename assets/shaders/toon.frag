@@ -1,4 +1,3 @@
-#version 330 core
 in vec3 vNormal;
 in vec3 vWorld;
 in vec4 vColor;

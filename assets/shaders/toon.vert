@@ -1,4 +1,3 @@
-#version 330 core
 // Mesh bodies, one instanced draw per mesh and shading; colour and toon values per copy.
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;

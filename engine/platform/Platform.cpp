@@ -1,6 +1,11 @@
 #include "engine/platform/Platform.h"
 
+#include <cstdio>
 #include <thread>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/Log.h"
@@ -9,6 +14,7 @@
 #include "engine/haptics/HapticBackend.h"
 #include "engine/input/Input.h"
 #include "engine/input/SharedInputSource.h"
+#include "engine/input/PointerEvent.h"
 #include "engine/platform/PngFile.h"
 #include "engine/platform/SdlAudioBackend.h"
 #include "engine/platform/SdlHapticBackend.h"
@@ -16,6 +22,13 @@
 #include "engine/platform/SdlWindow.h"
 #include "engine/render/gl/GlFrameTarget.h"
 #include "engine/render/gl/GlRenderer.h"
+
+#ifdef __EMSCRIPTEN__
+// Hands one advised pointer event to the page, when it listens.
+EM_JS(void, BrowserAdvice, (int type, int finger, float x, float y), {
+    if (Module['onPointerAdvice']) Module['onPointerAdvice'](type, finger, x, y);
+});
+#endif
 
 namespace engine {
 
@@ -85,6 +98,30 @@ void Platform::PumpQuitEvents() {
     quit_ = quit_ || input_->QuitRequested();
 }
 
+int Platform::Run(std::function<bool()> frame, std::function<int()> finish) {
+#ifdef __EMSCRIPTEN__
+    frame_ = std::move(frame);
+    finish_ = std::move(finish);
+    // 0 frames per second: the browser's animation frames set the pace.
+    emscripten_set_main_loop_arg(&Platform::BrowserFrame, this, 0, 1);
+    return 0;  // not reached: the loop above unwinds the caller without destroying its locals
+#else
+    while (!QuitRequested() && frame()) {}
+    return finish();
+#endif
+}
+
+void Platform::BrowserFrame(void* self) {
+#ifdef __EMSCRIPTEN__
+    auto* p = static_cast<Platform*>(self);
+    if (!p->QuitRequested() && p->frame_()) return;
+    emscripten_cancel_main_loop();
+    p->finish_();
+#else
+    (void)self;
+#endif
+}
+
 float Platform::EndFrame() {
     if (!window_ || window_->offscreen()) return 0.f;
     int w = 0, h = 0;
@@ -94,6 +131,7 @@ float Platform::EndFrame() {
     PumpQuitEvents();
 
     using Clock = std::chrono::steady_clock;
+#ifndef __EMSCRIPTEN__  // the browser paces frames itself and must never be blocked
     if (const int fps = Time::targetFrameRate(); fps > 0) {
         const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
         nextDeadline_ += period;
@@ -101,10 +139,24 @@ float Platform::EndFrame() {
         if (nextDeadline_ < now - period) nextDeadline_ = now;  // fell behind: do not race to catch up
         std::this_thread::sleep_until(nextDeadline_);
     }
+#endif
     const auto now = Clock::now();
     const float dt = std::chrono::duration<float>(now - lastFrame_).count();
     lastFrame_ = now;
     return dt;
+}
+
+void Platform::PublishAdvice(const std::vector<PointerEvent>& events) {
+    for (const PointerEvent& e : events) {
+        const int type = static_cast<int>(e.type);
+#ifdef __EMSCRIPTEN__
+        BrowserAdvice(type, e.finger, e.position.x, e.position.y);
+#else
+        static const char* const kNames[] = {"down", "move", "up"};
+        std::printf("advice: %s %d %.1f %.1f\n", kNames[type], e.finger, e.position.x, e.position.y);
+#endif
+    }
+    std::fflush(stdout);  // whoever presses it reads it now
 }
 
 bool Platform::ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) const {

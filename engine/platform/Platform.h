@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@ class SdlAudioBackend;
 class SdlHapticBackend;
 class GlFrameTarget;
 class GlRenderer;
+struct PointerEvent;
 
 // The machine under the game: the window (or offscreen surface) with its GL
 // renderer, pointer input, the audio device and controller rumble. Made before the
@@ -25,8 +27,8 @@ class GlRenderer;
 //   auto platform = Platform::Create(options, &error);   // null: error says why
 //   World world(worldOptions);
 //   platform->Attach(world, &error);
-//   while (!platform->QuitRequested()) { world.RunFrame(dt); dt = platform->EndFrame(); }
-//   platform->SaveScreenshot("shot.png");
+//   return platform->Run([&] { world.RunFrame(dt); dt = platform->EndFrame(); return true; },
+//                        [&] { platform->SaveScreenshot("shot.png"); return 0; });
 class Platform {
 public:
     // Opens what `options` ask for. Only the video can fail (no display, no GL 3.3);
@@ -42,12 +44,21 @@ public:
     bool Attach(World& world, std::string* error = nullptr);
 
     // The frame loop
+    // Calls `frame` once per frame until it returns false or a quit is requested, then
+    // `finish`, whose result is returned. On the desktop this is a plain loop. In the
+    // browser the page's animation frames drive `frame` and Run does not return: the
+    // caller's locals live on, and `finish` runs when the loop ends.
+    int Run(std::function<bool()> frame, std::function<int()> finish);
     // Escape or the window's close button.
     bool QuitRequested() const;
     // Shows the frame, then waits for the target frame rate (when one is set). Returns
     // the real seconds since the previous EndFrame, for the next frame; headless and
     // offscreen runs keep their fixed frame time and get 0.
     float EndFrame();
+
+    // Input that someone else is to press (ShadowInputSource's advice): a line per event
+    // on standard output; in the browser, handed to the page's Module.onPointerAdvice.
+    static void PublishAdvice(const std::vector<PointerEvent>& events);
 
     // Pictures
     // Writes the last drawn frame as a PNG; false (and `error`) without one.
@@ -71,8 +82,11 @@ private:
     std::chrono::steady_clock::time_point lastFrame_;
     std::chrono::steady_clock::time_point nextDeadline_;
     bool quit_ = false;
+    std::function<bool()> frame_;
+    std::function<int()> finish_;
 
     Platform() = default;
+    static void BrowserFrame(void* self);
     bool Attached() const;
     void PumpQuitEvents();
 };

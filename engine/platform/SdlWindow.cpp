@@ -1,6 +1,6 @@
 #include "engine/platform/SdlWindow.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/gl/GlApi.h"
 
 #include <algorithm>
 
@@ -39,8 +39,14 @@ std::shared_ptr<SdlWindow> SdlWindow::Open(bool offscreen, int width, int height
     std::shared_ptr<SdlWindow> w(new SdlWindow());
     w->offscreen_ = offscreen;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+#ifdef __EMSCRIPTEN__
+    // WebGL 2 is OpenGL ES 3.0; the page's canvas is the window, sized by the page.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // frames are drawn into the renderer's own buffers
     Uint32 flags = SDL_WINDOW_OPENGL;
@@ -48,13 +54,15 @@ std::shared_ptr<SdlWindow> SdlWindow::Open(bool offscreen, int width, int height
     w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!w->window_) return fail("cannot open a window");
     w->context_ = SDL_GL_CreateContext(w->window_);
-    if (!w->context_) return fail("cannot make an OpenGL 3.3 core context");
+    if (!w->context_) return fail("cannot make an OpenGL context (3.3 core; WebGL 2 in the browser)");
     SDL_GL_MakeCurrent(w->window_, w->context_);
+#ifndef __EMSCRIPTEN__
     if (epoxy_gl_version() < 33) {
         if (error) *error = "OpenGL 3.3 is needed, the driver offers " + std::to_string(epoxy_gl_version() / 10) + "." +
                             std::to_string(epoxy_gl_version() % 10);
         return nullptr;
     }
+#endif
     SDL_GL_SetSwapInterval(offscreen ? 0 : 1);
     return w;
 }

@@ -17,6 +17,14 @@ std::string InfoLog(GLuint object, bool program) {
     return log;
 }
 
+// The shader files hold only the bodies; each backend puts its own language line in
+// front, so the same files serve OpenGL 3.3 core and WebGL 2.
+#ifdef __EMSCRIPTEN__
+constexpr const char* kHeader = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+#else
+constexpr const char* kHeader = "#version 330 core\n";
+#endif
+
 } // namespace
 
 GLuint GlShader::Compile(GLenum stage, const std::filesystem::path& file, std::string* error) {
@@ -28,9 +36,9 @@ GLuint GlShader::Compile(GLenum stage, const std::filesystem::path& file, std::s
     std::stringstream ss;
     ss << in.rdbuf();
     const std::string source = ss.str();
-    const char* text = source.c_str();
+    const char* texts[] = {kHeader, "#line 1\n", source.c_str()};
     GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &text, nullptr);
+    glShaderSource(shader, 3, texts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

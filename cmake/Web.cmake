@@ -1,0 +1,58 @@
+# The browser build: Emscripten to WebAssembly and WebGL 2. The libraries are the ones
+# scripts/setup-web.sh builds from Debian's sources into build/web-deps/prefix (Bullet,
+# SDL2, pugixml) or links there from Debian's header-only packages (GLM, nlohmann-json,
+# fmt, stb); Emscripten's downloadable ports are not used.
+set(SKYBEAM_WEB_DEPS "${CMAKE_SOURCE_DIR}/build/web-deps/prefix" CACHE PATH "Libraries built for the browser")
+set(SKYBEAM_WEB_OUT "${CMAKE_SOURCE_DIR}/build/web" CACHE PATH "Where the page and the game's files go")
+if(NOT EXISTS "${SKYBEAM_WEB_DEPS}/lib/libSDL2.a")
+  message(FATAL_ERROR "no browser libraries in ${SKYBEAM_WEB_DEPS}: run `bash scripts/setup.sh web`")
+endif()
+
+# Standard names for what this Emscripten's libc++ still calls experimental.
+include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/cmake/web-compat")
+add_compile_options(-Wno-deprecated-experimental-coroutine)
+
+# nlohmann-json reports parse errors by exception; the game catches them at its loaders.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+set(BULLET_INCLUDE_DIRS "${SKYBEAM_WEB_DEPS}/include/bullet")
+set(BULLET_LIBRARIES "${SKYBEAM_WEB_DEPS}/lib/libBulletDynamics.a" "${SKYBEAM_WEB_DEPS}/lib/libBulletCollision.a"
+  "${SKYBEAM_WEB_DEPS}/lib/libLinearMath.a")
+
+function(skybeam_web_lib target)
+  add_library(${target} INTERFACE IMPORTED)
+  set_target_properties(${target} PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${SKYBEAM_WEB_DEPS}/include" ${ARGN})
+endfunction()
+skybeam_web_lib(SDL2::SDL2 INTERFACE_LINK_LIBRARIES "${SKYBEAM_WEB_DEPS}/lib/libSDL2.a")
+skybeam_web_lib(pugixml::pugixml INTERFACE_LINK_LIBRARIES "${SKYBEAM_WEB_DEPS}/lib/libpugixml.a")
+skybeam_web_lib(glm::glm)
+skybeam_web_lib(nlohmann_json::nlohmann_json)
+skybeam_web_lib(fmt::fmt INTERFACE_COMPILE_DEFINITIONS FMT_HEADER_ONLY)
+set(SKYBEAM_STB_INCLUDE "${SKYBEAM_WEB_DEPS}/include/stb")
+set(SKYBEAM_GL_LIBRARY "")  # WebGL comes with Emscripten
+# The game reads its data from the files packed beside the page.
+set(SKYBEAM_ASSETS_DIR "/assets")
+
+# skybeam_web_page(target): the game as skybeam.js + .wasm + .data, and the page, in
+# SKYBEAM_WEB_OUT.
+function(skybeam_web_page target)
+  set(web "${CMAKE_SOURCE_DIR}/engine/platform/web")
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${SKYBEAM_WEB_OUT}" SUFFIX ".js")
+  target_link_options(${target} PRIVATE
+    -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFULL_ES3=1
+    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sENVIRONMENT=web
+    -sFORCE_FILESYSTEM=1 -lidbfs.js
+    # What SDL's and our JavaScript call; Emscripten's SDL port would have pulled these in.
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web}/library-funcs.txt
+    --pre-js "${web}/storage.pre.js" --js-library "${web}/storage.lib.js"
+    --preload-file "${CMAKE_SOURCE_DIR}/assets@/assets")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${web}/storage.pre.js" "${web}/storage.lib.js")
+  # The packed data follows the assets folder.
+  file(GLOB_RECURSE assets CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${assets})
+  add_custom_command(OUTPUT "${SKYBEAM_WEB_OUT}/index.html" DEPENDS "${CMAKE_SOURCE_DIR}/web/index.html"
+    COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/web/index.html" "${SKYBEAM_WEB_OUT}/index.html")
+  add_custom_target(${target}_page DEPENDS "${SKYBEAM_WEB_OUT}/index.html")
+  add_dependencies(${target} ${target}_page)
+endfunction()
