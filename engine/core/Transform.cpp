@@ -17,7 +17,30 @@ float Wrap360(float a) {
 Vector3 Wrap360(const Vector3& v) { return {Wrap360(v.x), Wrap360(v.y), Wrap360(v.z)}; }
 } // namespace
 
-void Transform::Touch() { ++version_; }
+void Transform::Touch() {
+    ++version_;
+    InvalidateWorld();
+}
+
+void Transform::InvalidateWorld() {
+    if (!worldValid_) return;
+    worldValid_ = false;
+    inverseValid_ = false;
+    for (SceneObject* c : owner_->children()) c->transform().InvalidateWorld();
+}
+
+void Transform::UpdateWorld() const {
+    const Matrix4 local = glm::translate(Matrix4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
+                          glm::scale(Matrix4(1.f), localScale_);
+    if (const Transform* p = parent()) {
+        world_ = p->localToWorldMatrix() * local;
+        worldRotation_ = glm::normalize(p->rotation() * localRotation_);
+    } else {
+        world_ = local;
+        worldRotation_ = localRotation_;
+    }
+    worldValid_ = true;
+}
 
 void Transform::SetLocalPosition(const Vector3& p) {
     localPosition_ = p;
@@ -43,14 +66,19 @@ void Transform::SetLocalScale(const Vector3& s) {
     Touch();
 }
 
-Matrix4 Transform::localToWorldMatrix() const {
-    Matrix4 local = glm::translate(Matrix4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
-                    glm::scale(Matrix4(1.f), localScale_);
-    if (Transform* p = parent()) return p->localToWorldMatrix() * local;
-    return local;
+const Matrix4& Transform::localToWorldMatrix() const {
+    if (!worldValid_) UpdateWorld();
+    return world_;
 }
 
-Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+const Matrix4& Transform::worldToLocalMatrix() const {
+    if (!worldValid_) UpdateWorld();
+    if (!inverseValid_) {
+        worldInverse_ = glm::inverse(world_);
+        inverseValid_ = true;
+    }
+    return worldInverse_;
+}
 
 Vector3 Transform::position() const {
     if (Transform* p = parent()) return p->TransformPoint(localPosition_);
@@ -66,8 +94,8 @@ void Transform::SetPosition(const Vector3& pos) {
 }
 
 Quaternion Transform::rotation() const {
-    if (Transform* p = parent()) return glm::normalize(p->rotation() * localRotation_);
-    return localRotation_;
+    if (!worldValid_) UpdateWorld();
+    return worldRotation_;
 }
 
 void Transform::SetRotation(const Quaternion& q) {

@@ -906,9 +906,14 @@ void PhysicsWorld::Send(const PendingContact& pc, int side) {
     Collider* self = pc.collider[side].get();
     Collider* other = pc.collider[1 - side].get();
     receivers_.clear();
-    for (const auto& comp : self->gameObject().components()) receivers_.emplace_back(comp.get());
+    auto listen = [&](const SceneObject& o) {
+        for (const auto& comp : o.components())
+            if (comp->hooks() & Component::kContactHooks) receivers_.emplace_back(comp.get());
+    };
+    listen(self->gameObject());
     if (Rigidbody* body = pc.body[side].get(); body && &body->gameObject() != &self->gameObject())
-        for (const auto& comp : body->gameObject().components()) receivers_.emplace_back(comp.get());
+        listen(body->gameObject());
+    if (receivers_.empty()) return;
 
     Collision collision;
     if (!pc.trigger) {
