@@ -70,13 +70,20 @@ struct PhysicsWorld::LayerFilter : btOverlapFilterCallback {
 PhysicsWorld::Side PhysicsWorld::SideOf(const btCollisionObject* o) {
     if (o->getUserIndex() == kBodyKind) {
         const auto* rb = static_cast<const Rigidbody*>(o->getUserPointer());
-        return {rb->layerBits_, rb, false, !rb->isKinematic_};
+        return {rb->layerBits_, rb, &rb->gameObject(), false, !rb->isKinematic_};
     }
     if (o->getUserIndex() == kColliderKind) {
         const auto* c = static_cast<const Collider*>(o->getUserPointer());
-        return {1u << c->layer_, c->attached_, c->isTrigger_, false};
+        return {1u << c->layer_, c->attached_, &c->gameObject(), c->isTrigger_, false};
     }
     return {};
+}
+
+// Whether `o` is `top` or lies below it.
+static bool InHierarchy(const SceneObject* o, const SceneObject* top) {
+    for (; o; o = o->parent())
+        if (o == top) return true;
+    return false;
 }
 
 bool PhysicsWorld::PairAllowed(const btCollisionObject* a, const btCollisionObject* b) {
@@ -85,6 +92,12 @@ bool PhysicsWorld::PairAllowed(const btCollisionObject* a, const btCollisionObje
     if (sa.trigger || sb.trigger) {
         if (sa.trigger && sb.trigger) return false;
         if (!sa.body && !sb.body) return false;
+        // A trigger never reports what hangs below its own object (a character's
+        // trigger and its own limbs): those move with it, and testing them every step
+        // is the dearest narrow phase a level has.
+        const Side& trigger = sa.trigger ? sa : sb;
+        const Side& other = sa.trigger ? sb : sa;
+        if (other.object && InHierarchy(other.object, trigger.object)) return false;
     } else if (!sa.dynamic && !sb.dynamic) {
         return false;
     }
@@ -92,6 +105,27 @@ bool PhysicsWorld::PairAllowed(const btCollisionObject* a, const btCollisionObje
     uint32_t reach = 0;
     for (uint32_t bits = sa.layers; bits; bits &= bits - 1) reach |= masks[static_cast<size_t>(__builtin_ctz(bits))];
     return (reach & sb.layers) != 0;
+}
+
+bool PhysicsWorld::PlacedAndResting(const btCollisionObject* o) {
+    if (o->getUserIndex() == kBodyKind) {
+        const auto* rb = static_cast<const Rigidbody*>(o->getUserPointer());
+        // Bullet gives a kinematic body the velocity of its move into this step.
+        return rb->isKinematic_ && rb->body_->getLinearVelocity().isZero() && rb->body_->getAngularVelocity().isZero();
+    }
+    if (o->getUserIndex() == kColliderKind) {
+        const auto* c = static_cast<const Collider*>(o->getUserPointer());
+        return c->physics_ && c->movedStep_ != c->physics_->steps_;
+    }
+    return false;
+}
+
+void PhysicsWorld::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                const btDispatcherInfo& info) {
+    const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (pair.m_algorithm && PlacedAndResting(a) && PlacedAndResting(b)) return;
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
 // Children of compounds carry their own layers.
@@ -114,6 +148,7 @@ PhysicsWorld::PhysicsWorld() {
                                                        config_.get());
     filter_ = std::make_unique<LayerFilter>();
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
+    dispatcher_->setNearCallback(&PhysicsWorld::NearCallback);
     gravity_ = ProjectSettings::Get().gravity;
     world_->setGravity(ToBt(gravity_));
     gCompoundChildShapePairCallback = &PhysicsWorld::ShapesCollide;
@@ -755,6 +790,7 @@ void PhysicsWorld::PushStandalone(Collider& c) {
         return;
     }
     c.object_->setWorldTransform(ColliderPose(c));
+    c.movedStep_ = steps_;
     world_->updateSingleAabb(c.object_.get());
     c.syncVersion_ = version;
 }

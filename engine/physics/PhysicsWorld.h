@@ -9,6 +9,8 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/ContactTracker.h"
 
+struct btBroadphasePair;
+struct btDispatcherInfo;
 class btBroadphaseInterface;
 class btCollisionConfiguration;
 class btCollisionDispatcher;
@@ -25,6 +27,7 @@ class CharacterJoint;
 class Collider;
 class Component;
 class Rigidbody;
+class SceneObject;
 
 // The simulation: owns the Bullet world and keeps it in step with the components.
 //
@@ -85,6 +88,7 @@ private:
     struct Side {
         uint32_t layers = 0;
         const Rigidbody* body = nullptr;
+        const SceneObject* object = nullptr;  // the body's, or the standalone collider's
         bool trigger = false;
         bool dynamic = false;
     };
@@ -169,6 +173,12 @@ private:
     static bool ShapesCollide(const btCollisionShape* a, const btCollisionShape* b);
     static Side SideOf(const btCollisionObject* o);
     static bool PairAllowed(const btCollisionObject* a, const btCollisionObject* b);
+    // Bullet's narrow phase, skipped for a known pair of objects that are both placed by
+    // game code (static colliders, triggers, kinematic bodies) and neither of which moved
+    // in this step: their contact state cannot have changed.
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                             const btDispatcherInfo& info);
+    static bool PlacedAndResting(const btCollisionObject* o);
     static Rigidbody* NearestBody(const Collider& c);
 };
 
