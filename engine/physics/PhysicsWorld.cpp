@@ -6,6 +6,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <ctime>
 #include <limits>
 
 #include "engine/core/ProjectSettings.h"
@@ -53,6 +54,12 @@ btEmptyShape& EmptyShape() {
 bool IsIdentity(const btQuaternion& q) { return std::abs(std::abs(q.w()) - 1.f) < 1e-6f; }
 
 bool Live(const Object* o) { return o && o->IsAlive() && !o->IsDestroying(); }
+
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
 
 } // namespace
 
@@ -675,7 +682,9 @@ void PhysicsWorld::FixedStep(float dt) {
         }
     }
     deferredMoves_.clear();
+    const double before = ThreadCpuSeconds();
     world_->stepSimulation(dt, 0, dt);
+    bulletCpuSeconds_ += ThreadCpuSeconds() - before;
     ProjectJoints();
     WriteBack();
     GatherContacts();

@@ -61,6 +61,9 @@ public:
     void FixedStep(float dt) override;
     void Shutdown() override;
     long stepCount() const { return steps_; }
+    // CPU seconds this thread spent inside Bullet's own step so far (for benchmarks:
+    // the rest of a frame is the engine's and the game's).
+    double bulletCpuSeconds() const { return bulletCpuSeconds_; }
 
     // Settings
     Vector3 gravity() const { return gravity_; }
@@ -124,6 +127,7 @@ private:
     std::vector<Ref<Component>> receivers_;
     int nextId_ = 1;
     long steps_ = 0;
+    double bulletCpuSeconds_ = 0.0;
     bool topologyDirty_ = false;
     bool orderDirty_ = false;
     bool shutDown_ = false;
