@@ -39,6 +39,7 @@ void Transform::UpdateWorld() const {
         world_ = local;
         worldRotation_ = localRotation_;
     }
+    ++worldRevision_;
     worldValid_ = true;
 }
 

@@ -69,6 +69,9 @@ public:
 
     // Bumped on every local write; lets systems notice transforms that game code moved.
     uint64_t version() const { return version_; }
+    // Names the world cache now held (0: none). Two reads that see the same non-zero
+    // value saw no write to this transform or any above it in between.
+    uint64_t cacheRevision() const { return worldValid_ ? worldRevision_ : 0; }
 
 private:
     friend class SceneObject;
@@ -87,6 +90,7 @@ private:
     mutable Matrix4 world_{1.f};
     mutable Matrix4 worldInverse_{1.f};
     mutable Quaternion worldRotation_{1.f, 0.f, 0.f, 0.f};
+    mutable uint64_t worldRevision_ = 0;
     mutable bool worldValid_ = false;
     mutable bool inverseValid_ = false;
 };

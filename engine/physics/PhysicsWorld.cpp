@@ -40,6 +40,17 @@ uint64_t ChainVersion(const SceneObject* o, const SceneObject* stop) {
     return h;
 }
 
+// Whether the chain from `o` up to `stop` still has the fingerprint `version`. A world
+// cache of `o` that is still the one seen when it last matched proves it without the
+// walk; `revision` keeps that cache's name.
+bool ChainUnchanged(const SceneObject* o, const SceneObject* stop, uint64_t version, uint64_t& revision) {
+    const uint64_t now = o->transform().cacheRevision();
+    if (now != 0 && now == revision) return true;
+    if (ChainVersion(o, stop) != version) return false;
+    revision = now;
+    return true;
+}
+
 int Depth(const SceneObject* o) {
     int d = 0;
     for (o = o->parent(); o; o = o->parent()) ++d;
@@ -463,6 +474,7 @@ void PhysicsWorld::Rebuild(Rigidbody& rb) {
         rb.parts_.push_back(c);
         c->inShape_ = true;
         c->syncVersion_ = ChainVersion(&c->gameObject(), &rb.gameObject());
+        c->syncRevision_ = 0;
     }
     rb.layerBits_ = layers;
 
@@ -513,6 +525,7 @@ void PhysicsWorld::Rebuild(Rigidbody& rb) {
     AddToWorld(rb);
     rb.body_->activate(true);
     rb.syncVersion_ = ChainVersion(&rb.gameObject(), nullptr);
+    rb.syncRevision_ = 0;
     for (CharacterJoint* j : rb.joints_) MarkDirty(*j);
 }
 
@@ -535,6 +548,7 @@ void PhysicsWorld::RebuildStandalone(Collider& c) {
     o.setInterpolationWorldTransform(o.getWorldTransform());
     AddToWorld(c);
     c.syncVersion_ = ChainVersion(&c.gameObject(), nullptr);
+    c.syncRevision_ = 0;
 }
 
 void PhysicsWorld::Rebuild(CharacterJoint& j) {
@@ -596,7 +610,7 @@ void PhysicsWorld::AddToWorld(Rigidbody& rb) {
     if (rb.inWorld_) return;
     const int group = rb.isKinematic_ ? btBroadphaseProxy::KinematicFilter : btBroadphaseProxy::DefaultFilter;
     world_->addRigidBody(rb.body_.get(), group, btBroadphaseProxy::AllFilter);
-    if (rb.isKinematic_) rb.body_->forceActivationState(DISABLE_DEACTIVATION);
+    if (rb.isKinematic_) rb.body_->activate(true);
     rb.inWorld_ = true;
     rb.wasActive_ = true;
 }
@@ -728,7 +742,7 @@ bool PhysicsWorld::PushBody(Rigidbody& rb) {
             }
             if (!wanted) continue;
             // Colliders below the body that moved against it reshape it.
-            if (&c->gameObject() != &o && ChainVersion(&c->gameObject(), &o) != c->syncVersion_) {
+            if (&c->gameObject() != &o && !ChainUnchanged(&c->gameObject(), &o, c->syncVersion_, c->syncRevision_)) {
                 MarkDirty(rb);
                 return false;
             }
@@ -738,8 +752,7 @@ bool PhysicsWorld::PushBody(Rigidbody& rb) {
         layersChanged = layers != rb.layerBits_;
         rb.layerBits_ = layers;
     }
-    const uint64_t version = ChainVersion(&o, nullptr);
-    if (version != rb.syncVersion_) {
+    if (!ChainUnchanged(&o, nullptr, rb.syncVersion_, rb.syncRevision_)) {
         if (o.transform().lossyScale() != rb.scale_) {
             MarkDirty(rb);
             return false;
@@ -747,12 +760,11 @@ bool PhysicsWorld::PushBody(Rigidbody& rb) {
         const btTransform pose = BodyPose(rb);
         b.setWorldTransform(pose);
         // A kinematic body travels to its new pose within the step; a dynamic one is
-        // placed there.
-        if (!rb.isKinematic_) {
-            b.setInterpolationWorldTransform(pose);
-            b.activate(true);
-        }
-        rb.syncVersion_ = version;
+        // placed there. Either wakes up.
+        if (!rb.isKinematic_) b.setInterpolationWorldTransform(pose);
+        b.activate(true);
+        rb.syncVersion_ = ChainVersion(&o, nullptr);
+        rb.syncRevision_ = o.transform().cacheRevision();
     }
     ApplyPendingMoves(rb);
     if (layersChanged) Readd(rb);
@@ -770,10 +782,8 @@ void PhysicsWorld::ApplyPendingMoves(Rigidbody& rb) {
                                           : ToGlm(current.getOrigin()) - currentRotation * rb.centerOfMass_;
     const btTransform pose = Pose(p + q * rb.centerOfMass_, q);
     b.setWorldTransform(pose);
-    if (!rb.isKinematic_) {
-        b.setInterpolationWorldTransform(pose);
-        b.activate(true);
-    }
+    if (!rb.isKinematic_) b.setInterpolationWorldTransform(pose);
+    b.activate(true);
     rb.movedThisStep_ = true;
     rb.pendingPosition_.reset();
     rb.pendingRotation_.reset();
@@ -791,8 +801,8 @@ void PhysicsWorld::PushStandalone(Collider& c) {
         RemoveFromWorld(c);
         AddToWorld(c);
     }
+    if (ChainUnchanged(&c.gameObject(), nullptr, c.syncVersion_, c.syncRevision_)) return;
     const uint64_t version = ChainVersion(&c.gameObject(), nullptr);
-    if (version == c.syncVersion_) return;
     // Moved, or moved under another body (or out from under one).
     if (c.transform().lossyScale() != c.shapeScale_ || NearestBody(c) != c.attached_) {
         MarkDirty(c);
@@ -802,6 +812,7 @@ void PhysicsWorld::PushStandalone(Collider& c) {
     c.movedStep_ = steps_;
     world_->updateSingleAabb(c.object_.get());
     c.syncVersion_ = version;
+    c.syncRevision_ = c.transform().cacheRevision();
 }
 
 void PhysicsWorld::ProjectJoints() {
@@ -840,7 +851,7 @@ void PhysicsWorld::WriteBack() {
             write = write || active || rb->wasActive_;
             rb->wasActive_ = active;
             // A body below another keeps its own pose when the one above moves.
-            if (!write && rb->depth_ > 0) write = ChainVersion(&o, nullptr) != rb->syncVersion_;
+            if (!write && rb->depth_ > 0) write = !ChainUnchanged(&o, nullptr, rb->syncVersion_, rb->syncRevision_);
         }
         if (!write) continue;
         const btTransform& pose = b.getWorldTransform();
@@ -849,6 +860,7 @@ void PhysicsWorld::WriteBack() {
         if (rb->centerOfMass_ != Vector3(0.f)) p -= q * rb->centerOfMass_;
         o.transform().SetPositionAndRotation(p, q);
         rb->syncVersion_ = ChainVersion(&o, nullptr);
+        rb->syncRevision_ = 0;
     }
 }
 
