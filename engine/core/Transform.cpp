@@ -43,26 +43,34 @@ void Transform::UpdateWorld() const {
     worldValid_ = true;
 }
 
+// A write of the value already held is no change: no version bump, caches stay (an
+// animated limb at rest, a pinned object, keep their bodies asleep).
 void Transform::SetLocalPosition(const Vector3& p) {
+    if (p == localPosition_) return;
     localPosition_ = p;
     Touch();
 }
 
 void Transform::SetLocalRotation(const Quaternion& q) {
-    localRotation_ = glm::normalize(q);
+    const Quaternion n = glm::normalize(q);
     eulerHint_.reset();
+    if (n == localRotation_) return;
+    localRotation_ = n;
     Touch();
 }
 
 Vector3 Transform::localEulerAngles() const { return eulerHint_ ? *eulerHint_ : QuatToEuler(localRotation_); }
 
 void Transform::SetLocalEulerAngles(const Vector3& degrees) {
-    localRotation_ = EulerToQuat(degrees);
+    const Quaternion q = EulerToQuat(degrees);
     eulerHint_ = Wrap360(degrees);
+    if (q == localRotation_) return;
+    localRotation_ = q;
     Touch();
 }
 
 void Transform::SetLocalScale(const Vector3& s) {
+    if (s == localScale_) return;
     localScale_ = s;
     Touch();
 }
@@ -87,11 +95,7 @@ Vector3 Transform::position() const {
 }
 
 void Transform::SetPosition(const Vector3& pos) {
-    if (Transform* p = parent())
-        localPosition_ = p->InverseTransformPoint(pos);
-    else
-        localPosition_ = pos;
-    Touch();
+    SetLocalPosition(parent() ? parent()->InverseTransformPoint(pos) : pos);
 }
 
 Quaternion Transform::rotation() const {
@@ -100,12 +104,7 @@ Quaternion Transform::rotation() const {
 }
 
 void Transform::SetRotation(const Quaternion& q) {
-    if (Transform* p = parent())
-        localRotation_ = glm::normalize(glm::inverse(p->rotation()) * q);
-    else
-        localRotation_ = glm::normalize(q);
-    eulerHint_.reset();
-    Touch();
+    SetLocalRotation(parent() ? glm::inverse(parent()->rotation()) * q : q);
 }
 
 Vector3 Transform::eulerAngles() const {

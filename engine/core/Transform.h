@@ -67,7 +67,8 @@ public:
     Transform* GetChild(int index) const;
     Transform* Find(std::string_view path) const;
 
-    // Bumped on every local write; lets systems notice transforms that game code moved.
+    // Bumped on every local write that changes a value; lets systems notice transforms
+    // that game code moved.
     uint64_t version() const { return version_; }
     // Names the world cache now held (0: none). Two reads that see the same non-zero
     // value saw no write to this transform or any above it in between.

@@ -155,6 +155,26 @@ TEST_F(FrameCacheTest, WorldPlacementFollowsWritesAboveAndReparenting) {
     }
 }
 
+// An animated limb at rest is written its rest pose every frame: that must not count as
+// a move (it would keep its body awake and pushed to physics every step).
+TEST_F(FrameCacheTest, WritingTheValueAlreadyHeldIsNoChange) {
+    SceneObject* parent = SceneObject::Create("Parent");
+    parent->transform().SetPosition({1.f, 2.f, 3.f});
+    Transform& t = SceneObject::Create("Limb", parent)->transform();
+    t.SetLocalEulerAngles({10.f, 20.f, 30.f});
+    const uint64_t version = t.version();
+    const uint64_t cache = (void(t.position()), t.cacheRevision());
+    t.SetLocalRotation(t.localRotation());
+    t.SetLocalPosition(t.localPosition());
+    t.SetLocalScale(t.localScale());
+    t.SetPosition(t.position());
+    EXPECT_EQ(t.version(), version);
+    EXPECT_EQ(t.cacheRevision(), cache);
+    t.SetLocalPosition({0.f, 1.f, 0.f});
+    EXPECT_NE(t.version(), version);
+    ExpectNear(t.position(), {1.f, 3.f, 3.f});
+}
+
 TEST_F(FrameCacheTest, PhysicsWriteBackMovesWhatHangsBelowABody) {
     SceneObject* crate = SceneObject::Create("Crate");
     crate->transform().SetPosition({0.f, 5.f, 0.f});
