@@ -76,7 +76,8 @@ double ThreadCpuSeconds() {
 
 // ---------------------------------------------------------------------------------
 // Pair filter: the layer collision matrix, plus what never touches (two static or
-// kinematic bodies, two triggers, a body and its own trigger).
+// kinematic bodies, two triggers, a body and its own trigger, a trigger and the bodies
+// and colliders of its own object and the objects below it).
 
 struct PhysicsWorld::LayerFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {

@@ -41,7 +41,11 @@ class SceneObject;
 //     their poses to their transforms;
 //  4. contact calls: OnCollisionEnter / OnTriggerEnter, once for each pair of objects
 //     that began touching in this step, to every enabled component of each collider's
-//     object and of its body's object (when that is another object).
+//     object and of its body's object (when that is another object) whose class
+//     overrides one of the two. A trigger never reports what hangs below its own object.
+//
+// Kinematic bodies left alone for two seconds fall asleep like dynamic ones; moving
+// one (its transform, or MovePosition) wakes it, and it wakes what it touches.
 //
 // Contact calls may change bodies and destroy anything: every contact of the step is
 // gathered before the first call, and a call is skipped when either collider, or the
