@@ -1,9 +1,15 @@
-// The whole game at work: the built-in player plays level 8 (five islands, fifteen
-// waves, the busiest of the shipped levels) headless from the start scene until the
-// level ends. Reported: game seconds simulated per wall second, and the peak resident
-// memory of the process.
+// The whole game at work: the built-in player plays headless from the start scene.
+//  - AutoplayLevel8: level 8 (five islands, fifteen waves, the busiest of the shipped
+//    levels) until it ends.
+//  - AutoplayEightLevels: levels 1 to 8 in a row, as `skybeam --autoplay --levels 8`.
+// Times are CPU times of this process (the machine is shared, wall time is noise).
+// Reported: game seconds simulated per CPU second (real-time factor), the CPU seconds
+// of the run, the engine's share of the frame (the CPU time outside Bullet's own step:
+// scene, components, game code, the engine's physics bookkeeping), and the peak
+// resident memory of the process.
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -11,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/flow/GameManager.h"
@@ -32,45 +39,62 @@ double PeakMiB() {
     return 0.0;
 }
 
-void BM_AutoplayLevel8(benchmark::State& state) {
-    double gameSeconds = 0, frames = 0, finished = 0;
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// Plays from `firstLevel` until `levels` levels have ended (finished or failed).
+void Autoplay(benchmark::State& state, int firstLevel, int levels) {
+    double gameSeconds = 0, cpuSeconds = 0, bulletSeconds = 0, frames = 0, finished = 0, ended = 0;
     for (auto _ : state) {
-        state.PauseTiming();
         engine::Log::Clear();
         engine::WorldOptions o;
         o.echoLog = false;
         auto world = std::make_unique<engine::World>(o);
         engine::PlayerPrefs::Current()->SetInt("Version", 2);
-        engine::PlayerPrefs::Current()->SetInt("level", 8);
+        engine::PlayerPrefs::Current()->SetInt("level", firstLevel);
         world->SetInputSource(std::make_unique<game::AutoPlayer>());
-        bool ended = false;
-        game::GameManager::LevelFinished.Add(engine::HandlerId{&ended, {}}, [&] {
-            ended = true;
+        int endedHere = 0;
+        game::GameManager::LevelFinished.Add(engine::HandlerId{&endedHere, {}}, [&] {
+            ++endedHere;
             finished += 1;
         });
-        game::GameManager::LevelFailed.Add(engine::HandlerId{&ended, {}}, [&] { ended = true; });
+        game::GameManager::LevelFailed.Add(engine::HandlerId{&endedHere, {}}, [&] { ++endedHere; });
         world->LoadSceneNow("StartScene");
-        state.ResumeTiming();
+        const auto* physics = world->GetSystem<engine::PhysicsWorld>();
 
         const float start = engine::Time::time();
         const long first = engine::Time::frameCount();
-        // Ten minutes of game time at most: far more than the level takes.
-        for (int f = 0; f < 60 * 600 && !ended; ++f) world->RunFrame();
+        const double cpu0 = CpuSeconds();
+        const double bullet0 = physics->bulletCpuSeconds();
+        // Ten minutes of game time per level at most: far more than any level takes.
+        for (int f = 0; f < 60 * 600 * levels && endedHere < levels; ++f) world->RunFrame();
+        cpuSeconds += CpuSeconds() - cpu0;
+        bulletSeconds += physics->bulletCpuSeconds() - bullet0;
         gameSeconds += engine::Time::time() - start;
         frames += static_cast<double>(engine::Time::frameCount() - first);
+        ended += endedHere;
+        state.SetIterationTime(CpuSeconds() - cpu0);
 
-        state.PauseTiming();
         world->Shutdown();
         world.reset();
-        state.ResumeTiming();
     }
-    // Divided by the measured wall time: game seconds per wall second.
-    state.counters["game_s_per_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
-    state.counters["frames_per_s"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+    state.counters["game_s_per_cpu_s"] = gameSeconds / cpuSeconds;
+    state.counters["cpu_s"] = benchmark::Counter(cpuSeconds, benchmark::Counter::kAvgIterations);
+    state.counters["engine_share"] = (cpuSeconds - bulletSeconds) / cpuSeconds;
+    state.counters["frames_per_cpu_s"] = frames / cpuSeconds;
     state.counters["game_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kAvgIterations);
+    state.counters["levels_ended"] = benchmark::Counter(ended, benchmark::Counter::kAvgIterations);
     state.counters["finished"] = benchmark::Counter(finished, benchmark::Counter::kAvgIterations);
     state.counters["peak_MiB"] = PeakMiB();
 }
-BENCHMARK(BM_AutoplayLevel8)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+void BM_AutoplayLevel8(benchmark::State& state) { Autoplay(state, 8, 1); }
+BENCHMARK(BM_AutoplayLevel8)->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime();
+
+void BM_AutoplayEightLevels(benchmark::State& state) { Autoplay(state, 1, 8); }
+BENCHMARK(BM_AutoplayEightLevels)->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime();
 
 } // namespace

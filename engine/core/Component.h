@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,16 @@ struct Collision;
 //   Awake (a duplicate singleton): the caller must then not touch the component again.
 class Component : public Object {
 public:
+    // The per-frame hooks a class overrides; the world visits a component only for
+    // those (a class the registry does not know is visited for all of them).
+    enum Hook : uint8_t {
+        kUpdateHook = 1,
+        kLateUpdateHook = 2,
+        kFixedUpdateHook = 4,
+        kContactHooks = 8,  // OnCollisionEnter or OnTriggerEnter
+        kAllHooks = 15,
+    };
+
     Component() = default;
     ~Component() override = default;
 
@@ -37,6 +48,7 @@ public:
     bool enabled() const { return enabled_; }
     void SetEnabled(bool e) { enabled_ = e; }
     bool isActiveAndEnabled() const { return enabled_ && object_->activeInHierarchy(); }
+    uint8_t hooks() const { return hooks_; }
     // Registered class name ("GameManager").
     std::string_view TypeName() const;
 
@@ -81,7 +93,7 @@ private:
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
-    const struct ComponentType* type_ = nullptr;
+    uint8_t hooks_ = kAllHooks;
 };
 
 } // namespace engine

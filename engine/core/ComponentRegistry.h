@@ -27,6 +27,7 @@ struct ComponentType {
     void (*readFields)(Component*, FieldReader&) = nullptr;
     void (*writeFields)(Component*, FieldWriter&) = nullptr;
     std::unordered_map<std::string, Operation> operations;
+    uint8_t hooks = Component::kAllHooks;  // the per-frame hooks the class overrides
 
     const ComponentType* Base() const;
     // This class and its registered bases, most basic first.
@@ -72,6 +73,27 @@ concept HasOwnFields = requires { &T::template Fields<V>; } &&
 template <class T>
 concept HasOperations = requires(OperationTable<T>& t) { T::Operations(t); };
 
+// A hook is inherited untouched when naming it through T still names Component's own.
+// An override the registry cannot see (not public) counts as overridden.
+template <class T>
+constexpr uint8_t OverriddenHooks() {
+    uint8_t hooks = 0;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::Update), void (Component::*)()>; })
+        hooks |= Component::kUpdateHook;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>; })
+        hooks |= Component::kLateUpdateHook;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>; })
+        hooks |= Component::kFixedUpdateHook;
+    if constexpr (!requires {
+                      requires std::is_same_v<decltype(&T::OnCollisionEnter), void (Component::*)(const Collision&)>;
+                  } ||
+                  !requires {
+                      requires std::is_same_v<decltype(&T::OnTriggerEnter), void (Component::*)(Collider&)>;
+                  })
+        hooks |= Component::kContactHooks;
+    return hooks;
+}
+
 template <class T, class Base, bool Abstract>
 struct ComponentRegistration {
     explicit ComponentRegistration(const char* name) {
@@ -79,6 +101,7 @@ struct ComponentRegistration {
         t.name = name;
         t.type = typeid(T);
         t.base = typeid(Base);
+        t.hooks = OverriddenHooks<T>();
         if constexpr (!Abstract) t.create = [] { return std::unique_ptr<Component>(new T()); };
         if constexpr (HasOwnFields<T, FieldReader>)
             t.readFields = [](Component* c, FieldReader& r) { static_cast<T*>(c)->T::Fields(r); };

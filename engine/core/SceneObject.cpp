@@ -32,10 +32,21 @@ void SceneObject::SetLayer(int layer) {
     if (layer >= 0 && layer < 32) layer_ = layer;
 }
 
-bool SceneObject::activeInHierarchy() const {
-    for (const SceneObject* o = this; o; o = o->parent_)
-        if (!o->active_) return false;
-    return true;
+void SceneObject::UpdateActiveInHierarchy() const {
+    activeInHierarchy_ = active_ && (!parent_ || parent_->activeInHierarchy());
+    activeKnown_ = true;
+}
+
+void SceneObject::ForgetActivity() {
+    if (!activeKnown_) return;
+    activeKnown_ = false;
+    for (SceneObject* c : children_) c->ForgetActivity();
+}
+
+void SceneObject::SetActive(bool active) {
+    if (active == active_) return;
+    active_ = active;
+    ForgetActivity();
 }
 
 void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
@@ -55,6 +66,8 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     } else {
         w->AttachRoot(this, scene);
     }
+    ForgetActivity();
+    transform_.InvalidateWorld();
     if (worldPositionStays) {
         transform_.SetPosition(pos);
         transform_.SetRotation(rot);

@@ -35,8 +35,12 @@ public:
 
     // Activity
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
-    void SetActive(bool active) { active_ = active; }
+    // Cached; SetActive and re-parenting clear the caches of the subtree below.
+    bool activeInHierarchy() const {
+        if (!activeKnown_) UpdateActiveInHierarchy();
+        return activeInHierarchy_;
+    }
+    void SetActive(bool active);
 
     // Hierarchy
     Transform& transform() { return transform_; }
@@ -102,11 +106,17 @@ private:
     explicit SceneObject(std::string name);
     static bool IsGone(const Component* c);
     void RemoveComponent(Component* c);
+    void UpdateActiveInHierarchy() const;
+    // A known activity implies known activity all the way up, so clearing stops at the
+    // first object already cleared.
+    void ForgetActivity();
 
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool active_ = true;
+    mutable bool activeKnown_ = false;
+    mutable bool activeInHierarchy_ = true;
     Transform transform_;
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;

@@ -17,40 +17,77 @@ float Wrap360(float a) {
 Vector3 Wrap360(const Vector3& v) { return {Wrap360(v.x), Wrap360(v.y), Wrap360(v.z)}; }
 } // namespace
 
-void Transform::Touch() { ++version_; }
+void Transform::Touch() {
+    ++version_;
+    InvalidateWorld();
+}
 
+void Transform::InvalidateWorld() {
+    if (!worldValid_) return;
+    worldValid_ = false;
+    inverseValid_ = false;
+    for (SceneObject* c : owner_->children()) c->transform().InvalidateWorld();
+}
+
+void Transform::UpdateWorld() const {
+    const Matrix4 local = glm::translate(Matrix4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
+                          glm::scale(Matrix4(1.f), localScale_);
+    if (const Transform* p = parent()) {
+        world_ = p->localToWorldMatrix() * local;
+        worldRotation_ = glm::normalize(p->rotation() * localRotation_);
+    } else {
+        world_ = local;
+        worldRotation_ = localRotation_;
+    }
+    ++worldRevision_;
+    worldValid_ = true;
+}
+
+// A write of the value already held is no change: no version bump, caches stay (an
+// animated limb at rest, a pinned object, keep their bodies asleep).
 void Transform::SetLocalPosition(const Vector3& p) {
+    if (p == localPosition_) return;
     localPosition_ = p;
     Touch();
 }
 
 void Transform::SetLocalRotation(const Quaternion& q) {
-    localRotation_ = glm::normalize(q);
+    const Quaternion n = glm::normalize(q);
     eulerHint_.reset();
+    if (n == localRotation_) return;
+    localRotation_ = n;
     Touch();
 }
 
 Vector3 Transform::localEulerAngles() const { return eulerHint_ ? *eulerHint_ : QuatToEuler(localRotation_); }
 
 void Transform::SetLocalEulerAngles(const Vector3& degrees) {
-    localRotation_ = EulerToQuat(degrees);
+    const Quaternion q = EulerToQuat(degrees);
     eulerHint_ = Wrap360(degrees);
+    if (q == localRotation_) return;
+    localRotation_ = q;
     Touch();
 }
 
 void Transform::SetLocalScale(const Vector3& s) {
+    if (s == localScale_) return;
     localScale_ = s;
     Touch();
 }
 
-Matrix4 Transform::localToWorldMatrix() const {
-    Matrix4 local = glm::translate(Matrix4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
-                    glm::scale(Matrix4(1.f), localScale_);
-    if (Transform* p = parent()) return p->localToWorldMatrix() * local;
-    return local;
+const Matrix4& Transform::localToWorldMatrix() const {
+    if (!worldValid_) UpdateWorld();
+    return world_;
 }
 
-Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+const Matrix4& Transform::worldToLocalMatrix() const {
+    if (!worldValid_) UpdateWorld();
+    if (!inverseValid_) {
+        worldInverse_ = glm::inverse(world_);
+        inverseValid_ = true;
+    }
+    return worldInverse_;
+}
 
 Vector3 Transform::position() const {
     if (Transform* p = parent()) return p->TransformPoint(localPosition_);
@@ -58,25 +95,16 @@ Vector3 Transform::position() const {
 }
 
 void Transform::SetPosition(const Vector3& pos) {
-    if (Transform* p = parent())
-        localPosition_ = p->InverseTransformPoint(pos);
-    else
-        localPosition_ = pos;
-    Touch();
+    SetLocalPosition(parent() ? parent()->InverseTransformPoint(pos) : pos);
 }
 
 Quaternion Transform::rotation() const {
-    if (Transform* p = parent()) return glm::normalize(p->rotation() * localRotation_);
-    return localRotation_;
+    if (!worldValid_) UpdateWorld();
+    return worldRotation_;
 }
 
 void Transform::SetRotation(const Quaternion& q) {
-    if (Transform* p = parent())
-        localRotation_ = glm::normalize(glm::inverse(p->rotation()) * q);
-    else
-        localRotation_ = glm::normalize(q);
-    eulerHint_.reset();
-    Touch();
+    SetLocalRotation(parent() ? glm::inverse(parent()->rotation()) * q : q);
 }
 
 Vector3 Transform::eulerAngles() const {

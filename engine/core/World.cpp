@@ -113,17 +113,11 @@ void World::RunFrame(float unscaledDt) {
     if (input_) Input::BeginFrame(*input_);
     RunFixedSteps();
     RunStarts();
-    for (size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && !c->destroying_ && c->isActiveAndEnabled()) c->Update();
-    }
+    RunHook(updates_, &Component::Update);
     RunInvokes();
     RunRoutines();
     tweens_->Update(Time::deltaTime(), Time::unscaledDeltaTime());
-    for (size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && !c->destroying_ && c->isActiveAndEnabled()) c->LateUpdate();
-    }
+    RunHook(lateUpdates_, &Component::LateUpdate);
     ProcessDestroys();
     ProcessSceneLoad();
     for (auto& s : systems_) s->EndFrame();
@@ -144,12 +138,17 @@ void World::RunFixedSteps() {
         }
         fixedAccumulator_ -= step;
         Time::BeginFixedStep();
-        for (size_t i = 0, n = components_.size(); i < n; ++i) {
-            Component* c = components_[i];
-            if (c && c->started_ && !c->destroying_ && c->isActiveAndEnabled()) c->FixedUpdate();
-        }
+        RunHook(fixedUpdates_, &Component::FixedUpdate);
         for (auto& s : systems_) s->FixedStep(step);
         Time::EndFixedStep();
+    }
+}
+
+void World::RunHook(const std::vector<Component*>& list, void (Component::*hook)()) {
+    // Indexed: a hook may add components (they join the list's end, for the next pass).
+    for (size_t i = 0, n = list.size(); i < n; ++i) {
+        Component* c = list[i];
+        if (c && c->started_ && !c->destroying_ && c->isActiveAndEnabled()) (c->*hook)();
     }
 }
 
@@ -170,13 +169,16 @@ void World::RunStarts() {
 }
 
 void World::RegisterComponent(Component* c) {
-    components_.push_back(c);
+    const ComponentType* type = ComponentRegistry::Get().Of(*c);
+    c->hooks_ = type ? type->hooks : uint8_t{Component::kAllHooks};
+    if (c->hooks_ & Component::kUpdateHook) updates_.push_back(c);
+    if (c->hooks_ & Component::kLateUpdateHook) lateUpdates_.push_back(c);
+    if (c->hooks_ & Component::kFixedUpdateHook) fixedUpdates_.push_back(c);
     pendingStart_.push_back(c);
 }
 
 void World::CompactComponents() {
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
-    pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), nullptr), pendingStart_.end());
+    for (auto* list : {&updates_, &lateUpdates_, &fixedUpdates_, &pendingStart_}) std::erase(*list, nullptr);
     compactNeeded_ = false;
 }
 
@@ -410,25 +412,34 @@ void World::DestroyBatch(std::vector<Object*> batch) {
         CancelInvoke(c, nullptr);
         if (c->awoken_) c->OnDestroy();
     }
-    for (Component* c : comps) {
-        c->MarkDead();
-        for (auto& slot : components_)
-            if (slot == c) slot = nullptr;
-        for (auto& slot : pendingStart_)
-            if (slot == c) slot = nullptr;
-        compactNeeded_ = true;
-    }
-    // Free components of surviving objects; those of dying objects go with them.
-    std::unordered_set<const SceneObject*> dyingObjects(objects.begin(), objects.end());
-    for (Component* c : comps)
-        if (!dyingObjects.count(c->object_)) c->object_->RemoveComponent(c);
-    // Detach the tops of dying subtrees, then free every dying object.
-    for (SceneObject* o : objects)
-        if (!o->parent_ || !dyingObjects.count(o->parent_)) Detach(o);
+    for (Component* c : comps) c->MarkDead();
     for (SceneObject* o : objects) {
         o->MarkDead();
         for (auto& c : o->components_) c->MarkDead();
     }
+    // One pass per list for the whole batch, before anything is freed. The dead ones
+    // still listed are this batch's: earlier batches cleared theirs, and outer batches
+    // still under way mark theirs dead only after their hooks.
+    for (auto* list : {&updates_, &lateUpdates_, &fixedUpdates_, &pendingStart_})
+        for (Component*& slot : *list)
+            if (slot && !slot->IsAlive()) slot = nullptr;
+    compactNeeded_ = true;
+    // Free components of surviving objects; those of dying objects go with them.
+    std::unordered_set<const SceneObject*> dyingObjects(objects.begin(), objects.end());
+    for (Component* c : comps)
+        if (!dyingObjects.count(c->object_)) c->object_->RemoveComponent(c);
+    // Detach the tops of dying subtrees (roots in one pass per scene: a level unload
+    // ends hundreds of them), then free every dying object.
+    bool rootsDie = false;
+    for (SceneObject* o : objects) {
+        if (!o->parent_)
+            rootsDie = true;
+        else if (!dyingObjects.count(o->parent_))
+            Detach(o);
+    }
+    if (rootsDie)
+        for (auto& [scene, roots] : roots_)
+            std::erase_if(roots, [&](SceneObject* r) { return dyingObjects.count(r) > 0; });
     for (Component* c : comps) seen.erase(c);
     for (SceneObject* o : objects) {
         seen.erase(o);

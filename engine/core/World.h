@@ -130,6 +130,9 @@ private:
 
     void RegisterComponent(Component* c);
     void RunFixedSteps();
+    // Calls `hook` on every started, live, active and enabled component of `list` that
+    // was there when the pass began.
+    static void RunHook(const std::vector<Component*>& list, void (Component::*hook)());
     void RunStarts();
     void RunInvokes();
     void RunRoutines();
@@ -145,7 +148,11 @@ private:
     WorldOptions options_;
     std::unordered_map<const SceneObject*, std::unique_ptr<SceneObject>> objects_;
     std::map<int, std::vector<SceneObject*>> roots_;  // by scene handle; 0 = kept across loads
-    std::vector<Component*> components_;              // creation order; null once destroyed
+    // Dispatch lists, one per per-frame hook: the components whose class overrides it,
+    // in creation order; null once destroyed.
+    std::vector<Component*> updates_;
+    std::vector<Component*> lateUpdates_;
+    std::vector<Component*> fixedUpdates_;
     std::vector<Component*> pendingStart_;
     std::vector<Object*> pendingDestroy_;
     std::unordered_set<const Object*> dying_;  // members of the destruction batches under way

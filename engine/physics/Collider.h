@@ -81,6 +81,8 @@ private:
     Rigidbody* attached_ = nullptr;              // body it belongs to (a trigger's too)
     Vector3 shapeScale_{0.f};
     uint64_t syncVersion_ = 0;
+    uint64_t syncRevision_ = 0;  // the world cache that matched syncVersion_ (0: none)
+    long movedStep_ = -1;  // the physics step that last placed the standalone object
     int id_ = 0;
     int layer_ = 0;
     bool listed_ = false;  // in PhysicsWorld's list of static colliders and triggers

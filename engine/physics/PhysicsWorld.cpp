@@ -6,6 +6,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <ctime>
 #include <limits>
 
 #include "engine/core/ProjectSettings.h"
@@ -39,6 +40,17 @@ uint64_t ChainVersion(const SceneObject* o, const SceneObject* stop) {
     return h;
 }
 
+// Whether the chain from `o` up to `stop` still has the fingerprint `version`. A world
+// cache of `o` that is still the one seen when it last matched proves it without the
+// walk; `revision` keeps that cache's name.
+bool ChainUnchanged(const SceneObject* o, const SceneObject* stop, uint64_t version, uint64_t& revision) {
+    const uint64_t now = o->transform().cacheRevision();
+    if (now != 0 && now == revision) return true;
+    if (ChainVersion(o, stop) != version) return false;
+    revision = now;
+    return true;
+}
+
 int Depth(const SceneObject* o) {
     int d = 0;
     for (o = o->parent(); o; o = o->parent()) ++d;
@@ -54,11 +66,18 @@ bool IsIdentity(const btQuaternion& q) { return std::abs(std::abs(q.w()) - 1.f) 
 
 bool Live(const Object* o) { return o && o->IsAlive() && !o->IsDestroying(); }
 
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------
 // Pair filter: the layer collision matrix, plus what never touches (two static or
-// kinematic bodies, two triggers, a body and its own trigger).
+// kinematic bodies, two triggers, a body and its own trigger, a trigger and the bodies
+// and colliders of its own object and the objects below it).
 
 struct PhysicsWorld::LayerFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
@@ -70,13 +89,20 @@ struct PhysicsWorld::LayerFilter : btOverlapFilterCallback {
 PhysicsWorld::Side PhysicsWorld::SideOf(const btCollisionObject* o) {
     if (o->getUserIndex() == kBodyKind) {
         const auto* rb = static_cast<const Rigidbody*>(o->getUserPointer());
-        return {rb->layerBits_, rb, false, !rb->isKinematic_};
+        return {rb->layerBits_, rb, &rb->gameObject(), false, !rb->isKinematic_};
     }
     if (o->getUserIndex() == kColliderKind) {
         const auto* c = static_cast<const Collider*>(o->getUserPointer());
-        return {1u << c->layer_, c->attached_, c->isTrigger_, false};
+        return {1u << c->layer_, c->attached_, &c->gameObject(), c->isTrigger_, false};
     }
     return {};
+}
+
+// Whether `o` is `top` or lies below it.
+static bool InHierarchy(const SceneObject* o, const SceneObject* top) {
+    for (; o; o = o->parent())
+        if (o == top) return true;
+    return false;
 }
 
 bool PhysicsWorld::PairAllowed(const btCollisionObject* a, const btCollisionObject* b) {
@@ -85,6 +111,12 @@ bool PhysicsWorld::PairAllowed(const btCollisionObject* a, const btCollisionObje
     if (sa.trigger || sb.trigger) {
         if (sa.trigger && sb.trigger) return false;
         if (!sa.body && !sb.body) return false;
+        // A trigger never reports what hangs below its own object (a character's
+        // trigger and its own limbs): those move with it, and testing them every step
+        // is the dearest narrow phase a level has.
+        const Side& trigger = sa.trigger ? sa : sb;
+        const Side& other = sa.trigger ? sb : sa;
+        if (other.object && InHierarchy(other.object, trigger.object)) return false;
     } else if (!sa.dynamic && !sb.dynamic) {
         return false;
     }
@@ -92,6 +124,27 @@ bool PhysicsWorld::PairAllowed(const btCollisionObject* a, const btCollisionObje
     uint32_t reach = 0;
     for (uint32_t bits = sa.layers; bits; bits &= bits - 1) reach |= masks[static_cast<size_t>(__builtin_ctz(bits))];
     return (reach & sb.layers) != 0;
+}
+
+bool PhysicsWorld::PlacedAndResting(const btCollisionObject* o) {
+    if (o->getUserIndex() == kBodyKind) {
+        const auto* rb = static_cast<const Rigidbody*>(o->getUserPointer());
+        // Bullet gives a kinematic body the velocity of its move into this step.
+        return rb->isKinematic_ && rb->body_->getLinearVelocity().isZero() && rb->body_->getAngularVelocity().isZero();
+    }
+    if (o->getUserIndex() == kColliderKind) {
+        const auto* c = static_cast<const Collider*>(o->getUserPointer());
+        return c->physics_ && c->movedStep_ != c->physics_->steps_;
+    }
+    return false;
+}
+
+void PhysicsWorld::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                const btDispatcherInfo& info) {
+    const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (pair.m_algorithm && PlacedAndResting(a) && PlacedAndResting(b)) return;
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
 // Children of compounds carry their own layers.
@@ -114,6 +167,7 @@ PhysicsWorld::PhysicsWorld() {
                                                        config_.get());
     filter_ = std::make_unique<LayerFilter>();
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
+    dispatcher_->setNearCallback(&PhysicsWorld::NearCallback);
     gravity_ = ProjectSettings::Get().gravity;
     world_->setGravity(ToBt(gravity_));
     gCompoundChildShapePairCallback = &PhysicsWorld::ShapesCollide;
@@ -421,6 +475,7 @@ void PhysicsWorld::Rebuild(Rigidbody& rb) {
         rb.parts_.push_back(c);
         c->inShape_ = true;
         c->syncVersion_ = ChainVersion(&c->gameObject(), &rb.gameObject());
+        c->syncRevision_ = 0;
     }
     rb.layerBits_ = layers;
 
@@ -471,6 +526,7 @@ void PhysicsWorld::Rebuild(Rigidbody& rb) {
     AddToWorld(rb);
     rb.body_->activate(true);
     rb.syncVersion_ = ChainVersion(&rb.gameObject(), nullptr);
+    rb.syncRevision_ = 0;
     for (CharacterJoint* j : rb.joints_) MarkDirty(*j);
 }
 
@@ -493,6 +549,7 @@ void PhysicsWorld::RebuildStandalone(Collider& c) {
     o.setInterpolationWorldTransform(o.getWorldTransform());
     AddToWorld(c);
     c.syncVersion_ = ChainVersion(&c.gameObject(), nullptr);
+    c.syncRevision_ = 0;
 }
 
 void PhysicsWorld::Rebuild(CharacterJoint& j) {
@@ -554,7 +611,7 @@ void PhysicsWorld::AddToWorld(Rigidbody& rb) {
     if (rb.inWorld_) return;
     const int group = rb.isKinematic_ ? btBroadphaseProxy::KinematicFilter : btBroadphaseProxy::DefaultFilter;
     world_->addRigidBody(rb.body_.get(), group, btBroadphaseProxy::AllFilter);
-    if (rb.isKinematic_) rb.body_->forceActivationState(DISABLE_DEACTIVATION);
+    if (rb.isKinematic_) rb.body_->activate(true);
     rb.inWorld_ = true;
     rb.wasActive_ = true;
 }
@@ -640,7 +697,9 @@ void PhysicsWorld::FixedStep(float dt) {
         }
     }
     deferredMoves_.clear();
+    const double before = ThreadCpuSeconds();
     world_->stepSimulation(dt, 0, dt);
+    bulletCpuSeconds_ += ThreadCpuSeconds() - before;
     ProjectJoints();
     WriteBack();
     GatherContacts();
@@ -684,7 +743,7 @@ bool PhysicsWorld::PushBody(Rigidbody& rb) {
             }
             if (!wanted) continue;
             // Colliders below the body that moved against it reshape it.
-            if (&c->gameObject() != &o && ChainVersion(&c->gameObject(), &o) != c->syncVersion_) {
+            if (&c->gameObject() != &o && !ChainUnchanged(&c->gameObject(), &o, c->syncVersion_, c->syncRevision_)) {
                 MarkDirty(rb);
                 return false;
             }
@@ -694,8 +753,7 @@ bool PhysicsWorld::PushBody(Rigidbody& rb) {
         layersChanged = layers != rb.layerBits_;
         rb.layerBits_ = layers;
     }
-    const uint64_t version = ChainVersion(&o, nullptr);
-    if (version != rb.syncVersion_) {
+    if (!ChainUnchanged(&o, nullptr, rb.syncVersion_, rb.syncRevision_)) {
         if (o.transform().lossyScale() != rb.scale_) {
             MarkDirty(rb);
             return false;
@@ -703,12 +761,11 @@ bool PhysicsWorld::PushBody(Rigidbody& rb) {
         const btTransform pose = BodyPose(rb);
         b.setWorldTransform(pose);
         // A kinematic body travels to its new pose within the step; a dynamic one is
-        // placed there.
-        if (!rb.isKinematic_) {
-            b.setInterpolationWorldTransform(pose);
-            b.activate(true);
-        }
-        rb.syncVersion_ = version;
+        // placed there. Either wakes up.
+        if (!rb.isKinematic_) b.setInterpolationWorldTransform(pose);
+        b.activate(true);
+        rb.syncVersion_ = ChainVersion(&o, nullptr);
+        rb.syncRevision_ = o.transform().cacheRevision();
     }
     ApplyPendingMoves(rb);
     if (layersChanged) Readd(rb);
@@ -726,10 +783,8 @@ void PhysicsWorld::ApplyPendingMoves(Rigidbody& rb) {
                                           : ToGlm(current.getOrigin()) - currentRotation * rb.centerOfMass_;
     const btTransform pose = Pose(p + q * rb.centerOfMass_, q);
     b.setWorldTransform(pose);
-    if (!rb.isKinematic_) {
-        b.setInterpolationWorldTransform(pose);
-        b.activate(true);
-    }
+    if (!rb.isKinematic_) b.setInterpolationWorldTransform(pose);
+    b.activate(true);
     rb.movedThisStep_ = true;
     rb.pendingPosition_.reset();
     rb.pendingRotation_.reset();
@@ -747,16 +802,18 @@ void PhysicsWorld::PushStandalone(Collider& c) {
         RemoveFromWorld(c);
         AddToWorld(c);
     }
+    if (ChainUnchanged(&c.gameObject(), nullptr, c.syncVersion_, c.syncRevision_)) return;
     const uint64_t version = ChainVersion(&c.gameObject(), nullptr);
-    if (version == c.syncVersion_) return;
     // Moved, or moved under another body (or out from under one).
     if (c.transform().lossyScale() != c.shapeScale_ || NearestBody(c) != c.attached_) {
         MarkDirty(c);
         return;
     }
     c.object_->setWorldTransform(ColliderPose(c));
+    c.movedStep_ = steps_;
     world_->updateSingleAabb(c.object_.get());
     c.syncVersion_ = version;
+    c.syncRevision_ = c.transform().cacheRevision();
 }
 
 void PhysicsWorld::ProjectJoints() {
@@ -795,7 +852,7 @@ void PhysicsWorld::WriteBack() {
             write = write || active || rb->wasActive_;
             rb->wasActive_ = active;
             // A body below another keeps its own pose when the one above moves.
-            if (!write && rb->depth_ > 0) write = ChainVersion(&o, nullptr) != rb->syncVersion_;
+            if (!write && rb->depth_ > 0) write = !ChainUnchanged(&o, nullptr, rb->syncVersion_, rb->syncRevision_);
         }
         if (!write) continue;
         const btTransform& pose = b.getWorldTransform();
@@ -804,6 +861,7 @@ void PhysicsWorld::WriteBack() {
         if (rb->centerOfMass_ != Vector3(0.f)) p -= q * rb->centerOfMass_;
         o.transform().SetPositionAndRotation(p, q);
         rb->syncVersion_ = ChainVersion(&o, nullptr);
+        rb->syncRevision_ = 0;
     }
 }
 
@@ -906,9 +964,14 @@ void PhysicsWorld::Send(const PendingContact& pc, int side) {
     Collider* self = pc.collider[side].get();
     Collider* other = pc.collider[1 - side].get();
     receivers_.clear();
-    for (const auto& comp : self->gameObject().components()) receivers_.emplace_back(comp.get());
+    auto listen = [&](const SceneObject& o) {
+        for (const auto& comp : o.components())
+            if (comp->hooks() & Component::kContactHooks) receivers_.emplace_back(comp.get());
+    };
+    listen(self->gameObject());
     if (Rigidbody* body = pc.body[side].get(); body && &body->gameObject() != &self->gameObject())
-        for (const auto& comp : body->gameObject().components()) receivers_.emplace_back(comp.get());
+        listen(body->gameObject());
+    if (receivers_.empty()) return;
 
     Collision collision;
     if (!pc.trigger) {

@@ -9,6 +9,8 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/ContactTracker.h"
 
+struct btBroadphasePair;
+struct btDispatcherInfo;
 class btBroadphaseInterface;
 class btCollisionConfiguration;
 class btCollisionDispatcher;
@@ -25,6 +27,7 @@ class CharacterJoint;
 class Collider;
 class Component;
 class Rigidbody;
+class SceneObject;
 
 // The simulation: owns the Bullet world and keeps it in step with the components.
 //
@@ -38,7 +41,11 @@ class Rigidbody;
 //     their poses to their transforms;
 //  4. contact calls: OnCollisionEnter / OnTriggerEnter, once for each pair of objects
 //     that began touching in this step, to every enabled component of each collider's
-//     object and of its body's object (when that is another object).
+//     object and of its body's object (when that is another object) whose class
+//     overrides one of the two. A trigger never reports what hangs below its own object.
+//
+// Kinematic bodies left alone for two seconds fall asleep like dynamic ones; moving
+// one (its transform, or MovePosition) wakes it, and it wakes what it touches.
 //
 // Contact calls may change bodies and destroy anything: every contact of the step is
 // gathered before the first call, and a call is skipped when either collider, or the
@@ -58,6 +65,9 @@ public:
     void FixedStep(float dt) override;
     void Shutdown() override;
     long stepCount() const { return steps_; }
+    // CPU seconds this thread spent inside Bullet's own step so far (for benchmarks:
+    // the rest of a frame is the engine's and the game's).
+    double bulletCpuSeconds() const { return bulletCpuSeconds_; }
 
     // Settings
     Vector3 gravity() const { return gravity_; }
@@ -85,6 +95,7 @@ private:
     struct Side {
         uint32_t layers = 0;
         const Rigidbody* body = nullptr;
+        const SceneObject* object = nullptr;  // the body's, or the standalone collider's
         bool trigger = false;
         bool dynamic = false;
     };
@@ -120,6 +131,7 @@ private:
     std::vector<Ref<Component>> receivers_;
     int nextId_ = 1;
     long steps_ = 0;
+    double bulletCpuSeconds_ = 0.0;
     bool topologyDirty_ = false;
     bool orderDirty_ = false;
     bool shutDown_ = false;
@@ -169,6 +181,12 @@ private:
     static bool ShapesCollide(const btCollisionShape* a, const btCollisionShape* b);
     static Side SideOf(const btCollisionObject* o);
     static bool PairAllowed(const btCollisionObject* a, const btCollisionObject* b);
+    // Bullet's narrow phase, skipped for a known pair of objects that are both placed by
+    // game code (static colliders, triggers, kinematic bodies) and neither of which moved
+    // in this step: their contact state cannot have changed.
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                             const btDispatcherInfo& info);
+    static bool PlacedAndResting(const btCollisionObject* o);
     static Rigidbody* NearestBody(const Collider& c);
 };
 

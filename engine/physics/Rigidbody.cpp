@@ -78,13 +78,17 @@ void Rigidbody::SetAngularDrag(float drag) {
 void Rigidbody::ApplyMassAndFlags() {
     if (!body_) return;
     btRigidBody& b = *body_;
+    const bool wasKinematic = (b.getCollisionFlags() & btCollisionObject::CF_KINEMATIC_OBJECT) != 0;
     const int flags = b.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
     if (isKinematic_) {
         // Zero mass would mark the body static, which would keep Bullet from
         // deriving its velocity from its moves.
         b.setMassProps(0.f, btVector3(0, 0, 0));
         b.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
-        b.forceActivationState(DISABLE_DEACTIVATION);
+        // A kinematic body left alone for the sleep time falls asleep like any other;
+        // the physics world wakes it whenever it is moved.
+        b.forceActivationState(ACTIVE_TAG);
+        b.setDeactivationTime(0.f);
     } else {
         btVector3 inertia(0, 0, 0);
         const btCollisionShape* shape = b.getCollisionShape();
@@ -95,7 +99,11 @@ void Rigidbody::ApplyMassAndFlags() {
         b.setCollisionFlags(flags);
         b.setMassProps(mass_, inertia);
         b.updateInertiaTensor();
-        if (b.getActivationState() == DISABLE_DEACTIVATION) b.forceActivationState(ACTIVE_TAG);
+        if (wasKinematic || b.getActivationState() == DISABLE_DEACTIVATION) {
+            // A kinematic body that was asleep must not stay asleep once physics moves it.
+            b.forceActivationState(ACTIVE_TAG);
+            b.setDeactivationTime(0.f);
+        }
     }
     const Vector3 g = physics_ ? physics_->gravity() : ProjectSettings::Get().gravity;
     if (useGravity_ && !isKinematic_) {

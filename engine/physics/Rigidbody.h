@@ -134,6 +134,7 @@ private:
     float minExtent_ = 0.f;                       // smallest half size of the shape
     uint32_t layerBits_ = 0;                      // layers of the shape's colliders
     uint64_t syncVersion_ = 0;                    // transform chain as physics last saw or wrote it
+    uint64_t syncRevision_ = 0;  // the world cache that matched syncVersion_ (0: none)
     std::optional<Vector3> pendingPosition_;
     std::optional<Quaternion> pendingRotation_;
     Vector3 preStepVelocity_{0.f};

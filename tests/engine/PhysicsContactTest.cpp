@@ -150,6 +150,63 @@ TEST_F(PhysicsContactTest, TriggersReportEntryAndLetBodiesThrough) {
     EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.02f);  // fell through the zone
 }
 
+// A character's trigger on its root and kinematic limbs below it (an enemy before it
+// falls): the limbs are never reported, whatever enters from outside still is.
+TEST_F(PhysicsContactTest, TriggerIgnoresBodiesBelowItsOwnObject) {
+    SceneObject* enemy = SceneObject::Create("Enemy");
+    auto* trigger = enemy->AddComponent<BoxCollider>();
+    trigger->SetSize(Vector3(2.f));
+    trigger->SetTrigger(true);
+    ContactLog* onEnemy = enemy->AddComponent<ContactLog>();
+    SceneObject* limb = SceneObject::Create("Limb", enemy);
+    limb->AddComponent<BoxCollider>()->SetSize(Vector3(0.5f));
+    limb->AddComponent<Rigidbody>()->SetKinematic(true);
+    ContactLog* onLimb = limb->AddComponent<ContactLog>();
+    Step(5);
+    limb->transform().SetLocalPosition({0.2f, 0.f, 0.f});  // moving inside does not count either
+    Step(5);
+    EXPECT_TRUE(onEnemy->triggers.empty());
+    EXPECT_TRUE(onLimb->triggers.empty());
+    ContactLog* ball = Ball("Ball", {0.f, 3.f, 0.f});
+    Step(40);
+    EXPECT_EQ(onEnemy->triggers, (std::vector<std::string>{"Ball"}));
+    EXPECT_EQ(ball->triggers, (std::vector<std::string>{"Enemy"}));
+}
+
+// Placed things that rest skip the narrow phase, and a kinematic body left alone falls
+// asleep: neither may hide a later move.
+TEST_F(PhysicsContactTest, KinematicBodyMovedAfterRestingStillEntersATriggerAndWakesWhatLiesOnIt) {
+    SceneObject* zone = SceneObject::Create("Zone");
+    zone->transform().SetPosition({10.f, 1.f, 0.f});
+    auto* box = zone->AddComponent<BoxCollider>();
+    box->SetSize(Vector3(2.f));
+    box->SetTrigger(true);
+    ContactLog* onZone = zone->AddComponent<ContactLog>();
+    SceneObject* platform = SceneObject::Create("Platform");
+    platform->AddComponent<BoxCollider>()->SetSize({4.f, 0.5f, 4.f});
+    auto* platformBody = platform->AddComponent<Rigidbody>();
+    platformBody->SetKinematic(true);
+    ContactLog* crate = Ball("Crate", {0.f, 1.f, 0.f});
+    auto* crateBody = crate->GetComponent<Rigidbody>();
+    Step(250);  // five seconds: the crate and the platform fall asleep
+    ASSERT_TRUE(crateBody->IsSleeping());
+    // Sliding the platform wakes the crate on it, which rides along.
+    for (int i = 1; i <= 20; ++i) {
+        platform->transform().SetPosition({0.02f * static_cast<float>(i), 0.f, 0.f});
+        Step();
+    }
+    EXPECT_FALSE(crateBody->IsSleeping());
+    EXPECT_GT(crate->transform().position().x, 0.05f);
+    // A kinematic body placed into a trigger after resting is reported once.
+    Step(200);
+    EXPECT_TRUE(onZone->triggers.empty());
+    platform->transform().SetPosition({10.f, 1.f, 0.f});
+    Step(3);
+    EXPECT_EQ(onZone->triggers, (std::vector<std::string>{"Platform"}));
+    Step(60);
+    EXPECT_EQ(onZone->triggers, (std::vector<std::string>{"Platform"}));
+}
+
 TEST_F(PhysicsContactTest, KinematicBodyHitByADynamicOneReportsBothBodies) {
     SceneObject* post = SceneObject::Create("Post");
     post->transform().SetPosition({0.f, 0.f, 4.f});
