@@ -81,6 +81,10 @@ bool AutoPlayer::Noticed(const HoverObject* target, bool fortress) {
     return now >= noticedAt_;
 }
 
+bool AutoPlayer::Reacting(const HoverObject* target) const {
+    return target && noticing_ == target && Now() < noticedAt_;
+}
+
 Vector2 AutoPlayer::HomePosition() {
     return {engine::Screen::width() * 0.5f, engine::Screen::height() * 0.35f};
 }
@@ -444,7 +448,7 @@ void AutoPlayer::GrabStep(const View& v, std::vector<PointerEvent>& out) {
     if (danger) {
         // A pikeman about to arrive comes before everything else.
         grab_ = Target{engine::Ref<HoverObject>(const_cast<EnemyManager*>(danger)), {}, false};
-    } else if (!grab_.object || !WorthKeeping(v, grab_.object.get())) {
+    } else if (!grab_.object || (!WorthKeeping(v, grab_.object.get()) && !Reacting(grab_.object.get()))) {
         auto g = ChooseGrab(v);
         if (!g) {
             // Nothing left to do with the beam on: lift the finger (a cleared wave
@@ -506,6 +510,7 @@ void AutoPlayer::Poll(std::vector<PointerEvent>& out) {
         if (down_) Release(out);
         phase_ = Phase::Up;
         grab_ = {};
+        pending_.reset();
         return;
     }
     switch (phase_) {
@@ -514,8 +519,11 @@ void AutoPlayer::Poll(std::vector<PointerEvent>& out) {
         phase_ = Phase::Up;
         [[fallthrough]];
     case Phase::Up:
-        if (auto g = ChooseGrab(v); g && Noticed(g->object.get(), g->fortress)) {
-            grab_ = *g;
+        // The target chosen is kept while the player reacts to it, unless it is gone.
+        if (!pending_ || (!pending_->fortress && !Usable(pending_->object.get()))) pending_ = ChooseGrab(v);
+        if (pending_ && Noticed(pending_->object.get(), pending_->fortress)) {
+            grab_ = *pending_;
+            pending_.reset();
             Press(out);
             phase_ = Phase::Grab;
         }

@@ -123,6 +123,8 @@ private:
     // Human limits: a new target is noticed after a reaction time (and maybe a pause),
     // and aimed at with an error drawn once per target.
     bool Noticed(const HoverObject* target, bool fortress);
+    // Still reacting to `target`: a person does not drop a target before acting on it.
+    bool Reacting(const HoverObject* target) const;
     engine::Vector3 Miss(const engine::Vector3& point) const { return point + aimError_; }
     float Unit();  // 0..1 from the player's own random source
 
@@ -133,6 +135,7 @@ private:
     float throwSince_ = 0.f;
     Target grab_;
     Target throw_;
+    std::optional<Target> pending_;  // the target a press is about to go for
     // Progress on the grab target, to give up one the beam cannot reach.
     engine::Ref<HoverObject> watched_;
     float watchedHealth_ = 0.f, watchedCharge_ = 0.f, watchedSince_ = 0.f;
