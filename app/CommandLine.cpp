@@ -1,6 +1,9 @@
 #include "CommandLine.h"
 
+#include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
 
 namespace app {
 
@@ -9,6 +12,16 @@ template <class T>
 bool ParseNumber(const std::string& s, T& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size();
+}
+// Not every C++ library has from_chars for floating point yet (the browser build's has not).
+bool ParseNumber(const std::string& s, float& out) {
+    if (s.empty() || std::isspace(static_cast<unsigned char>(s[0]))) return false;
+    char* end = nullptr;
+    errno = 0;
+    const float v = std::strtof(s.c_str(), &end);
+    if (errno != 0 || end != s.c_str() + s.size()) return false;
+    out = v;
+    return true;
 }
 } // namespace
 
