@@ -1,8 +1,8 @@
 #pragma once
-// The test level "TestRunner" (tests/scenes) loaded into a fresh world: a straight path of 60 units
-// along +z with stops at the fractions 0.3 and 0.7, the player and the camera rig. The
-// level has a game manager but no level manager or islands; the fixture sets the state
-// to playing.
+// The test level "TestRunner" (tests/scenes, in a copy of the assets) loaded into a fresh
+// world: a straight path of 60 units along +z with stops at the fractions 0.3 and 0.7,
+// the player and the camera rig. The level has a game manager but no level manager or
+// islands; the fixture sets the state to playing.
 #include <gtest/gtest.h>
 
 #include <memory>
