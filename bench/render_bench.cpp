@@ -15,6 +15,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "tests/support/AssetsCopy.h"
 
 using namespace engine;
 
@@ -39,11 +40,19 @@ struct OffscreenGl {
     }
 };
 
+// The shipped data with the test scenes beside it, made once for the whole run.
+const testing_support::AssetsCopy& DemoAssets() {
+    static const testing_support::AssetsCopy assets(true);
+    return assets;
+}
+
+// Null when the demo scene does not load: a benchmark of an empty scene would mislead.
 std::unique_ptr<World> DemoWorld(int props) {
     WorldOptions o;
     o.echoLog = false;
+    o.assetsDir = DemoAssets().dir();
     auto world = std::make_unique<World>(o);
-    world->LoadSceneNow("RenderDemo");
+    if (!world->LoadSceneNow("RenderDemo")) return nullptr;
     auto crate = std::make_shared<Material>();
     crate->color = Color(0.79f, 0.55f, 0.27f, 1.f);
     SceneObject* group = world->CreateObject("Props");
@@ -66,6 +75,10 @@ void RenderFrame(benchmark::State& state) {
     }
     const int props = static_cast<int>(state.range(0));
     auto world = DemoWorld(props);
+    if (!world) {
+        state.SkipWithError("the render demo scene does not load");
+        return;
+    }
     std::string error;
     if (!gl.platform->Attach(*world, &error)) {
         state.SkipWithError(error.c_str());
@@ -89,6 +102,10 @@ void RenderFrame(benchmark::State& state) {
 void BuildDrawList(benchmark::State& state) {
     const int props = static_cast<int>(state.range(0));
     auto world = DemoWorld(props);
+    if (!world) {
+        state.SkipWithError("the render demo scene does not load");
+        return;
+    }
     auto null = std::make_unique<NullRenderer>(*world);
     NullRenderer* renderer = null.get();
     world->AddSystem(std::move(null));

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/WorldSystem.h"
-#include "engine/render/gl/DrawList.h"
-#include "engine/render/gl/FrameBuilder.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/FrameBuilder.h"
 
 namespace engine {
 

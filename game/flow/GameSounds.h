@@ -2,7 +2,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/audio/AnimationCurve.h"
+#include "engine/anim/AnimationCurve.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
 #include "game/flow/SFXParams.h"

@@ -1,4 +1,4 @@
-#include "engine/audio/AnimationCurve.h"
+#include "engine/anim/AnimationCurve.h"
 
 #include <gtest/gtest.h>
 

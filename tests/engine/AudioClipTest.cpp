@@ -1,9 +1,9 @@
+#include "TempDir.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/audio/WavWriter.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <fstream>
@@ -34,22 +34,14 @@ std::string Riff(const std::string& chunks) { return "RIFF" + U32(static_cast<ui
 
 class AudioClipTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() /
-              ("skybeam-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     fs::path Write(const std::string& name, const std::string& bytes) {
         fs::path p = dir / name;
         std::ofstream(p, std::ios::binary) << bytes;
         return p;
     }
 
-    fs::path dir;
+    testing_support::TempDir tmp{"skybeam-audio"};
+    const fs::path& dir = tmp.dir();
 };
 
 TEST_F(AudioClipTest, WrittenMonoClipReadsBack) {

@@ -15,7 +15,13 @@ namespace delayed_call_test {
 class Caller : public Component {
 public:
     std::vector<std::string> log;
-    void Ping() { log.push_back("Ping@" + std::to_string(Time::frameCount())); }
+    // Every Ping of any caller, kept outside the callers so that a call on a destroyed
+    // one would show here.
+    static inline int pings = 0;
+    void Ping() {
+        ++pings;
+        log.push_back("Ping@" + std::to_string(Time::frameCount()));
+    }
     void Chain() {
         log.push_back("Chain@" + std::to_string(Time::frameCount()));
         Invoke("Ping", 0.f);
@@ -54,6 +60,18 @@ public:
         co_await WaitRealSeconds{s};
         log.push_back("real@" + std::to_string(Time::frameCount()));
     }
+    // Counts its steps into `steps`, which outlives the component; `freed` is set when
+    // the routine's frame is destroyed.
+    Routine CountOutside(int* steps, bool* freed) {
+        struct OnFree {
+            bool* flag;
+            ~OnFree() { *flag = true; }
+        } onFree{freed};
+        for (;;) {
+            ++*steps;
+            co_await NextFrame{};
+        }
+    }
     Routine StopSelf() {
         log.push_back("before");
         StopAllRoutines();
@@ -65,7 +83,10 @@ SKY_COMPONENT(Stepper, Component);
 
 class DelayedCallTest : public ::testing::Test {
 protected:
-    void SetUp() override { world = testing_support::MakeWorld(); }
+    void SetUp() override {
+        world = testing_support::MakeWorld();
+        Caller::pings = 0;
+    }
     std::unique_ptr<World> world;
 };
 
@@ -105,9 +126,12 @@ TEST_F(DelayedCallTest, UnknownOperationIsRefusedAndDestroyedTargetIsDropped) {
     EXPECT_FALSE(c->Invoke("NoSuchThing", 0.f));
     EXPECT_TRUE(Log::Contains("Invoke: Caller has no operation \"NoSuchThing\""));
     c->Invoke("Ping", 0.1f);
+    auto* alive = SceneObject::Create("B")->AddComponent<Caller>();
+    alive->Invoke("Ping", 0.1f);
     SceneObject::Destroy(&c->gameObject());
-    world->RunFrames(20);  // nothing to call, nothing crashes
-    SUCCEED();
+    world->RunFrames(20);
+    EXPECT_EQ(Caller::pings, 1);  // only the live caller's call ran
+    EXPECT_EQ(alive->log.size(), 1u);
 }
 
 TEST_F(DelayedCallTest, RoutineRunsFirstStepAtOnceThenOncePerFrame) {
@@ -145,10 +169,18 @@ TEST_F(DelayedCallTest, StopAllRoutinesIncludingFromInsideOne) {
 
 TEST_F(DelayedCallTest, RoutinesEndWithTheirComponent) {
     auto* s = SceneObject::Create("A")->AddComponent<Stepper>();
-    s->StartRoutine(s->Count(100));
+    int steps = 0;
+    bool freed = false;
+    s->StartRoutine(s->CountOutside(&steps, &freed));
+    world->RunFrames(2);
+    EXPECT_EQ(steps, 3);  // the first step at once, then one a frame
+    EXPECT_FALSE(freed);
     SceneObject::Destroy(&s->gameObject());
-    world->RunFrames(5);  // the routine's frame is freed with its owner
-    SUCCEED();
+    world->RunFrame();  // the object lives to the end of this frame
+    const int atDestroy = steps;
+    world->RunFrames(5);
+    EXPECT_EQ(steps, atDestroy);  // no step once its owner is gone
+    EXPECT_TRUE(freed);           // and its frame is freed with its owner
 }
 
 } // namespace delayed_call_test

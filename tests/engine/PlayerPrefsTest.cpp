@@ -1,8 +1,8 @@
+#include "TempDir.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -20,21 +20,11 @@ namespace {
 class PlayerPrefsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        dir = fs::temp_directory_path() / ("skybeam-" + name + "-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         file = dir / "prefs.json";
         Log::SetEcho(false);
         Log::Clear();
     }
-    void TearDown() override {
-        fs::remove_all(dir);
-        Log::SetEcho(true);
-    }
+    void TearDown() override { Log::SetEcho(true); }
 
     static void WriteFile(const fs::path& path, const std::string& text) {
         std::ofstream(path, std::ios::binary) << text;
@@ -52,7 +42,8 @@ protected:
         return n;
     }
 
-    fs::path dir;
+    testing_support::TempDir tmp{"skybeam-prefs"};
+    const fs::path& dir = tmp.dir();
     fs::path file;
 };
 

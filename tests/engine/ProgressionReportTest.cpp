@@ -1,8 +1,8 @@
+#include "TempDir.h"
 #include "engine/core/Log.h"
 #include "engine/report/ProgressionReport.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
@@ -24,17 +24,10 @@ int64_t Now() {
 class ProgressionReportTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() /
-              ("skybeam-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
         Log::SetEcho(false);
         Log::Clear();
     }
-    void TearDown() override {
-        fs::remove_all(dir);
-        Log::SetEcho(true);
-    }
+    void TearDown() override { Log::SetEcho(true); }
 
     static std::vector<std::string> Lines(const fs::path& path) {
         std::ifstream in(path);
@@ -43,7 +36,8 @@ protected:
         return lines;
     }
 
-    fs::path dir;
+    testing_support::TempDir tmp{"skybeam-report"};
+    fs::path dir = tmp / "reports";  // made by the report itself
 };
 
 TEST_F(ProgressionReportTest, EachReportIsOneJsonLineAppendedToTheFile) {

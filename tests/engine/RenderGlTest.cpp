@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <unistd.h>
 
+#include "TempDir.h"
 #include "TestWorld.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
@@ -115,7 +115,8 @@ TEST_F(RenderGl, DrawCallsStayFlatAsIdenticalPropsMultiply) {
 }
 
 TEST_F(RenderGl, ScreenshotsAreWrittenAsPng) {
-    const auto path = std::filesystem::temp_directory_path() / ("skybeam-gl-" + std::to_string(::getpid()) + ".png");
+    const testing_support::TempDir tmp("skybeam-gl");
+    const auto path = tmp / "shot.png";
     std::string error;
     EXPECT_FALSE(platform_->SaveScreenshot(path, &error));  // nothing drawn yet
     world_->RunFrame();
@@ -124,7 +125,6 @@ TEST_F(RenderGl, ScreenshotsAreWrittenAsPng) {
     char magic[8] = {};
     in.read(magic, 8);
     EXPECT_EQ(std::string(magic + 1, 3), "PNG");
-    std::filesystem::remove(path);
     EXPECT_FALSE(platform_->SaveScreenshot("/nonexistent-dir/shot.png", &error));
     EXPECT_NE(error.find("/nonexistent-dir/shot.png"), std::string::npos);
 }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/render/gl/BitmapFont.h"
+#include "engine/render/BitmapFont.h"
 
 using namespace engine;
 

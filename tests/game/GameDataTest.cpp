@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "TempDir.h"
 #include "TestWorld.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/flow/GameData.h"
@@ -93,9 +94,8 @@ TEST_F(GameDataTest, LevelKeepsItsNumberUntilRefreshed) {
 
 TEST_F(GameDataTest, SettingTheNickBeforeAnyReadWritesEvenTheSameText) {
     // A store on disk shows whether a write happened: it rewrites its file.
-    const auto dir = std::filesystem::temp_directory_path() / ("skybeam-gamedata-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    auto store = PlayerPrefs::Open(dir);
+    const testing_support::TempDir dir("skybeam-gamedata");
+    auto store = PlayerPrefs::Open(dir.dir());
     PlayerPrefs* previous = PlayerPrefs::Current();
     PlayerPrefs::SetCurrent(store.get());
     store->SetString("nick", "Ann");
@@ -110,7 +110,6 @@ TEST_F(GameDataTest, SettingTheNickBeforeAnyReadWritesEvenTheSameText) {
 
     PlayerPrefs::SetCurrent(previous);
     store.reset();
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(GameDataTest, DestroyedStoreLeavesNoInstanceBehind) {

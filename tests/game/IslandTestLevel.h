@@ -1,5 +1,5 @@
 #pragma once
-// The test level (assets/scenes/TestIsland.json) played as level 1: a throw-away assets
+// The test level (tests/scenes/TestIsland.json) played as level 1: a throw-away assets
 // folder holds the real templates and sounds, a start scene of services and the test
 // level as "Level_1", so the whole level loop runs, reloads included.
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "AssetsCopy.h"
 #include "TestWorld.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/World.h"
@@ -61,7 +62,7 @@ protected:
         const std::filesystem::path real(SKYBEAM_ASSETS_DIR);
         for (const char* folder : {"templates", "sounds", "shaders"})
             std::filesystem::copy(real / folder, assets.dir() / folder, std::filesystem::copy_options::recursive);
-        std::filesystem::copy_file(real / "scenes" / "TestIsland.json", assets.dir() / "scenes" / "Level_1.json");
+        std::filesystem::copy_file(testing_support::TestScenesDir() / "TestIsland.json", assets.dir() / "scenes" / "Level_1.json");
         assets.Write("scenes/StartScene.json", kStartScene);
         world = testing_support::MakeWorld(assets.dir());
         world->sceneLoaded().Add(engine::HandlerId{this, {}},

@@ -1,13 +1,14 @@
 #pragma once
-// The test level "TestRunner" loaded into a fresh world: a straight path of 60 units
-// along +z with stops at the fractions 0.3 and 0.7, the player and the camera rig. The
-// level has a game manager but no level manager or islands; the fixture sets the state
-// to playing.
+// The test level "TestRunner" (tests/scenes, in a copy of the assets) loaded into a fresh
+// world: a straight path of 60 units along +z with stops at the fractions 0.3 and 0.7,
+// the player and the camera rig. The level has a game manager but no level manager or
+// islands; the fixture sets the state to playing.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
+#include "AssetsCopy.h"
 #include "TestWorld.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -32,7 +33,7 @@ namespace player_test_level {
 class RunnerLevel : public ::testing::Test {
 protected:
     void SetUp() override {
-        world = testing_support::MakeWorld();
+        world = testing_support::MakeWorld(assets.dir());
         engine::Random::Seed(7);
         std::vector<engine::LoadError> faults;
         ASSERT_TRUE(world->LoadSceneNow("TestRunner", &faults, true));
@@ -79,6 +80,7 @@ protected:
 
     engine::SplineComputer* pathSpline() const { return game::Fast::path()->SplineComp.get(); }
 
+    const testing_support::AssetsCopy assets{true};
     std::unique_ptr<engine::World> world;
     game::PlayerManager* player = nullptr;
     game::PlayerMovement* movement = nullptr;

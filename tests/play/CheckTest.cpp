@@ -43,6 +43,21 @@ TEST(CheckTest, TheShippedTemplatesHaveNoFault) {
     EXPECT_TRUE(Matching(faults, "/templates/").empty()) << Lines(faults);
 }
 
+// The scenes only tests load stay out of the shipped data, and pass the check beside it
+// (they use the shipped templates, so they must keep up with them).
+TEST(CheckTest, TheTestScenesAreNotShippedAndHaveNoFault) {
+    const std::filesystem::path shipped = std::filesystem::path(SKYBEAM_ASSETS_DIR) / "scenes";
+    int scenes = 0;
+    for (const auto& e : std::filesystem::directory_iterator(testing_support::TestScenesDir())) {
+        ++scenes;
+        EXPECT_FALSE(std::filesystem::exists(shipped / e.path().filename())) << e.path().filename() << " is shipped";
+    }
+    EXPECT_GT(scenes, 0);
+    const play_stage::AssetsCopy withTests(true);
+    const auto faults = Faults(withTests.dir());
+    EXPECT_TRUE(faults.empty()) << Lines(faults);
+}
+
 // Objects of a level by name, anywhere in it.
 Json* Find(Json& j, const std::string& name) {
     if (j.is_object() && j.value("name", "") == name) return &j;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "PlayStage.h"
+#include "TempDir.h"
 #include "engine/core/StateHash.h"
 #include "engine/input/InputRecording.h"
 #include "game/autoplay/AutoPlayer.h"
@@ -39,11 +40,11 @@ TEST(ReplayTest, ARecordedAutoplayRunReplaysToTheSameState) {
     ASSERT_GT(events, 20) << "the player did not play";
 
     // Through a file, as --record and --replay do.
-    const auto file = std::filesystem::temp_directory_path() / ("skybeam-replay-" + std::to_string(::getpid()) + ".jsonl");
+    const testing_support::TempDir tmp("skybeam-replay");
+    const auto file = tmp / "run.jsonl";
     std::string error;
     ASSERT_TRUE(recording.Save(file, &error)) << error;
     auto loaded = InputRecording::Load(file, &error);
-    std::filesystem::remove(file);
     ASSERT_TRUE(loaded) << error;
 
     auto world = play_stage::GameWorld(1, {}, loaded->seed);

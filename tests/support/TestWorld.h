@@ -2,11 +2,9 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <stdexcept>
 #include <string>
-#include <cstdlib>
-#include <unistd.h>
 
+#include "TempDir.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSource.h"
@@ -17,27 +15,19 @@ namespace testing_support {
 // fills with scenes and templates.
 class TempAssets {
 public:
-    TempAssets() {
-        // mkdtemp picks a fresh folder, so leftovers of a crashed run never collide.
-        std::string pattern = (std::filesystem::temp_directory_path() / "skybeam-test-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-        dir_ = pattern;
-        std::filesystem::create_directories(dir_ / "scenes");
-        std::filesystem::create_directories(dir_ / "templates");
-        std::filesystem::copy_file(std::filesystem::path(SKYBEAM_ASSETS_DIR) / "project.json", dir_ / "project.json");
-    }
-    ~TempAssets() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
+    TempAssets() : dir_("skybeam-test") {
+        std::filesystem::create_directories(dir() / "scenes");
+        std::filesystem::create_directories(dir() / "templates");
+        std::filesystem::copy_file(std::filesystem::path(SKYBEAM_ASSETS_DIR) / "project.json", dir() / "project.json");
     }
     void Write(const std::string& relative, const std::string& text) const {
-        std::filesystem::create_directories((dir_ / relative).parent_path());
-        std::ofstream(dir_ / relative) << text;
+        std::filesystem::create_directories((dir() / relative).parent_path());
+        std::ofstream(dir() / relative) << text;
     }
-    const std::filesystem::path& dir() const { return dir_; }
+    const std::filesystem::path& dir() const { return dir_.dir(); }
 
 private:
-    std::filesystem::path dir_;
+    TempDir dir_;
 };
 
 // A fresh world with a quiet log, at 60 frames a second.

@@ -209,6 +209,33 @@ TEST_F(Motion, RotateJammedPassesNinetyOnXWithoutTheOtherAnglesDrifting) {
     EXPECT_LT(std::fabs(glm::dot(other->transform().rotation(), expected)), 0.999f);
 }
 
+// Both rotations turn the object `axis` names, in local space under a turned parent,
+// and take a random start from the angle the object has, in the direction of the speed.
+TEST_F(Motion, BothRotationsTurnTheNamedObjectInLocalSpaceFromARandomStart) {
+    auto check = [&](auto* rotate, const char* what) {
+        SCOPED_TRACE(what);
+        SceneObject* parent = Make("Mount");
+        parent->transform().SetEulerAngles({0.f, 40.f, 0.f});
+        SceneObject* target = Make("Blade", parent);
+        target->transform().SetLocalEulerAngles({0.f, 0.f, 50.f});
+        rotate->axis = target->AddComponent<toolkit::QuickPulse>();
+        rotate->type = toolkit::Axis::Z;
+        rotate->space = engine::Space::Self;
+        rotate->isRotating = true;
+        rotate->randomize = true;
+        rotate->fullRandom = false;
+        rotate->randomRange = {10.f, 10.f};
+        rotate->speed = -30.f;
+        world->RunFrames(60);  // starts at 50 - 10, then a second at 30 degrees a second
+        const Vector3 local = target->transform().localEulerAngles();
+        EXPECT_NEAR(local.z, 70.f, 1e-3f);
+        EXPECT_NEAR(local.y, 0.f, 1e-3f);
+        EXPECT_NEAR(rotate->gameObject().transform().eulerAngles().z, 0.f, 1e-4f);  // the holder stays
+    };
+    check(Make("Holder")->AddComponent<toolkit::ObjectRotate>(), "ObjectRotate");
+    check(Make("Holder")->AddComponent<toolkit::RotateJammed>(), "RotateJammed");
+}
+
 // ---- Billboard
 
 TEST_F(Motion, BillboardFacesTheCameraWithinItsTilt) {

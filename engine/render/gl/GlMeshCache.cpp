@@ -4,7 +4,7 @@
 #include <map>
 #include <tuple>
 
-#include "engine/render/gl/DrawList.h"
+#include "engine/render/DrawList.h"
 
 namespace engine {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/core/WorldSystem.h"
-#include "engine/render/gl/DrawList.h"
-#include "engine/render/gl/FrameBuilder.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/FrameBuilder.h"
 #include "engine/render/gl/GlMeshCache.h"
 #include "engine/render/gl/GlTextures.h"
 

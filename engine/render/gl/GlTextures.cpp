@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "engine/render/gl/BitmapFont.h"
+#include "engine/render/BitmapFont.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/render/gl/BitmapFont.h"
+#include "engine/render/BitmapFont.h"
 
 #include <algorithm>
 

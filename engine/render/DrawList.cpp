@@ -1,4 +1,4 @@
-#include "engine/render/gl/DrawList.h"
+#include "engine/render/DrawList.h"
 
 namespace engine {
 

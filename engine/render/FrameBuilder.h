@@ -3,7 +3,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/render/gl/DrawList.h"
+#include "engine/render/DrawList.h"
 
 namespace engine {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/audio/Keyframe.h"
+#include "engine/anim/Keyframe.h"
 
 #include <vector>
 

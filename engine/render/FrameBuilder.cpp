@@ -1,4 +1,4 @@
-#include "engine/render/gl/FrameBuilder.h"
+#include "engine/render/FrameBuilder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,6 +6,7 @@
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/render/BitmapFont.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
@@ -14,7 +15,6 @@
 #include "engine/render/TextMesh.h"
 #include "engine/render/UIImage.h"
 #include "engine/render/UIText.h"
-#include "engine/render/gl/BitmapFont.h"
 
 namespace engine {
 
