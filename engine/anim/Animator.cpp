@@ -206,52 +206,53 @@ Animator::Value* Animator::Find(std::string_view name, ParameterType type) {
 
 // --- data
 
-bool ReadValue(FieldReader& r, const Json& j, Animator::Parameter& p) {
-    if (!j.is_object() || !j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty())
+bool ReadValue(FieldReader& r, DataNode j, Animator::Parameter& p) {
+    if (!j.Member("name").IsString() || j.Member("name").String().empty())
         return r.Fail("expected {\"name\": text, \"type\": \"Float\", \"Int\", \"Bool\" or \"Trigger\", "
                       "\"default\": value}"),
                false;
-    p.name = j["name"].get<std::string>();
+    p.name = j.Member("name").String();
     const std::string where = "parameter \"" + p.name + "\": ";
-    const std::string typeName = j.contains("type") && j["type"].is_string() ? j["type"].get<std::string>() : "";
+    const DataNode typeNode = j.Member("type");
+    const std::string typeName = typeNode.IsString() ? typeNode.String() : "";
     const auto type = TypeFromName(typeName);
     if (!type) return r.Fail(where + "type must be \"Float\", \"Int\", \"Bool\" or \"Trigger\""), false;
     p.type = *type;
     p.defaultValue = 0.0;
-    const auto it = j.find("default");
-    if (it == j.end() || it->is_null()) return true;
+    const DataNode value = j.Member("default");
+    if (!value.Exists() || value.IsNull()) return true;
     switch (p.type) {
         case Animator::ParameterType::Float:
-            if (!it->is_number() || !(std::abs(it->get<double>()) <= std::numeric_limits<float>::max()))
+            if (!value.IsNumber() || !(std::abs(value.Number()) <= std::numeric_limits<float>::max()))
                 return r.Fail(where + "default must be a number within the range of a float"), false;
-            p.defaultValue = it->get<double>();
+            p.defaultValue = value.Number();
             return true;
         case Animator::ParameterType::Int:
-            if (!it->is_number_integer() || it->get<long long>() < std::numeric_limits<int>::min() ||
-                it->get<long long>() > std::numeric_limits<int>::max() ||
-                (it->is_number_unsigned() && it->get<unsigned long long>() > std::numeric_limits<int>::max()))
+            if (!value.IsInteger() || value.Integer() < std::numeric_limits<int>::min() ||
+                value.Integer() > std::numeric_limits<int>::max() ||
+                (value.IsUnsigned() && value.Unsigned() > std::numeric_limits<int>::max()))
                 return r.Fail(where + "default must be a 32-bit integer"), false;
-            p.defaultValue = static_cast<double>(it->get<long long>());
+            p.defaultValue = static_cast<double>(value.Integer());
             return true;
         case Animator::ParameterType::Bool:
         case Animator::ParameterType::Trigger:
-            if (!it->is_boolean()) return r.Fail(where + "default must be true or false"), false;
-            p.defaultValue = it->get<bool>() ? 1.0 : 0.0;
+            if (!value.IsBool()) return r.Fail(where + "default must be true or false"), false;
+            p.defaultValue = value.Bool() ? 1.0 : 0.0;
             return true;
     }
     return true;
 }
 
-Json WriteValue(FieldWriter& w, const Animator::Parameter& p) {
-    Json j;
-    j["name"] = p.name;
-    j["type"] = TypeName(p.type);
+void WriteValue(FieldWriter& w, const Animator::Parameter& p, DataOut out) {
+    out.SetObject();
+    out.Member("name").SetString(p.name);
+    out.Member("type").SetString(TypeName(p.type));
+    DataOut value = out.Member("default");
     switch (p.type) {
-        case Animator::ParameterType::Float: j["default"] = p.defaultValue; break;
-        case Animator::ParameterType::Int: j["default"] = static_cast<long long>(p.defaultValue); break;
-        default: j["default"] = p.defaultValue != 0.0; break;
+        case Animator::ParameterType::Float: value.SetNumber(p.defaultValue); break;
+        case Animator::ParameterType::Int: value.SetInteger(static_cast<long long>(p.defaultValue)); break;
+        default: value.SetBool(p.defaultValue != 0.0); break;
     }
-    return j;
 }
 
 } // namespace engine

@@ -98,7 +98,7 @@ private:
 };
 
 // Data form of a parameter declaration; faults name the parameter.
-bool ReadValue(FieldReader& r, const Json& j, Animator::Parameter& p);
-Json WriteValue(FieldWriter& w, const Animator::Parameter& p);
+bool ReadValue(FieldReader& r, DataNode j, Animator::Parameter& p);
+void WriteValue(FieldWriter& w, const Animator::Parameter& p, DataOut out);
 
 } // namespace engine

@@ -40,17 +40,22 @@ const AudioClip* AudioClipRef::Get() const {
     return result;
 }
 
-bool ReadValue(FieldReader& r, const Json& j, AudioClipRef& clip) {
-    if (j.is_null()) {
+bool ReadValue(FieldReader& r, DataNode j, AudioClipRef& clip) {
+    if (j.IsNull()) {
         clip.name.clear();
         return true;
     }
-    if (!j.is_string()) return r.Fail("expected a sound name"), false;
-    clip.name = j.get<std::string>();
+    if (!j.IsString()) return r.Fail("expected a sound name"), false;
+    clip.name = j.String();
     if (clip.IsSet() && !clip.Get()) return r.Fail("no sound named \"" + clip.name + "\""), false;
     return true;
 }
 
-Json WriteValue(FieldWriter& w, const AudioClipRef& clip) { return clip.IsSet() ? Json(clip.name) : Json(nullptr); }
+void WriteValue(FieldWriter& w, const AudioClipRef& clip, DataOut out) {
+    if (clip.IsSet())
+        out.SetString(clip.name);
+    else
+        out.SetNull();
+}
 
 } // namespace engine

@@ -18,7 +18,7 @@ struct AudioClipRef {
     const AudioClip* Get() const;
 };
 
-bool ReadValue(FieldReader& r, const Json& j, AudioClipRef& clip);
-Json WriteValue(FieldWriter& w, const AudioClipRef& clip);
+bool ReadValue(FieldReader& r, DataNode j, AudioClipRef& clip);
+void WriteValue(FieldWriter& w, const AudioClipRef& clip, DataOut out);
 
 } // namespace engine

@@ -2,6 +2,13 @@
 
 #include <algorithm>
 
+// Every component includes ComponentRegistry.h; the JSON library stays behind
+// DataNode and DataOut, in the data layer's .cpp files, so it is not compiled into
+// each of them.
+#if defined(INCLUDE_NLOHMANN_JSON_HPP_) || defined(INCLUDE_NLOHMANN_JSON_FWD_HPP_)
+#error "ComponentRegistry.h must not include the JSON library"
+#endif
+
 namespace engine {
 
 ComponentRegistry& ComponentRegistry::Get() {

@@ -10,7 +10,7 @@
 
 namespace engine {
 
-FieldReader::FieldReader(const Json& source, LoadContext& ctx, std::string objectPath, std::string fieldPrefix,
+FieldReader::FieldReader(DataNode source, LoadContext& ctx, std::string objectPath, std::string fieldPrefix,
                          SceneObject* object, SceneObject* base)
     : source_(source), ctx_(ctx), objectPath_(std::move(objectPath)), prefix_(std::move(fieldPrefix)),
       field_(prefix_), object_(object), base_(base) {}
@@ -24,8 +24,7 @@ void FieldReader::Warn(const std::string& message) { ctx_.Warning(objectPath_, f
 
 std::vector<std::string> FieldReader::UnusedKeys(std::initializer_list<std::string_view> ignore) const {
     std::vector<std::string> out;
-    if (!source_.is_object()) return out;
-    for (auto& [key, val] : source_.items()) {
+    for (const std::string& key : source_.Keys()) {
         if (std::find(consumed_.begin(), consumed_.end(), key) != consumed_.end()) continue;
         if (std::find(ignore.begin(), ignore.end(), key) != ignore.end()) continue;
         out.push_back(key);
@@ -42,7 +41,7 @@ std::string Number(float v) {
 } // namespace
 
 void FieldReader::Within(const char* name, const float& value, float lo, float hi) {
-    if (!source_.contains(name) || (value >= lo && value <= hi)) return;
+    if (!source_.Member(name).Exists() || (value >= lo && value <= hi)) return;
     const std::string saved = field_;
     field_ = prefix_.empty() ? std::string(name) : prefix_ + "." + name;
     Fail(Number(value) + " is outside the range " + Number(lo) + " .. " + Number(hi));
@@ -65,9 +64,9 @@ namespace detail {
 // A double that is finite can still be too large for a float (1e39 becomes inf).
 static bool FitsFloat(double d) { return std::isfinite(d) && std::abs(d) <= std::numeric_limits<float>::max(); }
 
-bool ReadFloat(FieldReader& r, const Json& j, float& out) {
-    if (!j.is_number()) return r.Fail("expected a number"), false;
-    const double d = j.get<double>();
+bool ReadFloat(FieldReader& r, DataNode j, float& out) {
+    if (!j.IsNumber()) return r.Fail("expected a number"), false;
+    const double d = j.Number();
     if (!FitsFloat(d)) return r.Fail("expected a number within the range of a float"), false;
     out = static_cast<float>(d);
     return true;
@@ -80,10 +79,10 @@ static int HexDigit(char c) {
     return -1;
 }
 
-bool ReadVec(FieldReader& r, const Json& j, float* out, int n, bool colour) {
-    if (colour && j.is_string()) {
+bool ReadVec(FieldReader& r, DataNode j, float* out, int n, bool colour) {
+    if (colour && j.IsString()) {
         // "#RRGGBB" or "#RRGGBBAA"
-        const std::string s = j.get<std::string>();
+        const std::string s = j.String();
         if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
             float v[4] = {0, 0, 0, 1};
             for (size_t i = 0; i + 1 < s.size(); i += 2) {
@@ -96,43 +95,46 @@ bool ReadVec(FieldReader& r, const Json& j, float* out, int n, bool colour) {
         }
         return r.Fail("expected a colour \"#RRGGBB[AA]\""), false;
     }
-    const bool alphaOptional = colour && j.is_array() && j.size() == 3;
-    if (!j.is_array() || (j.size() != static_cast<size_t>(n) && !alphaOptional))
+    const bool alphaOptional = colour && j.IsArray() && j.Size() == 3;
+    if (!j.IsArray() || (j.Size() != static_cast<size_t>(n) && !alphaOptional))
         return r.Fail("expected a list of " + std::to_string(n) + " numbers"), false;
-    for (size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) return r.Fail("expected a list of " + std::to_string(n) + " numbers"), false;
-        if (!FitsFloat(j[i].get<double>())) return r.Fail("expected numbers within the range of a float"), false;
-        out[i] = j[i].get<float>();
+    for (size_t i = 0; i < j.Size(); ++i) {
+        const DataNode e = j[i];
+        if (!e.IsNumber()) return r.Fail("expected a list of " + std::to_string(n) + " numbers"), false;
+        const double d = e.Number();
+        if (!FitsFloat(d)) return r.Fail("expected numbers within the range of a float"), false;
+        out[i] = static_cast<float>(d);
     }
     if (alphaOptional) out[3] = 1.f;
     return true;
 }
 
-bool ReadQuat(FieldReader& r, const Json& j, Quaternion& out) {
+bool ReadQuat(FieldReader& r, DataNode j, Quaternion& out) {
     Vector3 e;
     if (!ReadVec(r, j, &e[0], 3, false)) return false;
     out = EulerToQuat(e);
     return true;
 }
 
-bool ReadLayerMask(FieldReader& r, const Json& j, LayerMask& out) {
-    if (j.is_number_unsigned() || j.is_number_integer()) {
-        out.value = static_cast<uint32_t>(j.get<long long>());
+bool ReadLayerMask(FieldReader& r, DataNode j, LayerMask& out) {
+    if (j.IsInteger()) {
+        out.value = static_cast<uint32_t>(j.Integer());
         return true;
     }
-    auto one = [&](const Json& n, uint32_t& bits) {
-        if (!n.is_string()) return r.Fail("expected layer names"), false;
-        const int l = LayerMask::NameToLayer(n.get<std::string>());
-        if (l < 0) return r.Fail("unknown layer \"" + n.get<std::string>() + "\""), false;
+    auto one = [&](DataNode n, uint32_t& bits) {
+        if (!n.IsString()) return r.Fail("expected layer names"), false;
+        const std::string name = n.String();
+        const int l = LayerMask::NameToLayer(name);
+        if (l < 0) return r.Fail("unknown layer \"" + name + "\""), false;
         bits |= 1u << l;
         return true;
     };
     uint32_t bits = 0;
-    if (j.is_string()) {
+    if (j.IsString()) {
         if (!one(j, bits)) return false;
-    } else if (j.is_array()) {
-        for (const Json& n : j)
-            if (!one(n, bits)) return false;
+    } else if (j.IsArray()) {
+        for (size_t i = 0; i < j.Size(); ++i)
+            if (!one(j[i], bits)) return false;
     } else {
         return r.Fail("expected a list of layer names"), false;
     }

@@ -1,7 +1,6 @@
 #pragma once
 #include <array>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -11,22 +10,29 @@
 #include "engine/core/Object.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/SceneObject.h"
+#include "engine/data/DataNode.h"
 #include "engine/data/LoadContext.h"
 #include "engine/data/TemplateRef.h"
 
 namespace engine {
 
-using Json = nlohmann::json;
 class SceneObject;
 class Component;
 
 // Reads a component's (or a value record's) declared fields from its JSON object.
 // A missing key keeps the field's value; a key of the wrong type is a fault that
 // names the file, the object path and the field.
+// The field templates see the data through DataNode only: this header, included by
+// every component, stays free of the JSON library.
 class FieldReader {
 public:
-    FieldReader(const Json& source, LoadContext& ctx, std::string objectPath, std::string fieldPrefix,
+    FieldReader(DataNode source, LoadContext& ctx, std::string objectPath, std::string fieldPrefix,
                 SceneObject* object, SceneObject* base);
+    // From a parsed engine::Json object (see DataNode::Of).
+    template <class J>
+    FieldReader(const J& source, LoadContext& ctx, std::string objectPath, std::string fieldPrefix,
+                SceneObject* object, SceneObject* base)
+        : FieldReader(DataNode::Of(source), ctx, std::move(objectPath), std::move(fieldPrefix), object, base) {}
 
     template <class T>
     void operator()(const char* name, T& field);
@@ -53,7 +59,7 @@ public:
     void MarkFailed() { ok_ = false; }
 
 private:
-    const Json& source_;
+    DataNode source_;
     LoadContext& ctx_;
     std::string objectPath_;
     std::string prefix_;
@@ -65,7 +71,7 @@ private:
 };
 
 template <class T>
-bool ReadAny(FieldReader& r, const Json& j, T& out);
+bool ReadAny(FieldReader& r, DataNode j, T& out);
 
 namespace detail {
 template <class T>
@@ -93,41 +99,41 @@ struct IsGlmVec : std::false_type {};
 template <glm::length_t N, class U, glm::qualifier Q>
 struct IsGlmVec<glm::vec<N, U, Q>> : std::true_type {};
 
-bool ReadFloat(FieldReader& r, const Json& j, float& out);
-bool ReadVec(FieldReader& r, const Json& j, float* out, int n, bool colour);
-bool ReadQuat(FieldReader& r, const Json& j, Quaternion& out);
-bool ReadLayerMask(FieldReader& r, const Json& j, LayerMask& out);
+bool ReadFloat(FieldReader& r, DataNode j, float& out);
+bool ReadVec(FieldReader& r, DataNode j, float* out, int n, bool colour);
+bool ReadQuat(FieldReader& r, DataNode j, Quaternion& out);
+bool ReadLayerMask(FieldReader& r, DataNode j, LayerMask& out);
 void AddPendingRef(FieldReader& r, const std::string& path, std::function<bool(SceneObject*)> bind);
 SceneObject* ComponentObject(Component* c);
 } // namespace detail
 
 template <class T>
-bool ReadAny(FieldReader& r, const Json& j, T& out) {
+bool ReadAny(FieldReader& r, DataNode j, T& out) {
     if constexpr (requires { ReadValue(r, j, out); }) {
         return ReadValue(r, j, out);
     } else if constexpr (std::is_same_v<T, bool>) {
-        if (!j.is_boolean()) return r.Fail("expected true or false"), false;
-        out = j.get<bool>();
+        if (!j.IsBool()) return r.Fail("expected true or false"), false;
+        out = j.Bool();
         return true;
     } else if constexpr (std::is_enum_v<T>) {
-        if (!j.is_number_integer()) return r.Fail("expected an integer"), false;
-        out = static_cast<T>(j.get<long long>());
+        if (!j.IsInteger()) return r.Fail("expected an integer"), false;
+        out = static_cast<T>(j.Integer());
         return true;
     } else if constexpr (std::is_integral_v<T>) {
-        if (j.is_number_integer()) {
-            out = static_cast<T>(j.get<long long>());
+        if (j.IsInteger()) {
+            out = static_cast<T>(j.Integer());
             return true;
         }
         return r.Fail("expected an integer"), false;
     } else if constexpr (std::is_same_v<T, float>) {
         return detail::ReadFloat(r, j, out);
     } else if constexpr (std::is_same_v<T, double>) {
-        if (!j.is_number()) return r.Fail("expected a number"), false;
-        out = j.get<double>();
+        if (!j.IsNumber()) return r.Fail("expected a number"), false;
+        out = j.Number();
         return true;
     } else if constexpr (std::is_same_v<T, std::string>) {
-        if (!j.is_string()) return r.Fail("expected a text"), false;
-        out = j.get<std::string>();
+        if (!j.IsString()) return r.Fail("expected a text"), false;
+        out = j.String();
         return true;
     } else if constexpr (detail::IsGlmVec<T>::value) {
         return detail::ReadVec(r, j, &out[0], static_cast<int>(T::length()), T::length() == 4);
@@ -136,12 +142,12 @@ bool ReadAny(FieldReader& r, const Json& j, T& out) {
     } else if constexpr (std::is_same_v<T, LayerMask>) {
         return detail::ReadLayerMask(r, j, out);
     } else if constexpr (std::is_same_v<T, TemplateRef>) {
-        if (!j.is_string()) return r.Fail("expected a template name"), false;
-        out.name = j.get<std::string>();
+        if (!j.IsString()) return r.Fail("expected a template name"), false;
+        out.name = j.String();
         if (out.IsSet() && !out.Exists()) r.Fail("no template named \"" + out.name + "\"");
         return true;
     } else if constexpr (detail::IsOptional<T>::value) {
-        if (j.is_null()) {
+        if (j.IsNull()) {
             out.reset();
             return true;
         }
@@ -150,37 +156,37 @@ bool ReadAny(FieldReader& r, const Json& j, T& out) {
         out = std::move(v);
         return true;
     } else if constexpr (detail::IsVector<T>::value) {
-        if (!j.is_array()) return r.Fail("expected a list"), false;
+        if (!j.IsArray()) return r.Fail("expected a list"), false;
         T list;
-        list.resize(j.size());
+        list.resize(j.Size());
         bool ok = true;
-        for (size_t i = 0; i < j.size(); ++i) ok = ReadAny(r, j[i], list[i]) && ok;
+        for (size_t i = 0; i < j.Size(); ++i) ok = ReadAny(r, j[i], list[i]) && ok;
         out = std::move(list);
         return ok;
     } else if constexpr (detail::IsStringMap<T>::value) {
-        if (!j.is_object()) return r.Fail("expected an object"), false;
+        if (!j.IsObject()) return r.Fail("expected an object"), false;
         bool ok = true;
-        for (auto& [key, val] : j.items()) {
+        for (const std::string& key : j.Keys()) {
             typename T::mapped_type v{};
-            ok = ReadAny(r, val, v) && ok;
+            ok = ReadAny(r, j.Member(key), v) && ok;
             out[key] = std::move(v);
         }
         return ok;
     } else if constexpr (detail::IsStdArray<T>::value) {
-        if (!j.is_array() || j.size() != out.size())
+        if (!j.IsArray() || j.Size() != out.size())
             return r.Fail("expected a list of " + std::to_string(out.size())), false;
         bool ok = true;
         for (size_t i = 0; i < out.size(); ++i) ok = ReadAny(r, j[i], out[i]) && ok;
         return ok;
     } else if constexpr (detail::IsRef<T>::value) {
         using U = std::remove_pointer_t<decltype(out.get())>;
-        if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) {
+        if (j.IsNull() || (j.IsString() && j.String().empty())) {
             out.Reset();
             return true;
         }
-        if (!j.is_string()) return r.Fail("expected an object path"), false;
+        if (!j.IsString()) return r.Fail("expected an object path"), false;
         T* target = &out;
-        detail::AddPendingRef(r, j.get<std::string>(), [target](SceneObject* o) -> bool {
+        detail::AddPendingRef(r, j.String(), [target](SceneObject* o) -> bool {
             if constexpr (std::is_same_v<U, SceneObject>) {
                 target->Reset(o);
                 return true;
@@ -192,7 +198,7 @@ bool ReadAny(FieldReader& r, const Json& j, T& out) {
         });
         return true;
     } else if constexpr (requires { out.template Fields<FieldReader>(r); }) {
-        if (!j.is_object()) return r.Fail("expected an object"), false;
+        if (!j.IsObject()) return r.Fail("expected an object"), false;
         FieldReader nested(j, r.context(), r.objectPath(), r.fieldPath(), r.object(), r.base());
         out.Fields(nested);
         if (!nested.ok()) r.MarkFailed();
@@ -206,11 +212,11 @@ bool ReadAny(FieldReader& r, const Json& j, T& out) {
 template <class T>
 void FieldReader::operator()(const char* name, T& field) {
     consumed_.emplace_back(name);
-    auto it = source_.find(name);
-    if (it == source_.end()) return;
+    const DataNode value = source_.Member(name);
+    if (!value.Exists()) return;
     const std::string saved = field_;
     field_ = prefix_.empty() ? std::string(name) : prefix_ + "." + name;
-    if (!ReadAny(*this, *it, field)) ok_ = false;
+    if (!ReadAny(*this, value, field)) ok_ = false;
     field_ = saved;
 }
 

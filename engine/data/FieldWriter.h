@@ -1,20 +1,23 @@
 #pragma once
 #include <functional>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
 
+#include "engine/data/DataOut.h"
 #include "engine/data/FieldReader.h"
 
 namespace engine {
 
 // Writes declared fields into a JSON object: the inverse of FieldReader. References
 // are written as paths through `pathOf` (empty when the target is outside the saved
-// set).
+// set). Like the reader, the field templates write through DataOut only.
 class FieldWriter {
 public:
     using PathOf = std::function<std::string(const SceneObject*)>;
-    FieldWriter(Json& out, PathOf pathOf) : out_(out), pathOf_(std::move(pathOf)) {}
+    FieldWriter(DataOut out, PathOf pathOf) : out_(out), pathOf_(std::move(pathOf)) {}
+    // Into a parsed engine::Json object (see DataOut::Of).
+    template <class J>
+    FieldWriter(J& out, PathOf pathOf) : FieldWriter(DataOut::Of(out), std::move(pathOf)) {}
 
     template <class T>
     void operator()(const char* name, T& field);
@@ -23,72 +26,77 @@ public:
     const PathOf& pathOf() const { return pathOf_; }
 
 private:
-    Json& out_;
+    DataOut out_;
     PathOf pathOf_;
 };
 
 template <class T>
-Json WriteAny(FieldWriter& w, const T& v);
+void WriteAny(FieldWriter& w, const T& v, DataOut out);
 
 template <class T>
-Json WriteAny(FieldWriter& w, const T& v) {
-    if constexpr (requires { WriteValue(w, v); }) {
-        return WriteValue(w, v);
-    } else if constexpr (std::is_same_v<T, bool> || std::is_integral_v<T> || std::is_floating_point_v<T> ||
-                         std::is_same_v<T, std::string>) {
-        return Json(v);
+void WriteAny(FieldWriter& w, const T& v, DataOut out) {
+    if constexpr (requires { WriteValue(w, v, out); }) {
+        WriteValue(w, v, out);
+    } else if constexpr (std::is_same_v<T, bool>) {
+        out.SetBool(v);
+    } else if constexpr (std::is_integral_v<T> && std::is_signed_v<T>) {
+        out.SetInteger(v);
+    } else if constexpr (std::is_integral_v<T>) {
+        out.SetUnsigned(v);
+    } else if constexpr (std::is_floating_point_v<T>) {
+        out.SetNumber(v);
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        out.SetString(v);
     } else if constexpr (std::is_enum_v<T>) {
-        return Json(static_cast<long long>(v));
+        out.SetInteger(static_cast<long long>(v));
     } else if constexpr (detail::IsGlmVec<T>::value) {
-        Json a = Json::array();
-        for (int i = 0; i < static_cast<int>(T::length()); ++i) a.push_back(v[i]);
-        return a;
+        out.SetArray();
+        for (int i = 0; i < static_cast<int>(T::length()); ++i) WriteAny(w, v[i], out.Append());
     } else if constexpr (std::is_same_v<T, Quaternion>) {
         const Vector3 e = QuatToEuler(v);
-        return Json::array({e.x, e.y, e.z});
+        out.SetArray();
+        for (int i = 0; i < 3; ++i) out.Append().SetNumber(e[i]);
     } else if constexpr (std::is_same_v<T, LayerMask>) {
-        Json a = Json::array();
+        out.SetArray();
         for (int i = 0; i < 32; ++i)
             if (v.Contains(i)) {
                 const std::string n = LayerMask::LayerToName(i);
-                if (n.empty()) return Json(v.value);
-                a.push_back(n);
+                if (n.empty()) return out.SetUnsigned(v.value);
+                out.Append().SetString(n);
             }
-        return a;
     } else if constexpr (std::is_same_v<T, TemplateRef>) {
-        return Json(v.name);
+        out.SetString(v.name);
     } else if constexpr (detail::IsOptional<T>::value) {
-        return v ? WriteAny(w, *v) : Json(nullptr);
+        if (v)
+            WriteAny(w, *v, out);
+        else
+            out.SetNull();
     } else if constexpr (detail::IsStringMap<T>::value) {
-        Json o = Json::object();
-        for (const auto& [k, e] : v) o[k] = WriteAny(w, e);
-        return o;
+        out.SetObject();
+        for (const auto& [k, e] : v) WriteAny(w, e, out.Member(k));
     } else if constexpr (detail::IsVector<T>::value || detail::IsStdArray<T>::value) {
-        Json a = Json::array();
-        for (const auto& e : v) a.push_back(WriteAny(w, e));
-        return a;
+        out.SetArray();
+        for (const auto& e : v) WriteAny(w, e, out.Append());
     } else if constexpr (detail::IsRef<T>::value) {
         auto* p = v.get();
-        if (!p) return Json(nullptr);
+        if (!p) return out.SetNull();
         using U = std::remove_pointer_t<decltype(p)>;
         if constexpr (std::is_same_v<U, SceneObject>)
-            return Json(w.PathOfObject(p));
+            out.SetString(w.PathOfObject(p));
         else
-            return Json(w.PathOfObject(detail::ComponentObject(p)));
+            out.SetString(w.PathOfObject(detail::ComponentObject(p)));
     } else if constexpr (requires(T& t) { t.template Fields<FieldWriter>(w); }) {
-        Json o = Json::object();
-        FieldWriter nested(o, w.pathOf());
+        out.SetObject();
+        FieldWriter nested(out, w.pathOf());
         const_cast<T&>(v).Fields(nested);
-        return o;
     } else {
         static_assert(sizeof(T) == 0, "no way to write this field type");
-        return Json();
     }
 }
 
 template <class T>
 void FieldWriter::operator()(const char* name, T& field) {
-    out_[name] = WriteAny(*this, field);
+    WriteAny(*this, field, out_.Member(name));
 }
 
 } // namespace engine

@@ -15,22 +15,21 @@ bool PersistentCall::Invoke() const {
     return true;
 }
 
-bool ReadValue(FieldReader& r, const Json& j, PersistentCall& call) {
-    if (j.is_null()) {
+bool ReadValue(FieldReader& r, DataNode j, PersistentCall& call) {
+    if (j.IsNull()) {
         call = PersistentCall{};
         return true;
     }
-    if (!j.is_object() || !j.contains("target") || !j.contains("component") || !j.contains("method") ||
-        !j["target"].is_string() || !j["component"].is_string() || !j["method"].is_string())
+    if (!j.Member("target").IsString() || !j.Member("component").IsString() || !j.Member("method").IsString())
         return r.Fail("expected {\"target\": path, \"component\": name, \"method\": name}"), false;
-    const std::string type = j["component"].get<std::string>();
-    const std::string method = j["method"].get<std::string>();
+    const std::string type = j.Member("component").String();
+    const std::string method = j.Member("method").String();
     const ComponentType* ct = ComponentRegistry::Get().Find(type);
     if (!ct) return r.Fail("unknown component \"" + type + "\""), false;
     if (!ct->FindOperation(method)) return r.Fail(type + " has no operation \"" + method + "\""), false;
     call.method = method;
     PersistentCall* target = &call;
-    detail::AddPendingRef(r, j["target"].get<std::string>(), [target, ct](SceneObject* o) {
+    detail::AddPendingRef(r, j.Member("target").String(), [target, ct](SceneObject* o) {
         for (const auto& c : o->components())
             if (const ComponentType* t = ComponentRegistry::Get().Of(*c); t && t->IsA(ct)) {
                 target->target.Reset(c.get());
@@ -41,14 +40,13 @@ bool ReadValue(FieldReader& r, const Json& j, PersistentCall& call) {
     return true;
 }
 
-Json WriteValue(FieldWriter& w, const PersistentCall& call) {
+void WriteValue(FieldWriter& w, const PersistentCall& call, DataOut out) {
     Component* c = call.target.get();
-    if (!c) return Json(nullptr);
-    Json j;
-    j["target"] = w.PathOfObject(&c->gameObject());
-    j["component"] = std::string(c->TypeName());
-    j["method"] = call.method;
-    return j;
+    if (!c) return out.SetNull();
+    out.SetObject();
+    out.Member("target").SetString(w.PathOfObject(&c->gameObject()));
+    out.Member("component").SetString(std::string(c->TypeName()));
+    out.Member("method").SetString(call.method);
 }
 
 } // namespace engine

@@ -20,7 +20,7 @@ struct PersistentCall {
     bool Invoke() const;
 };
 
-bool ReadValue(FieldReader& r, const Json& j, PersistentCall& call);
-Json WriteValue(FieldWriter& w, const PersistentCall& call);
+bool ReadValue(FieldReader& r, DataNode j, PersistentCall& call);
+void WriteValue(FieldWriter& w, const PersistentCall& call, DataOut out);
 
 } // namespace engine

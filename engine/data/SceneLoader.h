@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/data/FieldReader.h"
+#include "engine/data/Json.h"
 #include "engine/data/LoadContext.h"
 
 namespace engine {

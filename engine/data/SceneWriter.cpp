@@ -13,6 +13,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/data/FieldWriter.h"
+#include "engine/data/Json.h"
 #include "engine/data/TemplateLibrary.h"
 
 namespace engine {

@@ -28,13 +28,18 @@ bool Material::HasFloat(const std::string& name) const { return floats.count(nam
 
 bool Material::IsTransparent() const { return shader.find("Transparent") != std::string::npos || color.a < 0.999f; }
 
-bool ReadValue(FieldReader& r, const Json& j, MaterialPtr& out) {
+bool ReadValue(FieldReader& r, DataNode j, MaterialPtr& out) {
     auto m = std::make_shared<Material>();
     if (!ReadAny(r, j, *m)) return false;
     out = std::move(m);
     return true;
 }
 
-Json WriteValue(FieldWriter& w, const MaterialPtr& m) { return m ? WriteAny(w, *m) : Json(nullptr); }
+void WriteValue(FieldWriter& w, const MaterialPtr& m, DataOut out) {
+    if (m)
+        WriteAny(w, *m, out);
+    else
+        out.SetNull();
+}
 
 } // namespace engine

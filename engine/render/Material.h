@@ -46,7 +46,7 @@ public:
 using MaterialPtr = std::shared_ptr<Material>;
 
 // Materials appear in data inline, as objects.
-bool ReadValue(FieldReader& r, const Json& j, MaterialPtr& out);
-Json WriteValue(FieldWriter& w, const MaterialPtr& m);
+bool ReadValue(FieldReader& r, DataNode j, MaterialPtr& out);
+void WriteValue(FieldWriter& w, const MaterialPtr& m, DataOut out);
 
 } // namespace engine

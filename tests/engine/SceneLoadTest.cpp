@@ -7,6 +7,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/data/FieldReader.h"
 #include "engine/data/FieldWriter.h"
+#include "engine/data/Json.h"
 #include "engine/data/Instantiate.h"
 #include "engine/data/PersistentCall.h"
 

@@ -2,6 +2,7 @@
 
 #include "engine/data/FieldReader.h"
 #include "engine/data/FieldWriter.h"
+#include "engine/data/Json.h"
 #include "toolkit/core/BlendHSB.h"
 #include "toolkit/core/Enums.h"
 #include "toolkit/core/GridSize.h"

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/data/DataDocument.h"
 #include "engine/data/FieldReader.h"
 #include "engine/data/FieldWriter.h"
 #include "engine/data/LoadContext.h"
@@ -21,8 +22,8 @@ engine::Component* ComponentExt::CopyOwnFields(engine::Component* comp, const en
 
     // References travel as tokens that are bound straight back to the same targets.
     std::unordered_map<std::string, engine::SceneObject*> targets;
-    engine::Json data = engine::Json::object();
-    engine::FieldWriter writer(data, [&targets](const engine::SceneObject* o) {
+    engine::DataDocument data;
+    engine::FieldWriter writer(data.out(), [&targets](const engine::SceneObject* o) {
         std::string token(1, '#');
         token += std::to_string(o->InstanceId());
         targets[token] = const_cast<engine::SceneObject*>(o);
@@ -32,7 +33,7 @@ engine::Component* ComponentExt::CopyOwnFields(engine::Component* comp, const en
     type->writeFields(const_cast<engine::Component*>(other), writer);
 
     engine::LoadContext ctx;
-    engine::FieldReader reader(data, ctx, comp->gameObject().name(), "", &comp->gameObject(), nullptr);
+    engine::FieldReader reader(data.node(), ctx, comp->gameObject().name(), "", &comp->gameObject(), nullptr);
     type->readFields(comp, reader);
     for (const auto& ref : ctx.refs)
         if (auto it = targets.find(ref.path); it != targets.end()) ref.bind(it->second);

@@ -1,0 +1,10 @@
+#pragma once
+// The JSON library, for the data layer's own .cpp files and the tools and tests that
+// handle data files whole. Headers that components include must not include this.
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+using Json = nlohmann::json;
+
+} // namespace engine
