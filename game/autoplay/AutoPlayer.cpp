@@ -81,6 +81,11 @@ bool AutoPlayer::Noticed(const HoverObject* target, bool fortress) {
     return now >= noticedAt_;
 }
 
+Vector3 AutoPlayer::Miss(const Vector3& point) const {
+    const float since = std::max(0.f, Now() - noticedAt_);
+    return point + aimError_ * std::exp(-since / kCorrection);
+}
+
 bool AutoPlayer::Reacting(const HoverObject* target) const {
     return target && noticing_ == target && Now() < noticedAt_;
 }

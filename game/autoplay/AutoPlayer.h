@@ -68,6 +68,7 @@ public:
     static constexpr float kSlowFinger = 0.6f;     // share of the finger's speed lost
     static constexpr float kHesitation = 0.35f;    // chance of pausing before a new target
     static constexpr float kPause = 1.2f;          // seconds such a pause lasts, at most
+    static constexpr float kCorrection = 1.5f;     // seconds over which a miss is mostly corrected
 
 private:
     // What the player sees in one frame.
@@ -125,7 +126,8 @@ private:
     bool Noticed(const HoverObject* target, bool fortress);
     // Still reacting to `target`: a person does not drop a target before acting on it.
     bool Reacting(const HoverObject* target) const;
-    engine::Vector3 Miss(const engine::Vector3& point) const { return point + aimError_; }
+    // The error shrinks as the player sees the beam miss and corrects, over kCorrection.
+    engine::Vector3 Miss(const engine::Vector3& point) const;
     float Unit();  // 0..1 from the player's own random source
 
     Phase phase_ = Phase::Up;
