@@ -69,9 +69,9 @@ const std::vector<LevelRow> kLevels = {
      {"#2E9BD6", "#FFF4C9", "#E2C57A", "#C08A4E", "#B07D55", "#5E9E3C", "#1F8C8C", "#F6E05E", "#E8D2A6", "#D9B981", 1.15f}},
     {2.1f, 10.5f, 3, {{"Fortress", 2, 2, 2}, {"FortressKeep", 3, 1, 2}, {"Fortress", 3, 2, 2}, {"FortressKeep", 2, 2, 2}},
      {"#5B4B9A", "#F0A7B8", "#6FAE7F", "#6F5A7A", "#6A5F78", "#3C7F6B", "#C23B6B", "#FFD0E0", "#B9AFC8", "#A89BB5", 0.95f}},
-    {2.3f, 11.f, 3, {{"FortressKeep", 2, 2, 2}, {"Fortress", 3, 3, 2}, {"FortressKeep", 3, 1, 3}, {"FortressKeep", 2, 2, 3}},
+    {2.5f, 11.f, 3, {{"FortressKeep", 2, 2, 2}, {"Fortress", 3, 3, 2}, {"FortressKeep", 3, 1, 3}, {"FortressKeep", 2, 2, 3}},
      {"#3A4A6B", "#E37B4A", "#5E7A45", "#5A4034", "#4C4540", "#3A5E34", "#2B2B2B", "#E8412C", "#8A817A", "#7D6A58", 0.85f}},
-    {2.5f, 11.f, 3, {{"Fortress", 3, 3, 2}, {"FortressKeep", 3, 1, 3}, {"FortressKeep", 2, 2, 2}, {"Fortress", 3, 3, 3},
+    {2.7f, 11.f, 3, {{"Fortress", 3, 3, 2}, {"FortressKeep", 3, 1, 3}, {"FortressKeep", 2, 2, 2}, {"Fortress", 3, 3, 3},
                      {"FortressKeep", 2, 2, 3}},
      {"#1E2D5A", "#8FA7E0", "#4F8F6E", "#45506B", "#3D4458", "#2E5E50", "#C9A227", "#9B59F5", "#9AA2B8", "#8890A6", 0.9f}},
 };
