@@ -9,15 +9,8 @@ namespace game {
 
 SKY_COMPONENT(GameBlack, toolkit::ImageColor);
 
-GameBlack* GameBlack::Instance = nullptr;
-
-namespace {
-engine::StaticReset s_instanceReset([] { GameBlack::Instance = nullptr; });
-} // namespace
-
 void GameBlack::Awake() {
-    ImageColor::Awake();
-    Instance = this;
+    Service::Awake();
 }
 
 void GameBlack::Start() {
@@ -27,7 +20,7 @@ void GameBlack::Start() {
 
 void GameBlack::OnDestroy() {
     tween.Kill();
-    if (Instance == this) Instance = nullptr;
+    Service::OnDestroy();
 }
 
 void GameBlack::ConfigurationFaults(std::vector<std::string>& faults) const {
