@@ -54,7 +54,7 @@ TEST_F(HoverObjectTest, PropsAreBeamTargetsFromTheStart) {
         EXPECT_FLOAT_EQ(p->Health(), 1.f);
         EXPECT_FLOAT_EQ(p->Charge(), 0.f);
         ASSERT_EQ(p->Outlinables.size(), c.outlines);
-        for (Material* m : p->Outlinables) {
+        for (const game::MaterialRef& m : p->Outlinables) {
             const Color outline = m->GetColor("_OtlColor");
             EXPECT_FLOAT_EQ(outline.r, params->outlineColor.r);
             EXPECT_FLOAT_EQ(outline.g, params->outlineColor.g);
@@ -195,7 +195,7 @@ TEST_F(HoverObjectTest, ChargeShowsAsOutlineThenFadeAndShrink) {
         p->SetCharge(c.charge);
         EXPECT_NEAR(p->Scale().x, c.scale, 1e-5f);
         EXPECT_NEAR(p->Scale().y, c.scale, 1e-5f);
-        for (Material* m : p->Outlinables) {
+        for (const game::MaterialRef& m : p->Outlinables) {
             EXPECT_NEAR(m->color.a, c.alpha, 1e-5f);
             EXPECT_NEAR(m->GetColor("_OtlColor").a, 0.8f * c.charge, 1e-5f);
             EXPECT_NEAR(m->GetFloat("_OtlWidth"), 0.05f * c.charge, 1e-5f);
@@ -240,7 +240,7 @@ TEST_F(HoverObjectTest, PushedObjectIsWholeAgainAtOnce) {
     p->MakePush(target);
     EXPECT_EQ(p->Charge(), 0.f);
     EXPECT_FLOAT_EQ(p->Scale().x, 1.f);
-    for (Material* m : p->Outlinables) {
+    for (const game::MaterialRef& m : p->Outlinables) {
         EXPECT_FLOAT_EQ(m->color.a, 1.f);
         EXPECT_FLOAT_EQ(m->GetColor("_OtlColor").a, 0.f);
         EXPECT_FLOAT_EQ(m->GetFloat("_OtlWidth"), 0.f);
@@ -304,9 +304,9 @@ TEST_F(HoverObjectTest, VanishFadesTheOutlineAndDestroys) {
 
     // In-out quadratic over 0.5 s.
     Frames(8);
-    for (Material* m : p->Outlinables) EXPECT_NEAR(m->color.a, 1.f - EaseValue(Ease::InOutQuad, 0.25f), 1e-4f);
+    for (const game::MaterialRef& m : p->Outlinables) EXPECT_NEAR(m->color.a, 1.f - EaseValue(Ease::InOutQuad, 0.25f), 1e-4f);
     Frames(8);
-    for (Material* m : p->Outlinables) EXPECT_NEAR(m->color.a, 0.5f, 1e-4f);
+    for (const game::MaterialRef& m : p->Outlinables) EXPECT_NEAR(m->color.a, 0.5f, 1e-4f);
     float last = p->Outlinables[0]->color.a;
     for (int i = 0; i < 15; ++i) {
         Frames(1);
