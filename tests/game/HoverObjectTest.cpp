@@ -320,6 +320,46 @@ TEST_F(HoverObjectTest, VanishFadesTheOutlineAndDestroys) {
     for (const auto& r : island->Props) EXPECT_TRUE(r);
 }
 
+TEST_F(HoverObjectTest, OutlinedPartDestroyedWhileChargingDropsOutOfTheOutline) {
+    params->destroyTime = {0.f, 0.f};
+    params->destroySpeed = 0.5f;
+    PropManager* p = Prop("Barrel");
+    Ref<PropManager> ref(p);
+    SceneObject* hoop = Find("/Island_1/Barrel/Hoop.Top");
+    ASSERT_NE(hoop, nullptr);
+    Renderer* hoopRenderer = hoop->GetComponent<Renderer>();
+    ASSERT_NE(hoopRenderer, nullptr);
+    ASSERT_EQ(p->Outlinables.size(), 3u);
+    size_t gone = p->Outlinables.size();
+    for (size_t i = 0; i < p->Outlinables.size(); ++i)
+        if (p->Outlinables[i].get() == hoopRenderer->sharedMaterial()) gone = i;
+    ASSERT_LT(gone, p->Outlinables.size());
+
+    p->SetHealth(0.f);
+    Beam(p, 10);
+    ASSERT_TRUE(p->HasCharge());
+    SceneObject::DestroyImmediate(hoop);
+    EXPECT_FALSE(p->Outlinables[gone]);
+
+    // Charging, draining, the push and the vanishing fade all go on over the parts left.
+    ASSERT_TRUE(BeamUntilHovering(p));
+    Beam(p, 20);
+    for (size_t i = 0; i < p->Outlinables.size(); ++i) {
+        if (i == gone) continue;
+        ASSERT_TRUE(p->Outlinables[i]) << i;
+        EXPECT_NEAR(p->Outlinables[i]->GetFloat("_OtlWidth"), 0.05f * p->Charge(), 1e-5f) << i;
+    }
+    Frames(5);
+    p->MakePush(p->Position() + Vector3(0.f, 0.f, 5.f));
+    Frames(1);
+    ASSERT_TRUE(p->onVanish());
+    Frames(16);
+    for (size_t i = 0; i < p->Outlinables.size(); ++i)
+        if (i != gone) EXPECT_NEAR(p->Outlinables[i]->color.a, 0.5f, 1e-4f) << i;
+    Frames(20);
+    EXPECT_FALSE(ref);
+}
+
 TEST_F(HoverObjectTest, IdleVanishingKindStartsItsTimerWhenLeftAlone) {
     params->destroyTime = {0.5f, 0.5f};
     SceneObject* o = MakeBody("Shard", {0.f, 5.f, 20.f});
