@@ -9,10 +9,6 @@ namespace game {
 
 SKY_COMPONENT(GameBlack, toolkit::ImageColor);
 
-void GameBlack::Awake() {
-    Service::Awake();
-}
-
 void GameBlack::Start() {
     SetAlpha(1.f);
     HideBlack();

@@ -12,7 +12,6 @@ namespace game {
 class GameBlack : public Service<GameBlack, toolkit::ImageColor> {
 public:
     // Engine hooks
-    void Awake() override;
     void Start() override;  // opens the game with a fade from black
     void OnDestroy() override;
     void ConfigurationFaults(std::vector<std::string>& faults) const override;
