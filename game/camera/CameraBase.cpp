@@ -7,16 +7,4 @@ namespace game {
 
 SKY_COMPONENT(CameraBase, toolkit::MonoValues);
 
-CameraBase* CameraBase::Instance = nullptr;
-
-namespace {
-engine::StaticReset s_instanceReset([] { CameraBase::Instance = nullptr; });
-}
-
-void CameraBase::Awake() { Instance = this; }
-
-void CameraBase::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
-
 } // namespace game

@@ -1,15 +1,9 @@
 #pragma once
-#include "toolkit/core/MonoValues.h"
+#include "game/flow/Service.h"
 
 namespace game {
 
 // Publishes the camera rig's camera; nothing reads it in this game.
-class CameraBase : public toolkit::MonoValues {
-public:
-    static CameraBase* Instance;
-
-    void Awake() override;
-    void OnDestroy() override;
-};
+class CameraBase : public Service<CameraBase> {};
 
 } // namespace game

@@ -9,22 +9,13 @@ namespace game {
 
 SKY_COMPONENT(CameraMove, toolkit::MonoValues);
 
-CameraMove* CameraMove::Instance = nullptr;
 engine::StaticEvent<> CameraMove::OnFollow;
 engine::StaticEvent<> CameraMove::OnFight;
 
-namespace {
-engine::StaticReset s_instanceReset([] { CameraMove::Instance = nullptr; });
-}
-
 void CameraMove::Awake() {
-    Instance = this;
+    Service::Awake();
     walk.Reset(GetComponent<CameraWalk>());
     MoveToWalk(false, false);
-}
-
-void CameraMove::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
 }
 
 void CameraMove::MoveToWalk(bool wave, bool anim) {

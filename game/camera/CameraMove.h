@@ -4,7 +4,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/tween/TweenHandle.h"
-#include "toolkit/core/MonoValues.h"
+#include "game/flow/Service.h"
 #include "toolkit/core/Orientation.h"
 
 namespace game {
@@ -16,18 +16,16 @@ class CameraWalk;
 // move is a tween whose end is announced through OnFollow or OnFight; a new move stops
 // the running one, whose handlers then never run. The walk sway (CameraWalk) rolls on
 // top of the framing, so a move and the sway can run together.
-class CameraMove : public toolkit::MonoValues {
+class CameraMove : public Service<CameraMove> {
 public:
     // The handler type of the two events.
     using CameraUpdate = std::function<void()>;
 
-    static CameraMove* Instance;
     static engine::StaticEvent<> OnFollow;  // a move to the follow or walk framing has ended
     static engine::StaticEvent<> OnFight;   // a move to the fight framing has ended
 
     // Engine hooks
     void Awake() override;  // puts the camera on followOri at once
-    void OnDestroy() override;
 
     // Framings
     void MoveToWalk(bool wave, bool anim);

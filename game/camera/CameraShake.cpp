@@ -9,19 +9,13 @@ namespace game {
 
 SKY_COMPONENT(CameraShake, ObjectShake);
 
-CameraShake* CameraShake::Instance = nullptr;
-
-namespace {
-engine::StaticReset s_instanceReset([] { CameraShake::Instance = nullptr; });
-}
-
 void CameraShake::Awake() {
-    Instance = this;
+    Service::Awake();
     GameManager::GameCleaned.Add(this, &CameraShake::Reset);
 }
 
 void CameraShake::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    Service::OnDestroy();
     GameManager::GameCleaned.Remove(this, &CameraShake::Reset);
 }
 

@@ -3,16 +3,15 @@
 
 #include "game/camera/ObjectShake.h"
 #include "game/camera/ShakeTrigger.h"
+#include "game/flow/Service.h"
 
 namespace game {
 
 // The camera's shake: one of two authored parameter sets by trigger, weakened with the
 // distance to the event and ignored for events behind the camera. Reset at every level
 // clean.
-class CameraShake : public ObjectShake {
+class CameraShake : public Service<CameraShake, ObjectShake> {
 public:
-    static CameraShake* Instance;
-
     // Engine hooks
     void Awake() override;
     void OnDestroy() override;

@@ -43,12 +43,7 @@ void ArrowManager::RemoveFromIsland() {
         std::erase_if(island->Arrows, [this](const engine::Ref<ArrowManager>& r) { return r.get() == this; });
 }
 
-const CustomHover& ArrowManager::customPs() const {
-    static const CustomHover none;
-    const GameParameters* params = Fast::gameParams();
-    const HoverParameters* hover = params ? params->Hover() : nullptr;
-    return hover ? hover->arrowParams : none;
-}
+const CustomHover& ArrowManager::customPs() const { return allParams().arrowParams; }
 
 engine::Rigidbody* ArrowManager::rigbody() const { return RigBodies.empty() ? nullptr : RigBodies.front().get(); }
 

@@ -50,12 +50,7 @@ void EnemyManager::ConfigurationFaults(std::vector<std::string>& faults) const {
     if (!GetComponent<engine::Collider>()) faults.push_back("an enemy needs a trigger collider on its object");
 }
 
-const CustomHover& EnemyManager::customPs() const {
-    static const CustomHover none;
-    const GameParameters* params = Fast::gameParams();
-    const HoverParameters* hover = params ? params->Hover() : nullptr;
-    return hover ? hover->enemyParams : none;
-}
+const CustomHover& EnemyManager::customPs() const { return allParams().enemyParams; }
 
 // ---------------------------------------------------------------------------------
 // Activation and knock-down

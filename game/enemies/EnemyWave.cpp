@@ -18,25 +18,29 @@ void EnemyWave::Start() {
 
 void EnemyWave::OnDestroy() { KillThaw(); }
 
-const std::vector<engine::Material*>& EnemyWave::materials() const {
-    static const std::vector<engine::Material*> none;
+const std::vector<MaterialRef>& EnemyWave::materials() const {
+    static const std::vector<MaterialRef> none;
     return manager ? manager->Outlinables : none;
 }
 
 void EnemyWave::SaveColors() {
     oldColors.clear();
-    for (const engine::Material* m : materials()) oldColors.push_back(m->color);
+    // A material already gone keeps its slot, so the colours stay in step with the list.
+    for (const MaterialRef& m : materials()) oldColors.push_back(m ? m->color : engine::Color(1.f));
 }
 
 void EnemyWave::MakeFrozen() {
-    for (engine::Material* m : materials()) m->color = frozenColor;
+    for (const MaterialRef& m : materials())
+        if (m) m->color = frozenColor;
 }
 
 void EnemyWave::UnfreezeEnemy() {
     KillThaw();
     const auto& list = materials();
     for (size_t i = 0; i < oldColors.size() && i < list.size(); ++i)
-        colorTws.push_back(engine::TransformTweens::DOColor(*list[i], oldColors[i], unfreezeTime, this));
+        // The tween watches the material itself: a renderer destroyed mid-thaw ends it.
+        if (engine::MaterialPtr m = list[i].lock())
+            colorTws.push_back(engine::TransformTweens::DOColor(m, oldColors[i], unfreezeTime));
 }
 
 void EnemyWave::KillThaw() {

@@ -3,11 +3,8 @@
 
 #include "engine/core/Math.h"
 #include "engine/tween/TweenHandle.h"
+#include "game/hover/MaterialRef.h"
 #include "toolkit/core/MonoValues.h"
-
-namespace engine {
-class Material;
-}
 
 namespace game {
 
@@ -27,7 +24,7 @@ public:
     void UnfreezeEnemy();  // tweens every material back to its saved colour
 
     // The enemy's outline materials (its own instances).
-    const std::vector<engine::Material*>& materials() const;
+    const std::vector<MaterialRef>& materials() const;
 
     template <class V>
     void Fields(V& v) {

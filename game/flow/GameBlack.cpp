@@ -9,17 +9,6 @@ namespace game {
 
 SKY_COMPONENT(GameBlack, toolkit::ImageColor);
 
-GameBlack* GameBlack::Instance = nullptr;
-
-namespace {
-engine::StaticReset s_instanceReset([] { GameBlack::Instance = nullptr; });
-} // namespace
-
-void GameBlack::Awake() {
-    ImageColor::Awake();
-    Instance = this;
-}
-
 void GameBlack::Start() {
     SetAlpha(1.f);
     HideBlack();
@@ -27,7 +16,7 @@ void GameBlack::Start() {
 
 void GameBlack::OnDestroy() {
     tween.Kill();
-    if (Instance == this) Instance = nullptr;
+    Service::OnDestroy();
 }
 
 void GameBlack::ConfigurationFaults(std::vector<std::string>& faults) const {

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/tween/TweenHandle.h"
+#include "game/flow/Service.h"
 #include "toolkit/components/ImageColor.h"
 
 namespace game {
@@ -8,12 +9,9 @@ namespace game {
 // a new one replaces the running one, which then never reports completion. Each fade
 // starts from its fixed start value, not from the current alpha, and follows game
 // time.
-class GameBlack : public toolkit::ImageColor {
+class GameBlack : public Service<GameBlack, toolkit::ImageColor> {
 public:
-    static GameBlack* Instance;
-
     // Engine hooks
-    void Awake() override;
     void Start() override;  // opens the game with a fade from black
     void OnDestroy() override;
     void ConfigurationFaults(std::vector<std::string>& faults) const override;

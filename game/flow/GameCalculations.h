@@ -1,18 +1,13 @@
 #pragma once
-#include "toolkit/core/MonoValues.h"
+#include "game/flow/Service.h"
 
 namespace game {
 
 class GameManager;
 
 // Placeholder service for shared calculations; carries nothing yet.
-class GameCalculations : public toolkit::MonoValues {
+class GameCalculations : public Service<GameCalculations> {
 public:
-    static GameCalculations* Instance;
-
-    void Awake() override;
-    void OnDestroy() override;
-
     GameManager* manager() const;
 };
 

@@ -1,15 +1,9 @@
 #pragma once
-#include "toolkit/core/MonoValues.h"
+#include "game/flow/Service.h"
 
 namespace game {
 
 // Placeholder service for the game's palette; carries nothing yet.
-class GameColors : public toolkit::MonoValues {
-public:
-    static GameColors* Instance;
-
-    void Awake() override;
-    void OnDestroy() override;
-};
+class GameColors : public Service<GameColors> {};
 
 } // namespace game

@@ -8,8 +8,6 @@ namespace game {
 
 SKY_COMPONENT(GameData, toolkit::MonoValues);
 
-GameData* GameData::Instance = nullptr;
-
 const std::string GameData::kLevel = "level";
 const std::string GameData::kCoins = "coins";
 const std::string GameData::kNick = "nick";
@@ -22,18 +20,9 @@ const std::string GameData::kSounds = "sounds";
 const std::string GameData::kHaptic = "haptic";
 
 namespace {
-engine::StaticReset s_instanceReset([] { GameData::Instance = nullptr; });
-
 constexpr int32_t kDefaultLevel = 1;
 const char* kDefaultNick = "Player";
 } // namespace
-
-void GameData::Awake() { Instance = this; }
-
-void GameData::OnDestroy() {
-    // Never left pointing at a destroyed store; a newer instance keeps its place.
-    if (Instance == this) Instance = nullptr;
-}
 
 // ---------------------------------------------------------------------------------
 // Level numbers

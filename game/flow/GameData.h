@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "toolkit/core/MonoValues.h"
+#include "game/flow/Service.h"
 
 namespace game {
 
@@ -14,10 +14,8 @@ namespace game {
 // Two level numbers: DataLevel is the stored progress and moves the moment a level is
 // finished; Level is the level being played, refreshed from DataLevel only by
 // UpdateLevelValue at the start of each level load.
-class GameData : public toolkit::MonoValues {
+class GameData : public Service<GameData> {
 public:
-    static GameData* Instance;
-
     static const std::string kLevel;
     static const std::string kCoins;
     static const std::string kNick;
@@ -28,9 +26,6 @@ public:
     static const std::string kShoot;
     static const std::string kSounds;
     static const std::string kHaptic;
-
-    void Awake() override;
-    void OnDestroy() override;
 
     // Level numbers; their setters always write.
     int32_t Level() const;

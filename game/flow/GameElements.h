@@ -1,16 +1,11 @@
 #pragma once
-#include "toolkit/core/MonoValues.h"
+#include "game/flow/Service.h"
 
 namespace game {
 
 // Placeholder service for shared scene objects; carries nothing yet.
-class GameElements : public toolkit::MonoValues {
+class GameElements : public Service<GameElements> {
 public:
-    static GameElements* Instance;
-
-    void Awake() override;
-    void OnDestroy() override;
-
     void AssignObjects() {}
 };
 

@@ -19,7 +19,6 @@ namespace game {
 
 SKY_COMPONENT(GameManager, toolkit::MonoValues);
 
-GameManager* GameManager::Instance = nullptr;
 engine::StaticEvent<> GameManager::SceneEnded;
 engine::StaticEvent<> GameManager::SceneLoaded;
 engine::StaticEvent<> GameManager::GameUpdated;
@@ -29,8 +28,6 @@ engine::StaticEvent<> GameManager::LevelFailed;
 engine::StaticEvent<> GameManager::LevelFinished;
 
 namespace {
-engine::StaticReset s_instanceReset([] { GameManager::Instance = nullptr; });
-
 constexpr const char* kStartScene = "StartScene";
 
 void Report(engine::ProgressionStatus status) {
@@ -43,7 +40,7 @@ void Report(engine::ProgressionStatus status) {
 // Engine hooks
 
 void GameManager::Awake() {
-    Instance = this;
+    Service::Awake();
     interactions.Reset(GetComponent<GameInteractions>());
     Islands.clear();
     Hovers.clear();
@@ -55,7 +52,7 @@ void GameManager::Start() { StartNewLevel(); }
 void GameManager::Update() { GameUpdated.Invoke(); }
 
 void GameManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    Service::OnDestroy();
     if (engine::World* w = engine::World::Current()) w->sceneLoaded().Remove(this, &GameManager::OnSceneLoaded);
 }
 

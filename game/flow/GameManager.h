@@ -6,7 +6,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "game/flow/GameState.h"
-#include "toolkit/core/MonoValues.h"
+#include "game/flow/Service.h"
 
 namespace game {
 
@@ -22,12 +22,10 @@ class GameInteractions;
 // progression Start -> Playing -> fade from black -> island 1 gets "ActivateIsland".
 // After the last island the level finishes 2.0 real seconds later and fades to black;
 // a failure fades to black at once. The completed fade to black loads the next level.
-class GameManager : public toolkit::MonoValues {
+class GameManager : public Service<GameManager> {
 public:
     // The handler type of the seven events.
     using GameUpdate = std::function<void()>;
-
-    static GameManager* Instance;
 
     // Events, run in the order handlers were added.
     static engine::StaticEvent<> SceneEnded;     // before a level load is requested (not from "StartScene")

@@ -6,17 +6,10 @@
 #include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/tween/TweenManager.h"
-#include "game/flow/PersistentSingleton.h"
 
 namespace game {
 
 SKY_COMPONENT(GameMaster, toolkit::MonoValues);
-
-GameMaster* GameMaster::Instance = nullptr;
-
-namespace {
-engine::StaticReset s_instanceReset([] { GameMaster::Instance = nullptr; });
-} // namespace
 
 void GameMaster::Awake() {
     if (!MakeSingleton()) return;
@@ -24,12 +17,6 @@ void GameMaster::Awake() {
     CheckGameVersion();
     engine::Time::SetTimeScale(kTimeScale);
 }
-
-void GameMaster::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
-
-bool GameMaster::MakeSingleton() { return PersistentSingleton::Make(Instance, this); }
 
 void GameMaster::SetupGameParameters() {
     engine::Time::SetTargetFrameRate(kTargetFrameRate);

@@ -1,22 +1,18 @@
 #pragma once
 #include <cstdint>
 
-#include "toolkit/core/MonoValues.h"
+#include "game/flow/Service.h"
 
 namespace game {
 
 // The one persistent master: applies the engine's global settings once per process and
 // guards the version of the stored player data.
-class GameMaster : public toolkit::MonoValues {
+class GameMaster : public Service<GameMaster> {
 public:
-    static GameMaster* Instance;
-
     // Creation: the singleton check, the settings, the version check, the time scale.
+    // A duplicate (MakeSingleton false) takes its whole object out at once.
     void Awake() override;
-    void OnDestroy() override;
 
-    // False for a duplicate, which takes its whole object out at once.
-    bool MakeSingleton();
     void SetupGameParameters();
     // Stored data of version 1 or less (or none) is wiped and stamped 2.
     void CheckGameVersion();

@@ -9,20 +9,10 @@ namespace game {
 
 SKY_COMPONENT(GameParameters, toolkit::MonoValues);
 
-GameParameters* GameParameters::Instance = nullptr;
-
-namespace {
-engine::StaticReset s_instanceReset([] { GameParameters::Instance = nullptr; });
-} // namespace
-
 void GameParameters::Awake() {
-    Instance = this;
+    Service::Awake();
     values_.Reset(valuesParams ? valuesParams->GetComponent<ValuesParameters>() : nullptr);
     hover_.Reset(hoverParams ? hoverParams->GetComponent<HoverParameters>() : nullptr);
-}
-
-void GameParameters::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
 }
 
 void GameParameters::ConfigurationFaults(std::vector<std::string>& faults) const {

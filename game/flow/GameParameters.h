@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
-#include "toolkit/core/MonoValues.h"
+#include "game/flow/Service.h"
 
 namespace game {
 
@@ -9,12 +9,9 @@ class ValuesParameters;
 class HoverParameters;
 
 // Reaches the two tuning components, which sit on objects of their own.
-class GameParameters : public toolkit::MonoValues {
+class GameParameters : public Service<GameParameters> {
 public:
-    static GameParameters* Instance;
-
     void Awake() override;
-    void OnDestroy() override;
     void ConfigurationFaults(std::vector<std::string>& faults) const override;
 
     ValuesParameters* Values() const { return values_.get(); }

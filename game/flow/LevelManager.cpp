@@ -9,18 +9,6 @@ namespace game {
 
 SKY_COMPONENT(LevelManager, toolkit::MonoValues);
 
-LevelManager* LevelManager::Instance = nullptr;
-
-namespace {
-engine::StaticReset s_instanceReset([] { LevelManager::Instance = nullptr; });
-} // namespace
-
-void LevelManager::Awake() { Instance = this; }
-
-void LevelManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
-
 void LevelManager::ConfigurationFaults(std::vector<std::string>& faults) const {
     if (cycle.start < 1 || cycle.end < cycle.start)
         faults.push_back("cycle must have 1 <= start <= end (" + std::to_string(cycle.start) + ", " +

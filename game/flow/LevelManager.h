@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "toolkit/core/MonoValues.h"
+#include "game/flow/Service.h"
 #include "toolkit/core/RangeI.h"
 
 namespace game {
@@ -10,12 +10,8 @@ namespace game {
 // Turns the level number into a level scene ("Level_" + scene number) and loads it.
 // Scenes 1 to cycle.end play once in order; past the last one the scenes cycle.start
 // to cycle.end repeat for ever, while the level number keeps counting.
-class LevelManager : public toolkit::MonoValues {
+class LevelManager : public Service<LevelManager> {
 public:
-    static LevelManager* Instance;
-
-    void Awake() override;
-    void OnDestroy() override;
     void ConfigurationFaults(std::vector<std::string>& faults) const override;
 
     int32_t GetSceneNumber() const;

@@ -10,19 +10,13 @@ namespace game {
 
 SKY_COMPONENT(SlowMotion, toolkit::MonoValues);
 
-SlowMotion* SlowMotion::Instance = nullptr;
-
-namespace {
-engine::StaticReset s_instanceReset([] { SlowMotion::Instance = nullptr; });
-} // namespace
-
 void SlowMotion::Awake() {
-    Instance = this;
+    Service::Awake();
     GameManager::GameCleaned.Add(this, &SlowMotion::Reset);
 }
 
 void SlowMotion::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    Service::OnDestroy();
     GameManager::GameCleaned.Remove(this, &SlowMotion::Reset);
 }
 

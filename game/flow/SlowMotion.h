@@ -1,17 +1,15 @@
 #pragma once
 #include "engine/tween/TweenHandle.h"
+#include "game/flow/Service.h"
 #include "game/flow/SlowMoParams.h"
 #include "game/flow/SlowMoType.h"
-#include "toolkit/core/MonoValues.h"
 
 namespace game {
 
 // Tweens the engine's global time scale for slow-motion effects, and puts it back to
 // 1 whenever a level is cleaned.
-class SlowMotion : public toolkit::MonoValues {
+class SlowMotion : public Service<SlowMotion> {
 public:
-    static SlowMotion* Instance;
-
     void Awake() override;
     void OnDestroy() override;
 

@@ -8,17 +8,12 @@
 #include "game/flow/GameData.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameSounds.h"
-#include "game/flow/PersistentSingleton.h"
 
 namespace game {
 
 SKY_COMPONENT(SoundsManager, toolkit::MonoValues);
 
-SoundsManager* SoundsManager::Instance = nullptr;
-
 namespace {
-engine::StaticReset s_instanceReset([] { SoundsManager::Instance = nullptr; });
-
 using engine::HapticType;
 } // namespace
 
@@ -31,14 +26,12 @@ void SoundsManager::Awake() {
 void SoundsManager::OnDestroy() {
     // The service lives for the whole run; should it die anyway, its handler goes too.
     GameManager::GameCleaned.Remove(this, &SoundsManager::Clean);
-    if (Instance == this) Instance = nullptr;
+    Service::OnDestroy();
 }
 
 void SoundsManager::ConfigurationFaults(std::vector<std::string>& faults) const {
     if (!GetComponent<GameSounds>()) faults.push_back("needs a GameSounds on its object");
 }
-
-bool SoundsManager::MakeSingleton() { return PersistentSingleton::Make(Instance, this); }
 
 void SoundsManager::Clean() {
     StopAllRoutines();

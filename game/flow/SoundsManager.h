@@ -3,7 +3,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
-#include "toolkit/core/MonoValues.h"
+#include "game/flow/Service.h"
 
 namespace game {
 
@@ -12,16 +12,13 @@ class GameSounds;
 // The persistent sound and haptic service. Every cue checks the player's sound switch
 // and every pulse the haptic switch (each independently, sound first); the coin and
 // click cues are throttled in game time, a blocked cue neither sounding nor pulsing.
-class SoundsManager : public toolkit::MonoValues {
+class SoundsManager : public Service<SoundsManager> {
 public:
-    static SoundsManager* Instance;
-
     // Engine hooks
     void Awake() override;
     void OnDestroy() override;
     void ConfigurationFaults(std::vector<std::string>& faults) const override;
 
-    bool MakeSingleton();
     void PrepareHaptics() {}
     void Clean();
 

@@ -166,10 +166,11 @@ void HoverObject::PrepareOutlinables() {
     outline.a = ps.outlineMaxAlpha;
     for (engine::SceneObject* o : toolkit::GameObjectExt::GetAllChildren(&gameObject())) {
         for (engine::Renderer* r : o->GetComponents<engine::Renderer>()) {
-            for (engine::Material* m : r->materials()) {
+            r->materials();  // this renderer's private copies, in its slots
+            for (const engine::MaterialPtr& m : r->sharedMaterials()) {
                 if (!m || m->shader != kOutlineShader) continue;
                 m->SetColor(kOutlineColor, outline);
-                Outlinables.push_back(m);
+                Outlinables.emplace_back(*r, m);
             }
         }
     }
@@ -186,7 +187,9 @@ void HoverObject::UpdateCharge() {
     const float f = Fade();
     SetScale(initScale + (fadeScale - initScale) * f);
     const float alpha = 1.f + (ps.colorMinAlpha - 1.f) * f;
-    for (engine::Material* m : Outlinables) {
+    for (const MaterialRef& ref : Outlinables) {
+        engine::Material* m = ref.get();
+        if (!m) continue;
         toolkit::MaterialExt::SetAlpha(m, alpha);
         toolkit::MaterialExt::SetColorAlpha(m, kOutlineColor, ps.outlineMaxAlpha * charge);
         m->SetFloat(kOutlineWidth, ps.outlineMaxWidth * charge);

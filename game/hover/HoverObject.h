@@ -4,11 +4,11 @@
 
 #include "engine/core/Math.h"
 #include "game/flow/CustomHover.h"
+#include "game/hover/MaterialRef.h"
 #include "game/islands/IslandItem.h"
 
 namespace engine {
 class Rigidbody;
-class Material;
 } // namespace engine
 
 namespace game {
@@ -77,7 +77,8 @@ public:
     engine::Ref<HoverPush> push;
     engine::Ref<HoverVanish> vanish;
     std::vector<engine::Ref<engine::Rigidbody>> RigBodies;  // hierarchy order; the first is flown
-    std::vector<engine::Material*> Outlinables;             // this object's own outline materials
+    // This object's own outline materials; one reads empty once its renderer is gone.
+    std::vector<MaterialRef> Outlinables;
 
     engine::Vector3 initScale{1.f};
     engine::Vector3 fadeScale{1.f};

@@ -12,7 +12,7 @@ namespace game {
 SKY_COMPONENT(HoverVanish, engine::Component);
 
 namespace {
-const std::vector<engine::Material*> kNoMaterials;
+const std::vector<MaterialRef> kNoMaterials;
 } // namespace
 
 void HoverVanish::Awake() {
@@ -55,12 +55,13 @@ void HoverVanish::DestroyObject() {
 }
 
 void HoverVanish::SetTotalAlpha(float alpha) {
-    for (engine::Material* m : materials()) toolkit::MaterialExt::SetAlpha(m, alpha);
+    for (const MaterialRef& m : materials())
+        if (m) toolkit::MaterialExt::SetAlpha(m.get(), alpha);
 }
 
 void HoverVanish::WasFaded() { engine::SceneObject::Destroy(&gameObject()); }
 
-const std::vector<engine::Material*>& HoverVanish::materials() const {
+const std::vector<MaterialRef>& HoverVanish::materials() const {
     return manager ? manager->Outlinables : kNoMaterials;
 }
 

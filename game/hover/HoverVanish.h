@@ -5,11 +5,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/tween/TweenHandle.h"
+#include "game/hover/MaterialRef.h"
 #include "toolkit/core/RangeF.h"
-
-namespace engine {
-class Material;
-}
 
 namespace game {
 
@@ -38,7 +35,7 @@ public:
     void WasFaded();
 
     // Read-only shortcuts
-    const std::vector<engine::Material*>& materials() const;
+    const std::vector<MaterialRef>& materials() const;
     toolkit::RangeF destroyRange() const;
     float fadeTime() const;
 

@@ -25,12 +25,7 @@ void FortressFragment::RemoveFromIsland() {
         std::erase_if(island->Fragments, [this](const engine::Ref<FortressFragment>& r) { return r.get() == this; });
 }
 
-const CustomHover& FortressFragment::customPs() const {
-    static const CustomHover none;
-    const GameParameters* params = Fast::gameParams();
-    const HoverParameters* hover = params ? params->Hover() : nullptr;
-    return hover ? hover->fragParams : none;
-}
+const CustomHover& FortressFragment::customPs() const { return allParams().fragParams; }
 
 void FortressFragment::LoadElements() {
     HoverObject::LoadElements();

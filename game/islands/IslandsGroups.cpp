@@ -13,21 +13,15 @@ namespace game {
 
 SKY_COMPONENT(IslandsGroups, toolkit::MonoValues);
 
-IslandsGroups* IslandsGroups::Instance = nullptr;
-
-namespace {
-engine::StaticReset s_instanceReset([] { IslandsGroups::Instance = nullptr; });
-} // namespace
-
 IslandsGroups* Fast::groups() { return IslandsGroups::Instance; }
 
 void IslandsGroups::Awake() {
-    Instance = this;
+    Service::Awake();
     GameManager::LevelLoaded.Add(this, &IslandsGroups::LoadIslands);
 }
 
 void IslandsGroups::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    Service::OnDestroy();
     GameManager::LevelLoaded.Remove(this, &IslandsGroups::LoadIslands);
 }
 

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
-#include "toolkit/core/MonoValues.h"
+#include "game/flow/Service.h"
 
 namespace game {
 
@@ -10,10 +10,8 @@ class IslandManager;
 
 // Sits on the object that holds a level's islands and, when the level has loaded,
 // appends them to the game manager's list in the order of their numbers.
-class IslandsGroups : public toolkit::MonoValues {
+class IslandsGroups : public Service<IslandsGroups> {
 public:
-    static IslandsGroups* Instance;
-
     // Engine hooks
     void Awake() override;
     void OnDestroy() override;

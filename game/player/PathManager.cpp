@@ -14,19 +14,9 @@ namespace game {
 
 SKY_COMPONENT(PathManager, toolkit::MonoValues);
 
-PathManager* PathManager::Instance = nullptr;
-
-namespace {
-engine::StaticReset s_instanceReset([] { PathManager::Instance = nullptr; });
-}
-
 void PathManager::Awake() {
-    Instance = this;
+    Service::Awake();
     SplineComp.Reset(GetComponent<engine::SplineComputer>());
-}
-
-void PathManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
 }
 
 namespace {

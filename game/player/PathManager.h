@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/Object.h"
-#include "toolkit/core/MonoValues.h"
+#include "game/flow/Service.h"
 
 namespace engine {
 class SplineComputer;
@@ -9,13 +9,10 @@ class SplineComputer;
 namespace game {
 
 // Sits on the level's path object and hands its spline to the player (Fast::path()).
-class PathManager : public toolkit::MonoValues {
+class PathManager : public Service<PathManager> {
 public:
-    static PathManager* Instance;
-
     // Engine hooks
     void Awake() override;
-    void OnDestroy() override;
     void ConfigurationFaults(std::vector<std::string>& faults) const override;
 
     engine::Ref<engine::SplineComputer> SplineComp;  // on the same object

@@ -114,7 +114,7 @@ TEST_F(EnemyTest, AKnockedDownEnemyBecomesALooseRagdollOnce) {
 TEST_F(EnemyTest, EnemiesStayFrozenUntilTheirWaveAndThawWhenItIsPlayed) {
     game::EnemyWave* frozen = archer2->GetComponent<game::EnemyWave>();
     ASSERT_FALSE(frozen->materials().empty());
-    for (const Material* m : frozen->materials()) EXPECT_EQ(m->color, frozen->frozenColor);
+    for (const game::MaterialRef& m : frozen->materials()) EXPECT_EQ(m->color, frozen->frozenColor);
 
     // Wave 1 has thawed back to the colours the template gives its materials.
     RunSeconds(1.f);

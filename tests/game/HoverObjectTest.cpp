@@ -54,7 +54,7 @@ TEST_F(HoverObjectTest, PropsAreBeamTargetsFromTheStart) {
         EXPECT_FLOAT_EQ(p->Health(), 1.f);
         EXPECT_FLOAT_EQ(p->Charge(), 0.f);
         ASSERT_EQ(p->Outlinables.size(), c.outlines);
-        for (Material* m : p->Outlinables) {
+        for (const game::MaterialRef& m : p->Outlinables) {
             const Color outline = m->GetColor("_OtlColor");
             EXPECT_FLOAT_EQ(outline.r, params->outlineColor.r);
             EXPECT_FLOAT_EQ(outline.g, params->outlineColor.g);
@@ -195,7 +195,7 @@ TEST_F(HoverObjectTest, ChargeShowsAsOutlineThenFadeAndShrink) {
         p->SetCharge(c.charge);
         EXPECT_NEAR(p->Scale().x, c.scale, 1e-5f);
         EXPECT_NEAR(p->Scale().y, c.scale, 1e-5f);
-        for (Material* m : p->Outlinables) {
+        for (const game::MaterialRef& m : p->Outlinables) {
             EXPECT_NEAR(m->color.a, c.alpha, 1e-5f);
             EXPECT_NEAR(m->GetColor("_OtlColor").a, 0.8f * c.charge, 1e-5f);
             EXPECT_NEAR(m->GetFloat("_OtlWidth"), 0.05f * c.charge, 1e-5f);
@@ -240,7 +240,7 @@ TEST_F(HoverObjectTest, PushedObjectIsWholeAgainAtOnce) {
     p->MakePush(target);
     EXPECT_EQ(p->Charge(), 0.f);
     EXPECT_FLOAT_EQ(p->Scale().x, 1.f);
-    for (Material* m : p->Outlinables) {
+    for (const game::MaterialRef& m : p->Outlinables) {
         EXPECT_FLOAT_EQ(m->color.a, 1.f);
         EXPECT_FLOAT_EQ(m->GetColor("_OtlColor").a, 0.f);
         EXPECT_FLOAT_EQ(m->GetFloat("_OtlWidth"), 0.f);
@@ -304,9 +304,9 @@ TEST_F(HoverObjectTest, VanishFadesTheOutlineAndDestroys) {
 
     // In-out quadratic over 0.5 s.
     Frames(8);
-    for (Material* m : p->Outlinables) EXPECT_NEAR(m->color.a, 1.f - EaseValue(Ease::InOutQuad, 0.25f), 1e-4f);
+    for (const game::MaterialRef& m : p->Outlinables) EXPECT_NEAR(m->color.a, 1.f - EaseValue(Ease::InOutQuad, 0.25f), 1e-4f);
     Frames(8);
-    for (Material* m : p->Outlinables) EXPECT_NEAR(m->color.a, 0.5f, 1e-4f);
+    for (const game::MaterialRef& m : p->Outlinables) EXPECT_NEAR(m->color.a, 0.5f, 1e-4f);
     float last = p->Outlinables[0]->color.a;
     for (int i = 0; i < 15; ++i) {
         Frames(1);
@@ -318,6 +318,46 @@ TEST_F(HoverObjectTest, VanishFadesTheOutlineAndDestroys) {
     EXPECT_FALSE(ref);
     EXPECT_EQ(island->Props.size(), 2u);
     for (const auto& r : island->Props) EXPECT_TRUE(r);
+}
+
+TEST_F(HoverObjectTest, OutlinedPartDestroyedWhileChargingDropsOutOfTheOutline) {
+    params->destroyTime = {0.f, 0.f};
+    params->destroySpeed = 0.5f;
+    PropManager* p = Prop("Barrel");
+    Ref<PropManager> ref(p);
+    SceneObject* hoop = Find("/Island_1/Barrel/Hoop.Top");
+    ASSERT_NE(hoop, nullptr);
+    Renderer* hoopRenderer = hoop->GetComponent<Renderer>();
+    ASSERT_NE(hoopRenderer, nullptr);
+    ASSERT_EQ(p->Outlinables.size(), 3u);
+    size_t gone = p->Outlinables.size();
+    for (size_t i = 0; i < p->Outlinables.size(); ++i)
+        if (p->Outlinables[i].get() == hoopRenderer->sharedMaterial()) gone = i;
+    ASSERT_LT(gone, p->Outlinables.size());
+
+    p->SetHealth(0.f);
+    Beam(p, 10);
+    ASSERT_TRUE(p->HasCharge());
+    SceneObject::DestroyImmediate(hoop);
+    EXPECT_FALSE(p->Outlinables[gone]);
+
+    // Charging, draining, the push and the vanishing fade all go on over the parts left.
+    ASSERT_TRUE(BeamUntilHovering(p));
+    Beam(p, 20);
+    for (size_t i = 0; i < p->Outlinables.size(); ++i) {
+        if (i == gone) continue;
+        ASSERT_TRUE(p->Outlinables[i]) << i;
+        EXPECT_NEAR(p->Outlinables[i]->GetFloat("_OtlWidth"), 0.05f * p->Charge(), 1e-5f) << i;
+    }
+    Frames(5);
+    p->MakePush(p->Position() + Vector3(0.f, 0.f, 5.f));
+    Frames(1);
+    ASSERT_TRUE(p->onVanish());
+    Frames(16);
+    for (size_t i = 0; i < p->Outlinables.size(); ++i)
+        if (i != gone) EXPECT_NEAR(p->Outlinables[i]->color.a, 0.5f, 1e-4f) << i;
+    Frames(20);
+    EXPECT_FALSE(ref);
 }
 
 TEST_F(HoverObjectTest, IdleVanishingKindStartsItsTimerWhenLeftAlone) {
