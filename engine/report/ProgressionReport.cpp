@@ -53,6 +53,8 @@ void ProgressionReport::Report(ProgressionStatus status, std::string_view text, 
     using namespace std::chrono;
     Entry entry{status, std::string(text), score,
                 duration_cast<seconds>(system_clock::now().time_since_epoch()).count()};
+    // When full, the older half goes.
+    if (reports_.size() >= kMaxKept) reports_.erase(reports_.begin(), reports_.begin() + kMaxKept / 2);
     reports_.push_back(entry);
     if (!file_.empty()) Append(reports_.back());
 }

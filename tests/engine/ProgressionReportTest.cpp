@@ -143,6 +143,14 @@ TEST_F(ProgressionReportTest, ReportsAreKeptInMemoryInOrder) {
     EXPECT_EQ(report->Reports()[1].status, ProgressionStatus::Fail);
     EXPECT_EQ(report->Reports()[1].text, "Level 3");
     EXPECT_TRUE(report->FilePath().empty());
+
+    // Only the latest are kept in memory, without a gap.
+    const size_t total = 2 * ProgressionReport::kMaxKept + 3;
+    for (size_t i = 2; i < total; ++i) report->Report(ProgressionStatus::Start, "Level " + std::to_string(i), 0);
+    const auto& kept = report->Reports();
+    ASSERT_LE(kept.size(), ProgressionReport::kMaxKept);
+    EXPECT_EQ(kept.back().text, "Level " + std::to_string(total - 1));
+    EXPECT_EQ(kept.front().text, "Level " + std::to_string(total - kept.size()));
 }
 
 TEST_F(ProgressionReportTest, UnwritableFolderLogsOnceAndKeepsReporting) {
