@@ -78,9 +78,12 @@ std::string KindName(const json& v) {
 // Renames `from` to `to` unless `to` exists; false with errno set otherwise (EEXIST when
 // the name is taken).
 bool RenameNoReplace(const fs::path& from, const fs::path& to) {
+#ifdef RENAME_NOREPLACE
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS) return false;
-    // A file system without no-replace renames: check first (the game is the only writer).
+#endif
+    // A C library or file system without no-replace renames: check first (the game is
+    // the only writer).
     std::error_code ec;
     if (fs::exists(to, ec) || ec) {
         errno = EEXIST;
@@ -227,8 +230,9 @@ void PlayerPrefs::SetAside(const std::string& why) {
                          " and started from defaults");
             return;
         }
-        error = Errno();
-        if (errno != EEXIST) break;
+        const int err = errno;
+        error = std::strerror(err);
+        if (err != EEXIST) break;
     }
     // Left where it is, and never written over: the player may still get it back.
     diskBlocked_ = true;
