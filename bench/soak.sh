@@ -7,14 +7,15 @@
 #   bench/soak.sh [LEVELS] [LIMIT_KB]      (defaults: 1000 levels, 1024 KB)
 #
 # Run from the worktree root after `cmake --build --preset release`. Set SKYBEAM to use
-# another binary, SOAK_LOG to keep the per-level figures ("level rss_kb" lines).
-# Takes about a second of wall time per level.
+# another binary, SOAK_LOG to keep the per-level figures ("level rss_kb" lines),
+# SOAK_REFERENCE to measure from another level than 100.
+# Takes a few seconds of wall time per level (about an hour for 1000 on a busy machine).
 set -euo pipefail
 
 levels=${1:-1000}
 limit_kb=${2:-1024}
 bin=${SKYBEAM:-build/release/app/skybeam}
-reference=100
+reference=${SOAK_REFERENCE:-100}  # the level whose size is the baseline
 if [ "$levels" -lt "$reference" ]; then
     echo "soak: needs at least $reference levels" >&2
     exit 2
