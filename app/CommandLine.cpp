@@ -1,9 +1,12 @@
 #include "CommandLine.h"
 
+#include <unistd.h>
+
 #include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
+#include <filesystem>
 
 namespace app {
 
@@ -23,6 +26,19 @@ bool ParseNumber(const std::string& s, float& out) {
     out = v;
     return true;
 }
+// Why `file` cannot be written at the end of the run, or empty. Checked at the start so
+// that a long run is not lost to a mistyped path.
+std::string OutputProblem(const std::string& flag, const std::string& file) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::is_directory(file, ec)) return flag + " " + file + ": is a folder, not a file";
+    const fs::path dir = fs::path(file).parent_path().empty() ? fs::path(".") : fs::path(file).parent_path();
+    if (!fs::is_directory(dir, ec)) return flag + " " + file + ": the folder " + dir.string() + " does not exist";
+    if (::access(dir.c_str(), W_OK) != 0) return flag + " " + file + ": the folder " + dir.string() + " cannot be written";
+    if (fs::exists(file, ec) && ::access(file.c_str(), W_OK) != 0) return flag + " " + file + ": cannot be written";
+    return {};
+}
+
 } // namespace
 
 const char* CommandLine::Usage() {
@@ -48,7 +64,7 @@ const char* CommandLine::Usage() {
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string* error) {
     CommandLine cl;
     auto value = [&](size_t& i, std::string& out) {
-        if (i + 1 >= args.size()) {
+        if (i + 1 >= args.size() || args[i + 1].empty()) {
             *error = args[i] + " needs a value";
             return false;
         }
@@ -104,6 +120,12 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             *error = "unknown option " + a;
             return std::nullopt;
         }
+    }
+    // A replay plays back input; there is nothing new to record.
+    if (!cl.record.empty() && !cl.replay.empty()) return *error = "--record and --replay cannot be used together", std::nullopt;
+    for (const auto& [flag, file] : {std::pair{"--record", &cl.record}, std::pair{"--screenshot", &cl.screenshot}}) {
+        if (file->empty()) continue;
+        if (std::string problem = OutputProblem(flag, *file); !problem.empty()) return *error = problem, std::nullopt;
     }
     return cl;
 }

@@ -25,7 +25,9 @@ struct CommandLine {
     std::string stats;           // append one JSON line per ended level here
     std::string scene = "StartScene";
 
-    // Parses argv; on a bad argument returns nothing and sets `error`.
+    // Parses argv; on a bad argument returns nothing and sets `error`. Every value must be
+    // non-empty, and the files of --record and --screenshot must be writable, so that a
+    // mistake is reported before the run rather than after it.
     static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string* error);
     static const char* Usage();
 };

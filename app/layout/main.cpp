@@ -51,14 +51,18 @@ std::optional<Options> Parse(int argc, char** argv, std::string* error) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--run") {
-            if (i + 2 >= argc) return *error = "--run needs an object path and Component.Operation", std::nullopt;
+            // An empty operation would mean the default layout: never a silent stand-in.
+            if (i + 2 >= argc || !*argv[i + 1] || !*argv[i + 2])
+                return *error = "--run needs an object path and Component.Operation", std::nullopt;
             o.objectPath = argv[++i];
             o.operation = argv[++i];
         } else if (a == "--assets") {
-            if (i + 1 >= argc) return *error = "--assets needs a folder", std::nullopt;
+            if (i + 1 >= argc || !*argv[i + 1]) return *error = "--assets needs a folder", std::nullopt;
             o.assetsDir = argv[++i];
         } else if (!a.empty() && a[0] == '-') {
             return *error = "unknown option " + a, std::nullopt;
+        } else if (a.empty()) {
+            return *error = "an empty scene name was given", std::nullopt;
         } else if (o.scene.empty()) {
             o.scene = a;
         } else {

@@ -1,15 +1,20 @@
 #pragma once
 #include "engine/audio/AudioBackend.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace engine {
 
-// Plays nothing and remembers every request, for tests and headless runs.
+// Plays nothing and remembers the latest requests, for tests and headless runs. The
+// memory is bounded: a headless game left running for hours plays sounds all along.
 class NullAudioBackend : public AudioBackend {
 public:
+    // When this many are kept, the older half is dropped.
+    static constexpr size_t kMaxKept = 4096;
+
     struct Play {
         std::string clip;   // the clip's name
         float volume = 0.f;
@@ -18,6 +23,7 @@ public:
 
     void PlayOneShot(const AudioClip& clip, float volume) override;
 
+    // Oldest first; at most kMaxKept.
     const std::vector<Play>& Plays() const { return plays_; }
     void Clear() { plays_.clear(); }
 

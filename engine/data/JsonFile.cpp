@@ -3,8 +3,13 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 
 namespace engine {
 
@@ -122,32 +127,67 @@ std::optional<nlohmann::json> ReadJsonFile(const std::filesystem::path& file, st
     return ParseJsonText(ss.str(), file.string(), error);
 }
 
-bool WriteFileAtomically(const std::filesystem::path& file, const std::string& contents, std::string* error) {
-    const std::filesystem::path tmp = file.string() + ".tmp";
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) {
-        if (error) *error = tmp.string() + ": cannot be written";
-        return false;
+namespace {
+
+std::string Errno() { return std::strerror(errno); }
+
+// The file a path finally names, following symbolic links (a designer may link a scene
+// in from elsewhere): the link itself must stay a link.
+std::filesystem::path FinalTarget(const std::filesystem::path& file) {
+    std::filesystem::path p = file;
+    std::error_code ec;
+    for (int hops = 0; hops < 40 && std::filesystem::is_symlink(p, ec); ++hops) {
+        const std::filesystem::path next = std::filesystem::read_symlink(p, ec);
+        if (ec) break;
+        p = next.is_absolute() ? next : p.parent_path() / next;
     }
+    return p;
+}
+
+} // namespace
+
+bool WriteFileAtomically(const std::filesystem::path& file, const std::string& contents, std::string* error) {
+    auto fail = [error](const std::string& what) {
+        if (error) *error = what;
+        return false;
+    };
+    const std::filesystem::path target = FinalTarget(file);
+    // A fresh temporary name beside the target (same file system, so the rename is
+    // atomic; never someone else's file), given the mode of the file it replaces.
+    std::string tmpName = target.string() + ".tmp-XXXXXX";
+    const int fd = ::mkstemp(tmpName.data());
+    if (fd < 0) return fail(target.string() + ": cannot create a temporary file beside it: " + Errno());
+    const std::filesystem::path tmp = tmpName;
+    struct stat old {};
+    const mode_t mode = ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+    auto abandon = [&](const std::string& what) {
+        const std::string err = Errno();
+        ::close(fd);
+        std::remove(tmp.c_str());
+        return fail(tmp.string() + ": " + what + ": " + err);
+    };
+    if (::fchmod(fd, mode) != 0) return abandon("cannot set the file mode");
     size_t done = 0;
     while (done < contents.size()) {
         const ssize_t n = ::write(fd, contents.data() + done, contents.size() - done);
+        if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            ::close(fd);
-            std::remove(tmp.c_str());
-            if (error) *error = tmp.string() + ": write failed";
-            return false;
+            if (n == 0) errno = EIO;
+            return abandon("write failed at byte " + std::to_string(done));
         }
         done += static_cast<size_t>(n);
     }
-    ::fsync(fd);
-    ::close(fd);
-    std::error_code ec;
-    std::filesystem::rename(tmp, file, ec);
-    if (ec) {
+    // Only data known to be on disk may replace the old file.
+    if (::fsync(fd) != 0) return abandon("cannot flush to disk");
+    if (::close(fd) != 0) {
+        const std::string err = Errno();
         std::remove(tmp.c_str());
-        if (error) *error = file.string() + ": " + ec.message();
-        return false;
+        return fail(tmp.string() + ": write failed: " + err);
+    }
+    if (::rename(tmp.c_str(), target.c_str()) != 0) {
+        const std::string err = Errno();
+        std::remove(tmp.c_str());
+        return fail(target.string() + ": cannot be replaced: " + err);
     }
     return true;
 }

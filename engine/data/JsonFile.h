@@ -17,7 +17,10 @@ std::optional<nlohmann::json> ReadJsonFile(const std::filesystem::path& file, st
 std::optional<nlohmann::json> ParseJsonText(const std::string& text, const std::string& fileName,
                                             std::string* error);
 // Writes a file so that a cut-off write leaves the old file intact (temporary file,
-// flush, rename).
+// flush, rename). A symbolic link is written through (the link stays, its target gets
+// the new contents) and the file keeps its permission bits; a new file is made 0644.
+// False, with `error` naming the file and the step, when the data could not be written
+// and flushed to disk: then the old file is untouched.
 bool WriteFileAtomically(const std::filesystem::path& file, const std::string& contents, std::string* error);
 
 } // namespace engine

@@ -4,6 +4,9 @@
 
 namespace engine {
 
-void NullHapticBackend::Pulse(HapticType type) { pulses_.push_back({type, CueSequence::Next()}); }
+void NullHapticBackend::Pulse(HapticType type) {
+    if (pulses_.size() >= kMaxKept) pulses_.erase(pulses_.begin(), pulses_.begin() + kMaxKept / 2);
+    pulses_.push_back({type, CueSequence::Next()});
+}
 
 } // namespace engine

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -49,20 +50,46 @@ bool WriteAll(int fd, const std::string& text) {
     return true;
 }
 
-// The next free "prefs.json.corrupt-<N>": one past the highest already there, so the
-// numbers also tell the order in which files were set aside.
-fs::path NextCorruptPath(const fs::path& dir) {
-    unsigned long highest = 0;
+// One past the highest "prefs.json.corrupt-<N>" already there, so the numbers also tell
+// the order in which files were set aside. Numbers of up to 19 digits are read (all fit
+// in 64 bits), so a name we made ourselves is always seen again.
+unsigned long long NextCorruptNumber(const fs::path& dir) {
+    unsigned long long highest = 0;
     std::error_code ec;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         std::string name = it->path().filename().string();
         if (name.rfind(kCorruptPrefix, 0) != 0) continue;
         std::string digits = name.substr(std::strlen(kCorruptPrefix));
-        if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+        if (digits.empty() || digits.size() > 19 || digits.find_first_not_of("0123456789") != std::string::npos)
             continue;
-        highest = std::max(highest, std::stoul(digits));
+        highest = std::max(highest, std::stoull(digits));
     }
-    return dir / (kCorruptPrefix + std::to_string(highest + 1));
+    return highest + 1;  // at most 10^19, still within 64 bits
+}
+
+// "a number", "an array"... for a value the store does not use.
+std::string KindName(const json& v) {
+    if (v.is_number_integer()) return "an integer beyond 32 bits";
+    if (v.is_null()) return "null";
+    const std::string name = v.type_name();
+    return (name[0] == 'a' || name[0] == 'o' ? "an " : "a ") + name;
+}
+
+// Renames `from` to `to` unless `to` exists; false with errno set otherwise (EEXIST when
+// the name is taken).
+bool RenameNoReplace(const fs::path& from, const fs::path& to) {
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+#endif
+    // A C library or file system without no-replace renames: check first (the game is
+    // the only writer).
+    std::error_code ec;
+    if (fs::exists(to, ec) || ec) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
 } // namespace
@@ -174,42 +201,51 @@ void PlayerPrefs::Load() {
         return;
     }
     for (const auto& [key, v] : doc.items()) {
-        if (v.is_number_integer()) {
-            bool fits = v.is_number_unsigned() ? v.get<unsigned long long>() <= INT_MAX
-                                               : v.get<long long>() >= INT_MIN && v.get<long long>() <= INT_MAX;
-            if (fits) {
-                values_.emplace(key, Value(v.get<int>()));
-                continue;
-            }
-            SetAside("holds an integer out of range under the key \"" + key + "\"");
-            return;
-        }
-        if (v.is_string()) {
+        const bool isInt = v.is_number_integer() && (v.is_number_unsigned() ? v.get<unsigned long long>() <= INT_MAX
+                                                                             : v.get<long long>() >= INT_MIN &&
+                                                                                   v.get<long long>() <= INT_MAX);
+        if (isInt) {
+            values_.emplace(key, Value(v.get<int>()));
+        } else if (v.is_string()) {
             values_.emplace(key, Value(v.get<std::string>()));
-            continue;
+        } else {
+            // One odd value must not cost the player everything else in the file.
+            Log::Warning("preferences file " + file_.string() + ": the key \"" + key + "\" holds " + KindName(v) +
+                         " where an integer or a text was expected; it is ignored and kept as it is");
+            values_.emplace(key, Value(Kept{v.dump()}));
         }
-        SetAside(std::string("holds a ") + v.type_name() + " under the key \"" + key +
-                 "\" where an integer or a text was expected");
-        return;
     }
 }
 
 void PlayerPrefs::SetAside(const std::string& why) {
     values_.clear();
-    fs::path aside = NextCorruptPath(file_.parent_path());
-    std::error_code ec;
-    fs::rename(file_, aside, ec);
-    if (ec) {
-        Log::Warning("preferences file " + file_.string() + " " + why + "; it could not be moved aside (" +
-                     ec.message() + "), starting from defaults");
-        return;
+    const fs::path dir = file_.parent_path();
+    unsigned long long n = NextCorruptNumber(dir);
+    std::string error;
+    // A few more tries in case a name is taken that the scan could not see.
+    for (int attempt = 0; attempt < 100; ++attempt, ++n) {
+        fs::path aside = dir / (kCorruptPrefix + std::to_string(n));
+        if (RenameNoReplace(file_, aside)) {
+            Log::Warning("preferences file " + file_.string() + " " + why + "; moved it to " + aside.string() +
+                         " and started from defaults");
+            return;
+        }
+        const int err = errno;
+        error = std::strerror(err);
+        if (err != EEXIST) break;
     }
-    Log::Warning("preferences file " + file_.string() + " " + why + "; moved it to " + aside.string() +
-                 " and started from defaults");
+    // Left where it is, and never written over: the player may still get it back.
+    diskBlocked_ = true;
+    Log::Warning("preferences file " + file_.string() + " " + why + "; it could not be moved aside (" + error +
+                 "), so it is left untouched and preferences are kept in memory only");
 }
+
+// How a kept value goes back into the file: exactly as it was read.
+void to_json(json& j, const PlayerPrefs::Kept& kept) { j = json::parse(kept.json, nullptr, false); }
 
 bool PlayerPrefs::Write() {
     if (file_.empty()) return true;
+    if (diskBlocked_) return false;
 
     json doc = json::object();
     for (const auto& entry : values_) {

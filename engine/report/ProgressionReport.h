@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -39,7 +40,9 @@ public:
 
     void Report(ProgressionStatus status, std::string_view text, int score);
 
-    // Every report made through this sink, oldest first.
+    // The latest reports made through this sink, oldest first: at most kMaxKept (the
+    // file has them all), so a game left running does not grow without end.
+    static constexpr size_t kMaxKept = 1024;
     const std::vector<Entry>& Reports() const { return reports_; }
     // Empty for an in-memory sink.
     const std::filesystem::path& FilePath() const { return file_; }

@@ -4,6 +4,8 @@
 #include "engine/core/Event.h"
 #include "engine/prefs/PlayerPrefs.h"
 
+#include <limits>
+
 namespace game {
 
 SKY_COMPONENT(GameData, toolkit::MonoValues);
@@ -44,6 +46,11 @@ int32_t GameData::DataLevel() const { return ReadInt(dataLevel_, kLevel, kDefaul
 void GameData::SetDataLevel(int32_t value) {
     dataLevel_ = value;
     if (engine::PlayerPrefs* prefs = engine::PlayerPrefs::Current()) prefs->SetInt(kLevel, value);
+}
+
+void GameData::AdvanceDataLevel() {
+    const int32_t level = DataLevel();
+    SetDataLevel(level < std::numeric_limits<int32_t>::max() ? level + 1 : level);
 }
 
 // ---------------------------------------------------------------------------------

@@ -33,6 +33,9 @@ public:
     void UpdateLevelValue();
     int32_t DataLevel() const;
     void SetDataLevel(int32_t value);
+    // DataLevel + 1, written at once. The largest 32-bit level stays where it is (that
+    // level plays again) rather than wrapping to a negative number.
+    void AdvanceDataLevel();
 
     // Other values; a setter writes only a value that differs from the cached one (or
     // when nothing is cached yet).

@@ -125,7 +125,7 @@ void GameManager::LevelWasFinished() {
     engine::Log::Info("Level Finished");
     state_ = GameState::Finished;
     Report(engine::ProgressionStatus::Complete);
-    if (GameData* data = Fast::data()) data->SetDataLevel(data->DataLevel() + 1);
+    if (GameData* data = Fast::data()) data->AdvanceDataLevel();
     if (GameBlack* black = Fast::black()) black->ShowBlack();
     if (SoundsManager* sounds = Fast::sounds()) {
         sounds->PlayPassedSFX();

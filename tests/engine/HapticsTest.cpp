@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 using engine::HapticBackend;
 using engine::Haptics;
@@ -64,6 +65,30 @@ TEST(HapticsTest, SoundsAndPulsesShareOneRequestOrder) {
     ASSERT_EQ(haptics.Pulses().size(), 1u);
     EXPECT_LT(audio.Plays()[0].sequence, haptics.Pulses()[0].sequence);
     EXPECT_LT(haptics.Pulses()[0].sequence, audio.Plays()[1].sequence);
+}
+
+// A headless game runs for hours: what the stand-in backends remember must not grow
+// with it, while the latest requests stay readable in order.
+TEST(HapticsTest, StandInBackendsKeepABoundedTailOfRequests) {
+    engine::NullAudioBackend audio;
+    NullHapticBackend haptics;
+    engine::AudioClip clip;
+    const size_t total = 3 * engine::NullAudioBackend::kMaxKept + 5;
+    for (size_t i = 0; i < total; ++i) {
+        clip.name = "step_" + std::to_string(i);
+        audio.PlayOneShot(clip, 1.f);
+        haptics.Pulse(i + 1 == total ? HapticType::Success : HapticType::LightImpact);
+    }
+    ASSERT_LE(audio.Plays().size(), engine::NullAudioBackend::kMaxKept);
+    ASSERT_LE(haptics.Pulses().size(), NullHapticBackend::kMaxKept);
+    ASSERT_GE(audio.Plays().size(), engine::NullAudioBackend::kMaxKept / 2);
+    EXPECT_EQ(audio.Plays().back().clip, "step_" + std::to_string(total - 1));
+    EXPECT_EQ(haptics.Pulses().back().type, HapticType::Success);
+    for (size_t k = 1; k < audio.Plays().size(); ++k)
+        ASSERT_LT(audio.Plays()[k - 1].sequence, audio.Plays()[k].sequence);
+    // The kept ones are the latest, without a gap.
+    const size_t first = total - audio.Plays().size();
+    EXPECT_EQ(audio.Plays().front().clip, "step_" + std::to_string(first));
 }
 
 } // namespace

@@ -114,12 +114,6 @@ TEST_F(PlayerPrefsTest, UnreadableFileIsSetAsideAndDefaultsUsed) {
         {"empty", ""},
         {"array at top", "[1, 2, 3]"},
         {"number at top", "42"},
-        {"float value", R"({"level": 4.5})"},
-        {"bool value", R"({"level": 4, "sounds": true})"},
-        {"object value", R"({"level": {"n": 4}})"},
-        {"null value", R"({"level": null})"},
-        {"too large for int", R"({"level": 4294967296})"},
-        {"too small for int", R"({"level": -2147483649})"},
     };
     for (const auto& [label, content] : cases) {
         SCOPED_TRACE(label);
@@ -142,6 +136,47 @@ TEST_F(PlayerPrefsTest, UnreadableFileIsSetAsideAndDefaultsUsed) {
     }
 }
 
+// A newer build may add a key of a kind this one does not use; the player's level and
+// every other value must survive it, and so must the odd value itself.
+TEST_F(PlayerPrefsTest, ValueOfUnknownKindIsKeptAndIgnoredNotAReasonToReset) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"fraction", "0.5"},
+        {"flag", "true"},
+        {"null", "null"},
+        {"list", "[1,2,3]"},
+        {"object", R"({"n":4})"},
+        {"too large for int", "4294967296"},
+        {"too small for int", "-2147483649"},
+    };
+    for (const auto& [label, odd] : cases) {
+        SCOPED_TRACE(label);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        Log::Clear();
+        WriteFile(file, R"({"Version": 2, "level": 57, "volume": )" + odd + R"(, "nick": "Ana"})");
+
+        auto prefs = PlayerPrefs::Open(dir);
+        EXPECT_EQ(prefs->GetInt("level", 1), 57);
+        EXPECT_EQ(prefs->GetString("nick"), "Ana");
+        EXPECT_TRUE(prefs->HasKey("volume"));
+        EXPECT_EQ(prefs->GetInt("volume", -1), -1);
+        EXPECT_EQ(prefs->GetString("volume", "none"), "none");
+        EXPECT_FALSE(fs::exists(dir / "prefs.json.corrupt-1"));
+        // One warning naming the file and the key.
+        ASSERT_EQ(CountLines(LogLevel::Warning, file.string()), 1);
+        EXPECT_EQ(CountLines(LogLevel::Warning, "\"volume\""), 1);
+
+        // A rewrite carries the odd value over unchanged.
+        prefs->SetInt("level", 58);
+        auto doc = nlohmann::json::parse(ReadFile(file));
+        EXPECT_EQ(doc["volume"], nlohmann::json::parse(odd));
+        EXPECT_EQ(doc["level"], 58);
+        // Setting the key gives it a kind the store uses.
+        prefs->SetInt("volume", 3);
+        EXPECT_EQ(PlayerPrefs::Open(dir)->GetInt("volume", 0), 3);
+    }
+}
+
 TEST_F(PlayerPrefsTest, SetAsideNeverOverwritesEarlierOnes) {
     WriteFile(dir / "prefs.json.corrupt-1", "first");
     WriteFile(dir / "prefs.json.corrupt-3", "third");
@@ -151,6 +186,42 @@ TEST_F(PlayerPrefsTest, SetAsideNeverOverwritesEarlierOnes) {
     EXPECT_EQ(ReadFile(dir / "prefs.json.corrupt-3"), "third");
     EXPECT_EQ(ReadFile(dir / "prefs.json.corrupt-4"), "broken");
     EXPECT_EQ(CountLines(LogLevel::Warning, "prefs.json.corrupt-4"), 1);
+}
+
+TEST_F(PlayerPrefsTest, SetAsideNumbersGoOnPastNineDigits) {
+    WriteFile(dir / "prefs.json.corrupt-999999999", "old");
+    for (const char* broken : {"first", "second"}) {
+        WriteFile(file, broken);
+        PlayerPrefs::Open(dir);
+    }
+    EXPECT_EQ(ReadFile(dir / "prefs.json.corrupt-999999999"), "old");
+    EXPECT_EQ(ReadFile(dir / "prefs.json.corrupt-1000000000"), "first");
+    EXPECT_EQ(ReadFile(dir / "prefs.json.corrupt-1000000001"), "second");
+
+    // Even past the largest number the scan reads, nothing is written over.
+    WriteFile(dir / "prefs.json.corrupt-9999999999999999999", "top");
+    for (const char* broken : {"third", "fourth"}) {
+        WriteFile(file, broken);
+        PlayerPrefs::Open(dir);
+    }
+    EXPECT_EQ(ReadFile(dir / "prefs.json.corrupt-9999999999999999999"), "top");
+    EXPECT_EQ(ReadFile(dir / "prefs.json.corrupt-10000000000000000000"), "third");
+    EXPECT_EQ(ReadFile(dir / "prefs.json.corrupt-10000000000000000001"), "fourth");
+}
+
+TEST_F(PlayerPrefsTest, DamagedFileThatCannotBeMovedAsideIsNeverWrittenOver) {
+    // Every name the store would try is taken (the 20-digit ones are beyond what the scan
+    // reads, so it cannot skip past them).
+    WriteFile(dir / "prefs.json.corrupt-9999999999999999999", "top");
+    for (int i = 0; i < 100; ++i)
+        WriteFile(dir / ("prefs.json.corrupt-100000000000000000" + std::string(i < 10 ? "0" : "") + std::to_string(i)), "");
+    WriteFile(file, "{\"level\": 12, broken");
+    auto prefs = PlayerPrefs::Open(dir);
+    prefs->SetInt("level", 1);
+    EXPECT_FALSE(prefs->Save());
+    EXPECT_EQ(prefs->GetInt("level", 0), 1);  // still works in memory
+    EXPECT_EQ(ReadFile(file), "{\"level\": 12, broken");
+    EXPECT_EQ(CountLines(LogLevel::Warning, "left untouched"), 1);
 }
 
 TEST_F(PlayerPrefsTest, LeftoverTempFileDoesNotReplaceLastCompleteWrite) {

@@ -3,6 +3,10 @@
 #include "engine/report/ProgressionReport.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <chrono>
 #include <fstream>
@@ -72,6 +76,59 @@ TEST_F(ProgressionReportTest, EachReportIsOneJsonLineAppendedToTheFile) {
     EXPECT_TRUE(Log::Lines().empty());
 }
 
+// A line cut short by an earlier run (the game died mid-write) stays as it was, and the
+// next report is a line of its own rather than glued onto it.
+TEST_F(ProgressionReportTest, ReportAfterACutShortLineStartsOnANewLine) {
+    fs::create_directories(dir);
+    const std::string whole = R"({"status":"Start","text":"Level 1","score":0,"time":1})";
+    const std::string cut = R"({"status":"Complete","text":"Level 1","score":0,"time":17000)";
+    std::ofstream(dir / "progression.jsonl", std::ios::binary) << whole << "\n" << cut;
+    auto report = ProgressionReport::Open(dir);
+    report->Report(ProgressionStatus::Start, "Level 2", 0);
+    report->Report(ProgressionStatus::Fail, "Level 2", 0);
+    auto lines = Lines(dir / "progression.jsonl");
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[1], cut);
+    EXPECT_EQ(nlohmann::json::parse(lines[2])["text"], "Level 2");
+    EXPECT_EQ(nlohmann::json::parse(lines[3])["status"], "Fail");
+    // One warning naming the file and where the cut line ends.
+    ASSERT_EQ(Log::Lines().size(), 1u);
+    EXPECT_NE(Log::Lines()[0].text.find("progression.jsonl"), std::string::npos);
+    EXPECT_NE(Log::Lines()[0].text.find("byte " + std::to_string(whole.size() + 1 + cut.size())), std::string::npos)
+        << Log::Lines()[0].text;
+}
+
+// A write cut short in this run (here: the file size limit, as a full disk would) is
+// taken back, so the file still holds whole lines only, and later reports carry on.
+TEST_F(ProgressionReportTest, ShortWriteLeavesNoPartialLine) {
+    auto report = ProgressionReport::Open(dir);
+    report->Report(ProgressionStatus::Start, "Level 1", 0);
+    const auto size = fs::file_size(dir / "progression.jsonl");
+
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit tight = old;
+    tight.rlim_cur = size + 10;  // room for part of the next line only
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
+    report->Report(ProgressionStatus::Complete, "Level 1", 0);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldSignal);
+
+    EXPECT_EQ(fs::file_size(dir / "progression.jsonl"), size);
+    ASSERT_EQ(Log::Lines().size(), 1u);
+    EXPECT_EQ(Log::Lines()[0].level, LogLevel::Error);
+    EXPECT_NE(Log::Lines()[0].text.find("progression.jsonl at byte " + std::to_string(size + 10)), std::string::npos)
+        << Log::Lines()[0].text;
+
+    report->Report(ProgressionStatus::Start, "Level 2", 0);
+    auto lines = Lines(dir / "progression.jsonl");
+    ASSERT_EQ(lines.size(), 2u);
+    for (const auto& line : lines) EXPECT_TRUE(nlohmann::json::parse(line, nullptr, false).is_object()) << line;
+    EXPECT_EQ(nlohmann::json::parse(lines[1])["text"], "Level 2");
+    EXPECT_EQ(report->Reports().size(), 3u);  // nothing lost in memory
+}
+
 TEST_F(ProgressionReportTest, ReportsAreKeptInMemoryInOrder) {
     auto report = ProgressionReport::InMemory();
     report->Report(ProgressionStatus::Start, "Level 3", 0);
@@ -81,6 +138,14 @@ TEST_F(ProgressionReportTest, ReportsAreKeptInMemoryInOrder) {
     EXPECT_EQ(report->Reports()[1].status, ProgressionStatus::Fail);
     EXPECT_EQ(report->Reports()[1].text, "Level 3");
     EXPECT_TRUE(report->FilePath().empty());
+
+    // Only the latest are kept in memory, without a gap.
+    const size_t total = 2 * ProgressionReport::kMaxKept + 3;
+    for (size_t i = 2; i < total; ++i) report->Report(ProgressionStatus::Start, "Level " + std::to_string(i), 0);
+    const auto& kept = report->Reports();
+    ASSERT_LE(kept.size(), ProgressionReport::kMaxKept);
+    EXPECT_EQ(kept.back().text, "Level " + std::to_string(total - 1));
+    EXPECT_EQ(kept.front().text, "Level " + std::to_string(total - kept.size()));
 }
 
 TEST_F(ProgressionReportTest, UnwritableFolderLogsOnceAndKeepsReporting) {

@@ -92,6 +92,20 @@ TEST_F(GameDataTest, LevelKeepsItsNumberUntilRefreshed) {
     EXPECT_EQ(Prefs().GetInt("level"), 7);
 }
 
+TEST_F(GameDataTest, AdvancingTheLevelStopsAtTheLargestNumber) {
+    const std::pair<int32_t, int32_t> cases[] = {
+        {1, 2}, {41, 42}, {2147483646, 2147483647}, {2147483647, 2147483647},
+    };
+    for (const auto& [stored, next] : cases) {
+        SCOPED_TRACE(stored);
+        Prefs().SetInt("level", stored);
+        auto* fresh = SceneObject::Create("Fresh")->AddComponent<GameData>();  // empty caches: reads the store
+        fresh->AdvanceDataLevel();
+        EXPECT_EQ(fresh->DataLevel(), next);
+        EXPECT_EQ(Prefs().GetInt("level"), next);
+    }
+}
+
 TEST_F(GameDataTest, SettingTheNickBeforeAnyReadWritesEvenTheSameText) {
     // A store on disk shows whether a write happened: it rewrites its file.
     const testing_support::TempDir dir("skybeam-gamedata");

@@ -142,6 +142,17 @@ TEST_F(GameManagerTest, LoopStartsTheFirstLevelFinishesItAndLoadsTheNext) {
     EXPECT_EQ(game::Fast::Level(), 2);
 }
 
+TEST_F(GameManagerTest, FinishingTheLargestLevelNumberPlaysItAgain) {
+    PlayerPrefs::Current()->SetInt("Version", 2);  // a store of this version is kept
+    PlayerPrefs::Current()->SetInt("level", 2147483647);
+    Start();
+    EXPECT_EQ(Reports(), (std::vector<std::string>{"Start Level 2147483647"}));
+    ASSERT_GT(RunUntilFinished(), 0);
+    EXPECT_EQ(StoredLevel(), 2147483647);
+    ASSERT_GT(RunUntilLoaded(3), 0);
+    EXPECT_EQ(Reports().back(), "Start Level 2147483647");
+}
+
 TEST_F(GameManagerTest, FinishDelayCountsRealSecondsWhateverTheTimeScale) {
     for (float scale : {0.25f, 1.f, 3.f}) {
         SCOPED_TRACE(scale);

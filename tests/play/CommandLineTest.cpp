@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+
+namespace fs = std::filesystem;
+
+namespace command_line_test {
+
+class CommandLineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("skybeam-cli-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
+};
+
+TEST_F(CommandLineTest, GoodArgumentsAreTaken) {
+    std::string error;
+    const std::vector<std::string> args = {"--headless", "--autoplay", "--levels",   "8", "--seed", "5", "--data-dir",
+                                           "/tmp/d",     "--record",   (dir / "run.jsonl").string(), "--screenshot",
+                                           (dir / "last.png").string()};
+    auto cl = app::CommandLine::Parse(args, &error);
+    ASSERT_TRUE(cl) << error;
+    EXPECT_TRUE(cl->headless && cl->autoplay);
+    EXPECT_EQ(cl->levels, 8);
+    EXPECT_EQ(cl->seed, 5u);
+    EXPECT_EQ(cl->dataDir, "/tmp/d");
+    EXPECT_EQ(cl->record, (dir / "run.jsonl").string());
+}
+
+// Every mistake is reported before the run starts, never silently replaced by a default
+// nor found only when a long run is over.
+TEST_F(CommandLineTest, MistakesAreReportedAtTheStart) {
+    std::ofstream(dir / "run.jsonl") << "x";
+    const std::string inFile = (dir / "run.jsonl" / "deeper.jsonl").string();
+    const std::string noFolder = (dir / "missing" / "run.jsonl").string();
+    const struct {
+        std::vector<std::string> args;
+        std::string error;
+    } cases[] = {
+        {{"--data-dir", ""}, "--data-dir needs a value"},
+        {{"--assets-dir", ""}, "--assets-dir needs a value"},
+        {{"--record", ""}, "--record needs a value"},
+        {{"--screenshot", ""}, "--screenshot needs a value"},
+        {{"--replay", ""}, "--replay needs a value"},
+        {{"--scene", ""}, "--scene needs a value"},
+        {{"--record"}, "--record needs a value"},
+        {{"--replay", "old.jsonl", "--record", (dir / "new.jsonl").string()}, "--record and --replay cannot be used together"},
+        {{"--record", noFolder}, "--record " + noFolder + ": the folder " + (dir / "missing").string() + " does not exist"},
+        {{"--record", inFile}, "--record " + inFile + ": the folder " + (dir / "run.jsonl").string() + " does not exist"},
+        {{"--screenshot", dir.string()}, "--screenshot " + dir.string() + ": is a folder, not a file"},
+        {{"--levels", "0"}, "--levels needs a positive number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        std::string error;
+        EXPECT_FALSE(app::CommandLine::Parse(c.args, &error));
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+} // namespace command_line_test
