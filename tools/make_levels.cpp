@@ -197,10 +197,10 @@ Json Castle(int number, const IslandRow& row, const Vector3& origin, const Palet
     const float towerHeight = keep ? 6.5f : 4.6f;
     Json towers = Json::array();
     for (int side = -1; side <= 1; side += 2) {
-        const float x = static_cast<float>(side) * (halfWidth + 2.2f);
+        const float x = static_cast<float>(side) * (halfWidth + (keep ? 3.f : 2.2f));
         const float h = towerHeight + rnd.Range(-0.4f, 0.6f);
         Json tower = {{"name", side < 0 ? "TowerL" : "TowerR"}, {"layer", "Building"},
-                      {"position", Vec(origin + Vector3(x, 0, fortressZ + 0.8f))}};
+                      {"position", Vec(origin + Vector3(x, 0, fortressZ + (keep ? 1.5f : 0.8f)))}};
         Json parts = Json::array();
         parts.push_back(Shape("Tower", "Cylinder", Vec(0, h * 0.5f, 0), Vec(2.4f, h * 0.5f, 2.4f), pal.stone));
         parts.push_back(Shape("Ring", "Cylinder", Vec(0, h + 0.1f, 0), Vec(2.8f, 0.18f, 2.8f), pal.stone));
