@@ -27,14 +27,7 @@ void WriteText(const play_stage::AssetsCopy& a, const std::string& file, const s
     std::ofstream(a / file, std::ios::binary) << text;
 }
 
-// Objects by name, anywhere in a scene or template.
-Json* Find(Json& j, const std::string& name) {
-    if (j.is_object() && j.value("name", "") == name) return &j;
-    if (j.is_object() || j.is_array())
-        for (auto& c : j)
-            if (Json* found = Find(c, name)) return found;
-    return nullptr;
-}
+using play_stage::FindNamed;
 
 Json* Component(Json& object, const std::string& type) {
     for (auto& c : object["components"])
@@ -44,7 +37,7 @@ Json* Component(Json& object, const std::string& type) {
 
 void AddToIsland(const play_stage::AssetsCopy& a, const std::string& scene, Json entry) {
     Json j = a.Read(scene);
-    (*Find(j, "Island_1"))["children"].push_back(std::move(entry));
+    (*FindNamed(j, "Island_1"))["children"].push_back(std::move(entry));
     a.Write(scene, j);
 }
 
@@ -96,7 +89,7 @@ const std::vector<Case> kCases = {
     {"a number too large for a double in a level",
      [](const play_stage::AssetsCopy& a) {
          Json j = a.Read("scenes/Level_1.json");
-         (*Find(j, "Island_1"))["position"] = {4242.5, 0, 0};
+         (*FindNamed(j, "Island_1"))["position"] = {4242.5, 0, 0};
          a.Write("scenes/Level_1.json", j);
          ReplaceNumber(a, "scenes/Level_1.json", "4242.5", "1e400");
      },
@@ -105,7 +98,7 @@ const std::vector<Case> kCases = {
     {"a number too large for a double in a template",
      [](const play_stage::AssetsCopy& a) {
          Json j = a.Read("templates/Rock.json");
-         (*Find(j, "Stone"))["position"] = {4242.5, 0, 0};
+         (*FindNamed(j, "Stone"))["position"] = {4242.5, 0, 0};
          a.Write("templates/Rock.json", j);
          ReplaceNumber(a, "templates/Rock.json", "4242.5", "1e400");
      },
@@ -184,7 +177,7 @@ const std::vector<Case> kCases = {
     {"an animator float default of 1e30 (no integer of it)",
      [](const play_stage::AssetsCopy& a) {
          Json j = a.Read("templates/Player.json");
-         (*Component(*Find(j, "Body"), "Animator"))["parameters"][0]["default"] = 1e30;
+         (*Component(*FindNamed(j, "Body"), "Animator"))["parameters"][0]["default"] = 1e30;
          a.Write("templates/Player.json", j);
      },
      {},

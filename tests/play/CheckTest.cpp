@@ -58,14 +58,7 @@ TEST(CheckTest, TheTestScenesAreNotShippedAndHaveNoFault) {
     EXPECT_TRUE(faults.empty()) << Lines(faults);
 }
 
-// Objects of a level by name, anywhere in it.
-Json* Find(Json& j, const std::string& name) {
-    if (j.is_object() && j.value("name", "") == name) return &j;
-    if (j.is_object() || j.is_array())
-        for (auto& c : j)
-            if (Json* found = Find(c, name)) return found;
-    return nullptr;
-}
+using play_stage::FindNamed;
 
 struct Break {
     const char* what;
@@ -77,7 +70,7 @@ struct Break {
 
 void Rename(const play_stage::AssetsCopy& a, const std::string& file, const std::string& from, const std::string& to) {
     Json j = a.Read(file);
-    Json* o = Find(j, from);
+    Json* o = FindNamed(j, from);
     ASSERT_NE(o, nullptr) << from;
     (*o)["name"] = to;
     a.Write(file, j);
@@ -90,7 +83,7 @@ const std::vector<Break> kBreaks = {
     {"the player's Hand is no hand",
      [](const play_stage::AssetsCopy& a) {
          Json j = a.Read("templates/Player.json");
-         auto& components = (*Find(j, "Hand"))["components"];
+         auto& components = (*FindNamed(j, "Hand"))["components"];
          for (size_t i = 0; i < components.size(); ++i)
              if (components[i]["type"] == "HandManager") components.erase(i);
          a.Write("templates/Player.json", j);
@@ -102,7 +95,7 @@ const std::vector<Break> kBreaks = {
     {"an island without wave 1",
      [](const play_stage::AssetsCopy& a) {
          Json j = a.Read("scenes/Level_2.json");
-         for (auto& enemy : (*Find(j, "Island_1"))["children"]) {
+         for (auto& enemy : (*FindNamed(j, "Island_1"))["children"]) {
              if (!enemy.contains("set")) continue;
              for (auto& fields : enemy["set"])
                  if (fields.contains("waveNumber")) fields["waveNumber"] = fields["waveNumber"].get<int>() + 1;
@@ -113,14 +106,14 @@ const std::vector<Break> kBreaks = {
     {"a path with a stop too few",
      [](const play_stage::AssetsCopy& a) {
          Json j = a.Read("scenes/Level_2.json");
-         (*Find(j, "Path"))["components"][0]["triggerGroups"][0]["triggers"].erase(0);
+         (*FindNamed(j, "Path"))["components"][0]["triggerGroups"][0]["triggers"].erase(0);
          a.Write("scenes/Level_2.json", j);
      },
      {"scenes/Level_2.json: Path (PathManager)", "triggerGroups", "3 stop(s)", "4 wave(s)"}},
     {"a stop out of order",
      [](const play_stage::AssetsCopy& a) {
          Json j = a.Read("scenes/Level_2.json");
-         auto& triggers = (*Find(j, "Path"))["components"][0]["triggerGroups"][0]["triggers"];
+         auto& triggers = (*FindNamed(j, "Path"))["components"][0]["triggerGroups"][0]["triggers"];
          std::swap(triggers[1]["position"], triggers[2]["position"]);
          a.Write("scenes/Level_2.json", j);
      },
@@ -128,28 +121,28 @@ const std::vector<Break> kBreaks = {
     {"an instance of a template that does not exist",
      [](const play_stage::AssetsCopy& a) {
          Json j = a.Read("scenes/Level_1.json");
-         (*Find(j, "Island_1"))["children"].push_back({{"template", "NoSuchThing"}, {"name", "Ghost"}});
+         (*FindNamed(j, "Island_1"))["children"].push_back({{"template", "NoSuchThing"}, {"name", "Ghost"}});
          a.Write("scenes/Level_1.json", j);
      },
      {"scenes/Level_1.json: Level/Ground/Islands/Island_1/Ghost", "NoSuchThing"}},
     {"a spawner of a prop that does not exist",
      [](const play_stage::AssetsCopy& a) {
          Json j = a.Read("scenes/Level_1.json");
-         (*Find(j, "Spawner_1"))["set"]["PropSpawn"]["propPrb"] = "NoSuchProp";
+         (*FindNamed(j, "Spawner_1"))["set"]["PropSpawn"]["propPrb"] = "NoSuchProp";
          a.Write("scenes/Level_1.json", j);
      },
      {"scenes/Level_1.json: Level/Ground/Islands/Island_1/Spawner_1", "PropSpawn.propPrb", "NoSuchProp"}},
     {"a fortress chunk held by a fracture kit of its own, whose detaches never reach the fortress",
      [](const play_stage::AssetsCopy& a) {
          Json j = a.Read("templates/Fortress.json");
-         (*Find(j, "Wall_0_0_0"))["components"].push_back({{"type", "FracturedObject"}});
+         (*FindNamed(j, "Wall_0_0_0"))["components"].push_back({{"type", "FracturedObject"}});
          a.Write("templates/Fortress.json", j);
      },
      {"scenes/Level_1.json: ", "Fortress (MainFortress)", "another FracturedObject", "Wall_0_0_0"}},
     {"an arrow shot on a layer the project does not have",
      [](const play_stage::AssetsCopy& a) {
          Json j = a.Read("scenes/Level_1.json");
-         (*Find(j, "Island_1"))["children"].push_back(
+         (*FindNamed(j, "Island_1"))["children"].push_back(
              {{"template", "Arrow"}, {"name", "Stray"}, {"set", {{"ArrowManager", {{"shotLayer", "NoSuchLayer"}}}}}});
          a.Write("scenes/Level_1.json", j);
      },
@@ -160,12 +153,7 @@ const std::vector<Break> kBreaks = {
 // what is wrong, to whatever the unbroken data reported.
 TEST(CheckTest, EachBrokenCopyReportsItsFault) {
     // Three scenes are enough and keep the checks short.
-    auto trim = [](const play_stage::AssetsCopy& a) {
-        for (const auto& e : std::filesystem::directory_iterator(a / "scenes")) {
-            const std::string stem = e.path().stem().string();
-            if (stem != "StartScene" && stem != "Level_1" && stem != "Level_2") std::filesystem::remove(e.path());
-        }
-    };
+    auto trim = [](const play_stage::AssetsCopy& a) { play_stage::KeepScenes(a, {"StartScene", "Level_1", "Level_2"}); };
     play_stage::AssetsCopy clean;
     trim(clean);
     std::vector<std::string> before = Faults(clean.dir());
@@ -227,12 +215,7 @@ TEST(CheckTest, EveryMissingServiceIsAFault) {
     for (const char* s : {"CameraBase", "CameraMove", "CameraShake"})
         cases.push_back({"templates/CameraRig.json", s, "scenes/Level_1.json"});
 
-    auto trim = [](const play_stage::AssetsCopy& a) {
-        for (const auto& e : std::filesystem::directory_iterator(a / "scenes")) {
-            const std::string stem = e.path().stem().string();
-            if (stem != "StartScene" && stem != "Level_1" && stem != "Level_2") std::filesystem::remove(e.path());
-        }
-    };
+    auto trim = [](const play_stage::AssetsCopy& a) { play_stage::KeepScenes(a, {"StartScene", "Level_1", "Level_2"}); };
     play_stage::AssetsCopy clean;
     trim(clean);
     const auto cleanFaults = Faults(clean.dir());

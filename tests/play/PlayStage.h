@@ -1,10 +1,12 @@
 #pragma once
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -17,6 +19,21 @@
 namespace play_stage {
 
 using testing_support::AssetsCopy;
+
+// An object of a scene or template file by its name, anywhere in it; null when none.
+inline nlohmann::ordered_json* FindNamed(nlohmann::ordered_json& j, const std::string& name) {
+    if (j.is_object() && j.value("name", "") == name) return &j;
+    if (j.is_object() || j.is_array())
+        for (auto& c : j)
+            if (nlohmann::ordered_json* found = FindNamed(c, name)) return found;
+    return nullptr;
+}
+
+// Leaves only the named scenes in a copy of the assets, to keep whole-data checks short.
+inline void KeepScenes(const AssetsCopy& a, std::initializer_list<std::string_view> keep) {
+    for (const auto& e : std::filesystem::directory_iterator(a / "scenes"))
+        if (std::find(keep.begin(), keep.end(), e.path().stem().string()) == keep.end()) std::filesystem::remove(e.path());
+}
 
 // A world that plays the game from the start scene, as the game does, with the stored
 // level set to `level` (player data kept in memory).
