@@ -7,6 +7,7 @@
 
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsBackend.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
@@ -57,11 +58,11 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
         m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return PhysicsWorld::MayHit(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
+        return PhysicsBackend::MayHit(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        Collider* c = PhysicsWorld::ColliderOf(r.m_collisionObject, child);
+        Collider* c = PhysicsBackend::ColliderOf(r.m_collisionObject, child);
         if (c && PhysicsWorld::Hittable(*c, mask, triggers)) {
             m_collisionObject = r.m_collisionObject;
             hits.push_back({c, r.m_hitFraction, from.lerp(to, r.m_hitFraction),
@@ -77,11 +78,11 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback {
     std::vector<Hit>& hits;
     SweepCollector(uint32_t m, bool t, std::vector<Hit>& out) : mask(m), triggers(t), hits(out) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return PhysicsWorld::MayHit(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
+        return PhysicsBackend::MayHit(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        Collider* c = PhysicsWorld::ColliderOf(r.m_hitCollisionObject, child);
+        Collider* c = PhysicsBackend::ColliderOf(r.m_hitCollisionObject, child);
         if (c && PhysicsWorld::Hittable(*c, mask, triggers))
             hits.push_back({c, r.m_hitFraction, r.m_hitPointLocal,
                             WorldNormal(r.m_hitCollisionObject, r.m_hitNormalLocal, normalInWorldSpace)});
@@ -97,14 +98,14 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
     OverlapCollector(const btCollisionObject* p, uint32_t m, bool t, std::vector<Collider*>& out)
         : probe(p), mask(m), triggers(t), found(out) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return PhysicsWorld::MayHit(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
+        return PhysicsBackend::MayHit(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                              const btCollisionObjectWrapper* w1, int, int index1) override {
         if (cp.getDistance() > 0.f) return 0.f;
         const bool probeFirst = w0->getCollisionObject() == probe;
         const btCollisionObject* other = probeFirst ? w1->getCollisionObject() : w0->getCollisionObject();
-        Collider* c = PhysicsWorld::ColliderOf(other, probeFirst ? index1 : index0);
+        Collider* c = PhysicsBackend::ColliderOf(other, probeFirst ? index1 : index0);
         if (c && PhysicsWorld::Hittable(*c, mask, triggers) && std::find(found.begin(), found.end(), c) == found.end())
             found.push_back(c);
         return 0.f;
@@ -115,7 +116,7 @@ void CollectRay(PhysicsWorld& w, const Vector3& origin, const Vector3& unit, flo
                 bool triggers, std::vector<Hit>& hits) {
     const btVector3 from = ToBt(origin), to = ToBt(origin + unit * distance);
     RayCollector collector(mask, triggers, hits, from, to);
-    w.bullet().rayTest(from, to, collector);
+    PhysicsBackend::World(w).rayTest(from, to, collector);
 }
 
 void CollectSweep(PhysicsWorld& w, const Vector3& origin, float radius, const Vector3& unit, float distance,
@@ -124,7 +125,7 @@ void CollectSweep(PhysicsWorld& w, const Vector3& origin, float radius, const Ve
     const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
     const btTransform to(btQuaternion::getIdentity(), ToBt(origin + unit * distance));
     SweepCollector collector(mask, triggers, hits);
-    w.bullet().convexSweepTest(&sphere, from, to, collector, 0.f);
+    PhysicsBackend::World(w).convexSweepTest(&sphere, from, to, collector, 0.f);
 }
 
 void CollectOverlaps(PhysicsWorld& w, const Vector3& center, float radius, uint32_t mask, bool triggers,
@@ -134,7 +135,7 @@ void CollectOverlaps(PhysicsWorld& w, const Vector3& center, float radius, uint3
     probe.setCollisionShape(&sphere);
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
     OverlapCollector collector(&probe, mask, triggers, found);
-    w.bullet().contactTest(&probe, collector);
+    PhysicsBackend::World(w).contactTest(&probe, collector);
 }
 
 RaycastHit ToHit(const Hit& h, float distance) {

@@ -78,11 +78,6 @@ public:
     void SyncTopology();
 
     // For queries
-    btDiscreteDynamicsWorld& bullet() { return *world_; }
-    // The collider of `o` that was hit; `child` is the compound child index or -1.
-    static Collider* ColliderOf(const btCollisionObject* o, int child);
-    // Whether a query against `mask` can hit anything of `o`.
-    static bool MayHit(const btCollisionObject* o, uint32_t mask, bool triggers);
     // Whether a query against `mask` can hit this collider.
     static bool Hittable(const Collider& c, uint32_t mask, bool triggers);
 
@@ -90,6 +85,12 @@ private:
     friend class Rigidbody;
     friend class Collider;
     friend class CharacterJoint;
+    // Bullet's side, for the engine's queries (engine/physics/PhysicsBackend.h).
+    friend struct PhysicsBackend;
+    // The collider of `o` that was hit; `child` is the compound child index or -1.
+    static Collider* ColliderOf(const btCollisionObject* o, int child);
+    // Whether a query against `mask` can hit anything of `o`.
+    static bool MayHit(const btCollisionObject* o, uint32_t mask, bool triggers);
     struct LayerFilter;
     // What the pair filter needs to know of a collision object.
     struct Side {

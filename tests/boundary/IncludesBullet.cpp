@@ -1,0 +1,3 @@
+#include <btBulletDynamicsCommon.h>
+
+btDiscreteDynamicsWorld* world = nullptr;

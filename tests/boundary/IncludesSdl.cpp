@@ -1,0 +1,3 @@
+#include <SDL.h>
+
+SDL_Window* window = nullptr;
