@@ -1,0 +1,204 @@
+#include "engine/physics/PhysicsWorld.h"
+
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <ctime>
+#include <limits>
+
+#include "engine/core/ProjectSettings.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/CharacterJoint.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/PhysicsWorldInternal.h"
+
+namespace engine {
+
+using bullet::Pose;
+using bullet::ToBt;
+using bullet::ToGlm;
+using namespace physics_internal;
+
+// Keeping Bullet and the transforms in step: poses pushed in before a step, written back
+// after it.
+
+// ---------------------------------------------------------------------------------
+// Poses
+
+btTransform PhysicsWorld::BodyPose(const Rigidbody& rb) {
+    const Transform& t = rb.transform();
+    const Quaternion q = t.rotation();
+    return Pose(t.position() + q * rb.centerOfMass_, q);
+}
+
+btTransform PhysicsWorld::ColliderPose(const Collider& c) {
+    const Transform& t = c.transform();
+    return Pose(t.TransformPoint(c.ShapeOrigin()), t.rotation());
+}
+
+void PhysicsWorld::PushTransforms() {
+    for (Rigidbody* rb : bodies_)
+        if (!PushBody(*rb)) deferredMoves_.push_back(rb);
+    for (Collider* c : standalone_) PushStandalone(*c);
+}
+
+// False when the body must be rebuilt first.
+bool PhysicsWorld::PushBody(Rigidbody& rb) {
+    SceneObject& o = rb.gameObject();
+    if (o.activeInHierarchy() != rb.simulated_) {
+        MarkDirty(rb);
+        return false;
+    }
+    if (!rb.simulated_ || !rb.inWorld_) return true;
+    btRigidBody& b = *rb.body_;
+    bool layersChanged = false;
+    if (rb.singlePartOnSelf_) {
+        Collider& c = *rb.parts_[0];
+        if (!c.enabled()) {
+            MarkDirty(rb);
+            return false;
+        }
+        if (o.layer() != c.layer_) {
+            c.layer_ = o.layer();
+            rb.layerBits_ = 1u << c.layer_;
+            layersChanged = true;
+        }
+    } else if (!rb.colliders_.empty()) {
+        uint32_t layers = 0;
+        for (Collider* c : rb.colliders_) {
+            const bool wanted = c->isActiveAndEnabled();
+            if (wanted != c->inShape_) {
+                MarkDirty(rb);
+                return false;
+            }
+            if (!wanted) continue;
+            // Colliders below the body that moved against it reshape it.
+            if (&c->gameObject() != &o && !ChainUnchanged(&c->gameObject(), &o, c->syncVersion_, c->syncRevision_)) {
+                MarkDirty(rb);
+                return false;
+            }
+            c->layer_ = c->gameObject().layer();
+            layers |= 1u << c->layer_;
+        }
+        layersChanged = layers != rb.layerBits_;
+        rb.layerBits_ = layers;
+    }
+    if (!ChainUnchanged(&o, nullptr, rb.syncVersion_, rb.syncRevision_)) {
+        if (o.transform().lossyScale() != rb.scale_) {
+            MarkDirty(rb);
+            return false;
+        }
+        const btTransform pose = BodyPose(rb);
+        b.setWorldTransform(pose);
+        // A kinematic body travels to its new pose within the step; a dynamic one is
+        // placed there. Either wakes up.
+        if (!rb.isKinematic_) b.setInterpolationWorldTransform(pose);
+        b.activate(true);
+        rb.syncVersion_ = ChainVersion(&o, nullptr);
+        rb.syncRevision_ = o.transform().cacheRevision();
+    }
+    ApplyPendingMoves(rb);
+    if (layersChanged) Readd(rb);
+    rb.preStepVelocity_ = ToGlm(b.getLinearVelocity());
+    return true;
+}
+
+void PhysicsWorld::ApplyPendingMoves(Rigidbody& rb) {
+    if (!rb.pendingPosition_ && !rb.pendingRotation_) return;
+    btRigidBody& b = *rb.body_;
+    const btTransform& current = b.getWorldTransform();
+    const Quaternion currentRotation = ToGlm(current.getRotation());
+    const Quaternion q = rb.pendingRotation_ ? glm::normalize(*rb.pendingRotation_) : currentRotation;
+    const Vector3 p = rb.pendingPosition_ ? *rb.pendingPosition_
+                                          : ToGlm(current.getOrigin()) - currentRotation * rb.centerOfMass_;
+    const btTransform pose = Pose(p + q * rb.centerOfMass_, q);
+    b.setWorldTransform(pose);
+    if (!rb.isKinematic_) b.setInterpolationWorldTransform(pose);
+    b.activate(true);
+    rb.movedThisStep_ = true;
+    rb.pendingPosition_.reset();
+    rb.pendingRotation_.reset();
+}
+
+void PhysicsWorld::PushStandalone(Collider& c) {
+    if (c.isActiveAndEnabled() != c.simulated_) {
+        MarkDirty(c);
+        return;
+    }
+    if (!c.inWorld_) return;
+    const int layer = c.gameObject().layer();
+    if (layer != c.layer_) {
+        c.layer_ = layer;
+        RemoveFromWorld(c);
+        AddToWorld(c);
+    }
+    if (ChainUnchanged(&c.gameObject(), nullptr, c.syncVersion_, c.syncRevision_)) return;
+    const uint64_t version = ChainVersion(&c.gameObject(), nullptr);
+    // Moved, or moved under another body (or out from under one).
+    if (c.transform().lossyScale() != c.shapeScale_ || NearestBody(c) != c.attached_) {
+        MarkDirty(c);
+        return;
+    }
+    c.object_->setWorldTransform(ColliderPose(c));
+    c.movedStep_ = steps_;
+    world_->updateSingleAabb(c.object_.get());
+    c.syncVersion_ = version;
+    c.syncRevision_ = c.transform().cacheRevision();
+}
+
+void PhysicsWorld::ProjectJoints() {
+    for (CharacterJoint* j : joints_) {
+        if (!j->inWorld_ || !j->enableProjection_ || !j->bodyA_ || j->bodyA_->isKinematic_) continue;
+        btRigidBody& a = *j->bodyA_->body_;
+        const btRigidBody* b = j->bodyB_ ? j->bodyB_->body_.get() : nullptr;
+        const btVector3 onA = a.getWorldTransform() * j->constraint_->getAFrame().getOrigin();
+        const btVector3 onB = b ? b->getWorldTransform() * j->constraint_->getBFrame().getOrigin()
+                                : j->constraint_->getBFrame().getOrigin();
+        const btVector3 error = onB - onA;
+        const float distance = error.length();
+        if (distance <= std::max(j->projectionDistance_, 0.f) || distance <= 1e-6f) continue;
+        btTransform t = a.getWorldTransform();
+        t.setOrigin(t.getOrigin() + error);
+        a.setWorldTransform(t);
+        a.setInterpolationWorldTransform(t);
+        // Drop the part of the velocity that keeps pulling away from the anchor.
+        const btVector3 n = error / distance;
+        const btVector3 relative = a.getLinearVelocity() - (b ? b->getVelocityInLocalPoint(onB - b->getCenterOfMassPosition())
+                                                              : btVector3(0, 0, 0));
+        const float apart = relative.dot(n);
+        if (apart < 0.f) a.setLinearVelocity(a.getLinearVelocity() - n * apart);
+    }
+}
+
+void PhysicsWorld::WriteBack() {
+    for (Rigidbody* rb : bodies_) {
+        if (!rb->inWorld_) continue;
+        btRigidBody& b = *rb->body_;
+        SceneObject& o = rb->gameObject();
+        bool write = rb->movedThisStep_;
+        rb->movedThisStep_ = false;
+        if (!rb->isKinematic_) {
+            const bool active = b.isActive();
+            write = write || active || rb->wasActive_;
+            rb->wasActive_ = active;
+            // A body below another keeps its own pose when the one above moves.
+            if (!write && rb->depth_ > 0) write = !ChainUnchanged(&o, nullptr, rb->syncVersion_, rb->syncRevision_);
+        }
+        if (!write) continue;
+        const btTransform& pose = b.getWorldTransform();
+        const Quaternion q = ToGlm(pose.getRotation());
+        Vector3 p = ToGlm(pose.getOrigin());
+        if (rb->centerOfMass_ != Vector3(0.f)) p -= q * rb->centerOfMass_;
+        o.transform().SetPositionAndRotation(p, q);
+        rb->syncVersion_ = ChainVersion(&o, nullptr);
+        rb->syncRevision_ = 0;
+    }
+}
+
+} // namespace engine
