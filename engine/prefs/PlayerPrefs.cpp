@@ -1,6 +1,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 
 #include "engine/core/Log.h"
+#include "engine/data/JsonFile.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -191,11 +192,15 @@ void PlayerPrefs::Load() {
     text << in.rdbuf();
     in.close();
 
-    json doc = json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
-    if (doc.is_discarded()) {
-        SetAside("is not valid JSON (damaged or cut short)");
+    // The data layer's reader refuses nesting too deep to write back (odd values are
+    // kept and written back as they were read).
+    std::string problem;
+    std::optional<json> parsed = ParseJsonText(text.str(), file_.string(), &problem);
+    if (!parsed) {
+        SetAside("is not valid JSON (damaged or cut short): " + problem);
         return;
     }
+    json doc = std::move(*parsed);
     if (!doc.is_object()) {
         SetAside(std::string("holds a JSON ") + doc.type_name() + " where an object was expected");
         return;

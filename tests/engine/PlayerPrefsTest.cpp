@@ -114,6 +114,8 @@ TEST_F(PlayerPrefsTest, UnreadableFileIsSetAsideAndDefaultsUsed) {
         {"empty", ""},
         {"array at top", "[1, 2, 3]"},
         {"number at top", "42"},
+        // Too deep to write back as it was read: a kept odd value would overflow the stack.
+        {"value nested too deep", "{\"level\": 4, \"odd\": " + std::string(5000, '[') + std::string(5000, ']') + "}"},
     };
     for (const auto& [label, content] : cases) {
         SCOPED_TRACE(label);
