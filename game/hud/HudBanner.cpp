@@ -8,7 +8,6 @@
 #include "engine/render/UIText.h"
 #include "game/flow/GameManager.h"
 #include "game/hud/HudText.h"
-#include "game/islands/IslandManager.h"
 
 namespace game {
 
@@ -23,24 +22,19 @@ void HudBanner::Show(Shown what, const std::string& text) {
 void HudBanner::Update() {
     const GameManager* gm = GameManager::Instance;
     if (!gm) return;
-    // A wave ends when its island stops playing it: the last wave of the last island
-    // passes the level, any other is a cleared wave.
-    const IslandManager* island = gm->IsPlaying() ? gm->CurrentIsland() : nullptr;
-    const bool playing = island && island->OnPlaying;
+    // The last wave of the last island passes the level, any other is a cleared wave.
+    WaveWatch::Ended wave;
+    const bool waveEnded = waves_.Update(*gm, wave);
     if (gm->IsFailed()) {
         if (shown_ != Shown::Failed) Show(Shown::Failed, HudText(failedKey, "LEVEL FAILED"));
     } else if (gm->IsFinished()) {
         if (shown_ != Shown::Passed) Show(Shown::Passed, HudText(passedKey, "LEVEL PASSED"));
-    } else if (wasPlaying_ && !playing && shown_ != Shown::Passed) {
-        if (wasFinalWave_)
+    } else if (waveEnded && shown_ != Shown::Passed) {
+        if (wave.final)
             Show(Shown::Passed, HudText(passedKey, "LEVEL PASSED"));
         else
             Show(Shown::Perfect, HudText(perfectKey, "PERFECT"));
     }
-    // Read while the wave plays: a cleared wave moves the island's wave number on.
-    if (playing)
-        wasFinalWave_ = island->IsLastWave() && gm->IslandNumber >= static_cast<int>(gm->Islands.size());
-    wasPlaying_ = playing;
 
     since_ += engine::Time::unscaledDeltaTime();
     if (shown_ == Shown::Perfect && since_ > perfectTime) shown_ = Shown::None;

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "game/hud/WaveWatch.h"
 #include "toolkit/core/MonoValues.h"
 
 namespace game {
@@ -40,8 +41,7 @@ private:
     Shown shown_ = Shown::None;
     float since_ = 0.f;
     float baseSize_ = 0.f;
-    bool wasPlaying_ = false;
-    bool wasFinalWave_ = false;
+    WaveWatch waves_;
 };
 
 } // namespace game

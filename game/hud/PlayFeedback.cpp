@@ -84,26 +84,21 @@ void PlayFeedback::Update() {
 
     // An island's last wave ends with its fortress blown apart; the level's last one is
     // passed with a celebration.
-    const IslandManager* island = gm->IsPlaying() ? gm->CurrentIsland() : nullptr;
-    const bool playing = island && island->OnPlaying;
-    if (wasPlaying_ && !playing && wasFortressWave_) {
+    WaveWatch::Ended wave;
+    const bool waveEnded = waves_.Update(*gm, wave);
+    if (const IslandManager* island = waves_.island())
+        if (const MainFortress* fortress = island->Fortress.get()) fortressAt_ = fortress->transform().position();
+    if (waveEnded && wave.fortress) {
         ++collapses_;
         Sound(collapseSFX, fortressAt_);
         Burst("Debris", fortressAt_ + engine::Vector3(0.f, 2.f, 0.f));
         if (CameraShake* shake = Fast::camShake()) shake->MakeShake(collapseShake, fortressAt_);
     }
-    if (wasPlaying_ && !playing && wasFinalWave_ && !celebrated_ && player) {
+    if (waveEnded && wave.final && !celebrated_ && player) {
         celebrated_ = true;
         const engine::Vector3 me = player->transform().position();
         Burst("Confetti", me + player->transform().forward() * confettiAhead + engine::Vector3(0.f, confettiHeight, 0.f));
     }
-    if (playing) {
-        const MainFortress* fortress = island->Fortress.get();
-        wasFortressWave_ = island->IsLastWave() && fortress;
-        if (fortress) fortressAt_ = fortress->transform().position();
-        wasFinalWave_ = island->IsLastWave() && gm->IslandNumber >= static_cast<int>(gm->Islands.size());
-    }
-    wasPlaying_ = playing;
 }
 
 } // namespace game

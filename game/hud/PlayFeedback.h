@@ -6,6 +6,7 @@
 #include "game/camera/ShakeParameters.h"
 #include "game/enemies/EnemyManager.h"
 #include "game/flow/SFXParams.h"
+#include "game/hud/WaveWatch.h"
 #include "toolkit/core/MonoValues.h"
 
 namespace game {
@@ -54,9 +55,7 @@ private:
     bool beamWasOn_ = false;
     int lifted_ = 0;
     int pushed_ = 0;
-    bool wasPlaying_ = false;
-    bool wasFortressWave_ = false;
-    bool wasFinalWave_ = false;
+    WaveWatch waves_;
     bool celebrated_ = false;
     engine::Vector3 fortressAt_{0.f};
     int knockdowns_ = 0, collapses_ = 0, lifts_ = 0, throws_ = 0;

@@ -1,0 +1,29 @@
+#pragma once
+
+namespace game {
+
+class GameManager;
+class IslandManager;
+
+// Tells, once a frame, when the wave in play has just ended and what kind of wave it was.
+// A wave ends when its island stops playing it; what it was is read while it plays,
+// since a cleared wave moves the island's wave number on.
+class WaveWatch {
+public:
+    struct Ended {
+        bool fortress = false;  // the island's last wave, with a fortress to blow apart
+        bool final = false;     // the last wave of the level's last island
+    };
+
+    // The wave that ended since the last call, if one did.
+    bool Update(const GameManager& gm, Ended& ended);
+    // The island being played this frame (null when the game is not playing).
+    const IslandManager* island() const { return island_; }
+
+private:
+    const IslandManager* island_ = nullptr;  // this frame's only: re-read every Update
+    bool wasPlaying_ = false;
+    Ended last_;
+};
+
+} // namespace game
