@@ -53,3 +53,22 @@ foreach(probe ${probes})
   endif()
   message(STATUS "<${header}> is not reachable")
 endforeach()
+
+# The probes above cannot catch a header reached through its long path under the system
+# include folder (<bullet/...>, <SDL2/...>), so the game's own files are read too.
+file(GLOB_RECURSE sources "${ROOT}/game/*.h" "${ROOT}/game/*.cpp" "${ROOT}/toolkit/*.h"
+  "${ROOT}/toolkit/*.cpp" "${ROOT}/app/*.h" "${ROOT}/app/*.cpp")
+set(backend "^[ \t]*#[ \t]*include[ \t]*[<\"](bullet/|SDL2/|SDL[_.]|epoxy/|glad/|GL/|GLES|stb_|LinearMath/|BulletCollision/|BulletDynamics/|bt[A-Z])")
+set(offenders "")
+foreach(source ${sources})
+  file(STRINGS "${source}" lines REGEX "${backend}")
+  foreach(line ${lines})
+    file(RELATIVE_PATH rel "${ROOT}" "${source}")
+    string(APPEND offenders "  ${rel}: ${line}\n")
+  endforeach()
+endforeach()
+if(offenders)
+  message(FATAL_ERROR "backend headers included outside the engine:\n${offenders}")
+endif()
+list(LENGTH sources scanned)
+message(STATUS "${scanned} game, toolkit and app files include no backend header")
