@@ -1,5 +1,5 @@
 // The layout tool's path: a scene file is loaded, bound to an edit session, sorted by
-// the level layout tool and written back. Whatever the writer produces must read back
+// the level layout tool and written back. Whatever the session produces must read back
 // as JSON.
 #include <cstdlib>
 #include <fstream>
@@ -7,8 +7,8 @@
 
 #include "FuzzAssets.h"
 #include "engine/data/JsonFile.h"
+#include "engine/data/SceneEditSession.h"
 #include "engine/data/SceneLoader.h"
-#include "engine/data/SceneWriter.h"
 #include "game/islands/EditorLayout.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -21,18 +21,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         world->Shutdown();
         return 0;
     }
-    auto ordered = engine::SceneWriter::OrderedJson::parse(text, nullptr, false);
+    auto ordered = engine::OrderedJson::parse(text, nullptr, false);
     engine::SceneLoader loader(*world);
     std::vector<engine::SceneObject*> roots;
     loader.LoadSceneJson(*json, "Fuzz.json", &roots);
     if (!loader.HasErrors() && !ordered.is_discarded()) {
-        engine::SceneWriter writer(std::move(ordered), roots, world->templates());
-        if (writer.ok()) {
+        engine::SceneEditSession session(std::move(ordered), roots, world->templates());
+        if (session.ok()) {
             engine::SceneObject* tool = world->CreateObject("EditorLayout");
             tool->AddComponent<game::EditorLayout>()->FillLevelStructure();
             world->DestroyImmediate(tool);
-            writer.Update();
-            if (!engine::ParseJsonText(writer.Dump(), "edited", &error)) std::abort();
+            session.Update();
+            if (!engine::ParseJsonText(session.Dump(), "edited", &error)) std::abort();
         }
     }
     world->Shutdown();

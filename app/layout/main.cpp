@@ -5,8 +5,8 @@
 //
 // SCENE is a scene name inside assets/scenes ("Level_3") or the path of a .json file.
 // The scene is loaded into a world, the tool changes the loaded objects, and only those
-// changes are carried back into the designer's file (see engine/data/SceneWriter.h), which
-// is replaced atomically. A file with faults is left untouched.
+// changes are carried back into the designer's file (see engine/data/SceneEditSession.h),
+// which is replaced atomically. A file with faults is left untouched.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -19,8 +19,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/data/JsonFile.h"
+#include "engine/data/SceneEditSession.h"
 #include "engine/data/SceneLoader.h"
-#include "engine/data/SceneWriter.h"
 #include "game/islands/EditorLayout.h"
 
 namespace {
@@ -153,7 +153,7 @@ int main(int argc, char** argv) {
     if (!in) return Fail(file.string() + ": cannot be read");
     const auto json = engine::ParseJsonText(text.str(), file.string(), &error);
     if (!json) return Fail(error + "\nnothing was changed");
-    auto ordered = engine::SceneWriter::OrderedJson::parse(text.str(), nullptr, false);
+    auto ordered = engine::OrderedJson::parse(text.str(), nullptr, false);
 
     engine::SceneLoader loader(world);
     std::vector<engine::SceneObject*> roots;
@@ -161,9 +161,9 @@ int main(int argc, char** argv) {
     loader.ReportErrors();
     if (loader.HasErrors()) return Fail(file.string() + " has faults (above); nothing was changed");
 
-    engine::SceneWriter writer(std::move(ordered), roots, world.templates());
-    for (const auto& e : writer.errors()) std::fprintf(stderr, "%s: %s\n", file.string().c_str(), e.c_str());
-    if (!writer.ok()) return Fail("the file cannot be edited; nothing was changed");
+    engine::SceneEditSession session(std::move(ordered), roots, world.templates());
+    for (const auto& e : session.errors()) std::fprintf(stderr, "%s: %s\n", file.string().c_str(), e.c_str());
+    if (!session.ok()) return Fail("the file cannot be edited; nothing was changed");
 
     const int errorsBefore = CountErrors();
     if (o.operation.empty()) {
@@ -175,14 +175,14 @@ int main(int argc, char** argv) {
     }
     const bool operationFailed = CountErrors() > errorsBefore;
 
-    const int changed = writer.Update();
-    for (const auto& c : writer.changes()) std::printf("%s\n", c.c_str());
-    for (const auto& w : writer.warnings()) std::fprintf(stderr, "warning: %s\n", w.c_str());
+    const int changed = session.Update();
+    for (const auto& c : session.changes()) std::printf("%s\n", c.c_str());
+    for (const auto& w : session.warnings()) std::fprintf(stderr, "warning: %s\n", w.c_str());
     if (changed == 0) {
         std::printf("%s: nothing to change\n", file.string().c_str());
         return operationFailed ? 1 : 0;
     }
-    if (!engine::WriteFileAtomically(file, writer.Dump(), &error)) return Fail(error + "; nothing was changed");
+    if (!engine::WriteFileAtomically(file, session.Dump(), &error)) return Fail(error + "; nothing was changed");
     std::printf("%s: %d object%s changed\n", file.string().c_str(), changed, changed == 1 ? "" : "s");
     return operationFailed ? 1 : 0;
 }

@@ -6,5 +6,8 @@
 namespace engine {
 
 using Json = nlohmann::json;
+// Keeps keys in the order they were read: what the writers hand a designer keeps the
+// order the designer chose.
+using OrderedJson = nlohmann::ordered_json;
 
 } // namespace engine

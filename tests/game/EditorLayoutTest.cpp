@@ -9,15 +9,17 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/data/SceneEditSession.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/data/SceneWriter.h"
 #include "engine/physics2d/EdgeCollider2D.h"
 #include "game/islands/EditorLayout.h"
 
+using engine::OrderedJson;
+using engine::SceneEditSession;
 using engine::SceneObject;
 using engine::SceneWriter;
 using engine::Vector3;
-using OrderedJson = SceneWriter::OrderedJson;
 
 namespace {
 
@@ -157,12 +159,12 @@ TEST_F(EditorLayoutTest, AMissingGroupLeavesItsCategoryAloneAndSaysSo) {
 TEST_F(EditorLayoutTest, TheFileFollowsAndKeepsWhatItDoesNotNeedToChange) {
     const auto roots = Load(kLevel);
     const auto before = WorldPositions();
-    SceneWriter writer(OrderedJson::parse(kLevel), roots, world->templates());
-    ASSERT_TRUE(writer.ok()) << writer.errors().front();
+    SceneEditSession session(OrderedJson::parse(kLevel), roots, world->templates());
+    ASSERT_TRUE(session.ok()) << session.errors().front();
     Fill();
-    EXPECT_EQ(writer.Update(), 4);
-    EXPECT_TRUE(writer.warnings().empty());
-    const OrderedJson out = writer.scene();
+    EXPECT_EQ(session.Update(), 4);
+    EXPECT_TRUE(session.warnings().empty());
+    const OrderedJson out = session.scene();
 
     EXPECT_EQ(out.value("comment", ""), "layout test level");
     EXPECT_EQ(Names(out["objects"]), std::vector<std::string>({"Level", "FlatT", "Props", "Sleeper"}));
@@ -189,7 +191,7 @@ TEST_F(EditorLayoutTest, TheFileFollowsAndKeepsWhatItDoesNotNeedToChange) {
     EXPECT_EQ(castle["scale"], OrderedJson::parse("[0.5, 0.5, 0.5]"));
 
     // Loaded again, every object is where it was before the tool ran.
-    assets.Write("scenes/Out.json", writer.Dump());
+    assets.Write("scenes/Out.json", session.Dump());
     world = testing_support::MakeWorld(assets.dir());
     ASSERT_TRUE(world->LoadSceneNow("Out"));
     EXPECT_FALSE(LogMentions("Out.json"));
@@ -205,14 +207,14 @@ TEST_F(EditorLayoutTest, PiecesInsideATemplateInstanceStayInTheFileAndAreReporte
       { "name": "Level", "children": [ { "name": "Buildings" } ] },
       { "template": "House", "name": "House_1" } ] })";
     const auto roots = Load(scene);
-    SceneWriter writer(OrderedJson::parse(scene), roots, world->templates());
-    ASSERT_TRUE(writer.ok());
+    SceneEditSession session(OrderedJson::parse(scene), roots, world->templates());
+    ASSERT_TRUE(session.ok());
     Fill();
     EXPECT_NE(At("/Level/Buildings/Roof"), nullptr);  // the world moves it
-    EXPECT_EQ(writer.Update(), 0);
-    ASSERT_EQ(writer.warnings().size(), 1u);
-    EXPECT_NE(writer.warnings()[0].find("House_1/Roof"), std::string::npos);
-    EXPECT_EQ(writer.scene(), OrderedJson::parse(scene));
+    EXPECT_EQ(session.Update(), 0);
+    ASSERT_EQ(session.warnings().size(), 1u);
+    EXPECT_NE(session.warnings()[0].find("House_1/Roof"), std::string::npos);
+    EXPECT_EQ(session.scene(), OrderedJson::parse(scene));
 }
 
 TEST_F(EditorLayoutTest, DesignerOperationsReachTheFileOrAreReported) {
@@ -226,27 +228,27 @@ TEST_F(EditorLayoutTest, DesignerOperationsReachTheFileOrAreReported) {
       { "template": "Crate", "name": "Crate_1", "position": [4, 0, 0],
         "components": [ { "type": "MoveBounds", "boundsType": 1 } ] } ] })";
     const auto roots = Load(scene);
-    SceneWriter writer(OrderedJson::parse(scene), roots, world->templates());
-    ASSERT_TRUE(writer.ok());
+    SceneEditSession session(OrderedJson::parse(scene), roots, world->templates());
+    ASSERT_TRUE(session.ok());
     SceneObject* crate = At("/Crate_1");
 
     RunOperation(crate, "MoveBounds", "MoveUp");         // the entry's own placement
     RunOperation(crate, "BoxScale", "ResetBox");          // a field of the template's component
     RunOperation(crate->FindChild("Lid"), "CircleEdge2D", "Validate");  // fields below the instance
     RunOperation(crate, "MoveSeats", "Move");             // a placement the file cannot hold
-    EXPECT_EQ(writer.Update(), 2);  // the instance, and its lid
+    EXPECT_EQ(session.Update(), 2);  // the instance, and its lid
 
-    const OrderedJson entry = writer.scene()["objects"][0];
+    const OrderedJson entry = session.scene()["objects"][0];
     EXPECT_EQ(entry["position"], OrderedJson::parse("[4, -2, 0]"));
     EXPECT_EQ(entry["set"]["BoxScale"], OrderedJson::parse(R"({"scale": 1})"));
     EXPECT_EQ(entry["set"]["Lid:CircleEdge2D"], OrderedJson::parse(R"({"radius": 0})"));
     EXPECT_EQ(entry["set"]["Lid:EdgeCollider2D"]["points"], OrderedJson::parse("[[0, 0], [0, 0], [0, 0]]"));
     EXPECT_EQ(entry["components"], OrderedJson::parse(scene)["objects"][0]["components"]);
-    ASSERT_EQ(writer.warnings().size(), 1u);
-    EXPECT_NE(writer.warnings()[0].find("Crate_1/Lid"), std::string::npos);
+    ASSERT_EQ(session.warnings().size(), 1u);
+    EXPECT_NE(session.warnings()[0].find("Crate_1/Lid"), std::string::npos);
 
     // The overrides load back onto the template's objects.
-    assets.Write("scenes/Out.json", writer.Dump());
+    assets.Write("scenes/Out.json", session.Dump());
     world = testing_support::MakeWorld(assets.dir());
     ASSERT_TRUE(world->LoadSceneNow("Out"));
     EXPECT_FALSE(LogMentions("Out.json"));
@@ -257,13 +259,13 @@ TEST_F(EditorLayoutTest, DesignerOperationsReachTheFileOrAreReported) {
 TEST_F(EditorLayoutTest, AWriterOverObjectsThatDoNotMatchRefusesToBind) {
     auto roots = Load(kLevel);
     roots.pop_back();
-    SceneWriter writer(OrderedJson::parse(kLevel), roots, world->templates());
-    EXPECT_FALSE(writer.ok());
-    EXPECT_EQ(writer.Update(), 0);
+    SceneEditSession session(OrderedJson::parse(kLevel), roots, world->templates());
+    EXPECT_FALSE(session.ok());
+    EXPECT_EQ(session.Update(), 0);
 
     std::swap(roots[1], roots[2]);
     roots.push_back(At("/Sleeper"));
-    SceneWriter swapped(OrderedJson::parse(kLevel), roots, world->templates());
+    SceneEditSession swapped(OrderedJson::parse(kLevel), roots, world->templates());
     EXPECT_FALSE(swapped.ok());
 }
 
