@@ -19,7 +19,21 @@ void EnemyBody::ConfigurationFaults(std::vector<std::string>& faults) const {
         faults.push_back("an enemy body needs a SkinnedMeshRenderer in its hierarchy");
 }
 
+void EnemyBody::Freeze() {
+    engine::Animator* a = animator_.get();
+    if (frozen_ || !a || !a->enabled()) return;
+    frozen_ = true;
+    a->SetEnabled(false);
+}
+
+void EnemyBody::Thaw() {
+    if (!frozen_) return;
+    frozen_ = false;
+    if (engine::Animator* a = animator_.get()) a->SetEnabled(true);
+}
+
 void EnemyBody::Failed() {
+    frozen_ = false;
     if (engine::Animator* a = animator_.get()) a->SetEnabled(false);
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/render/Material.h"
 #include "engine/tween/TransformTweens.h"
+#include "game/enemies/EnemyBody.h"
 #include "game/enemies/EnemyManager.h"
 
 namespace game {
@@ -14,6 +15,10 @@ void EnemyWave::Awake() { manager.Reset(GetComponent<EnemyManager>()); }
 void EnemyWave::Start() {
     SaveColors();
     MakeFrozen();
+    // A statue until its wave: a breathing pose would keep every limb's body awake in
+    // the physics step for the whole level. Its clock starts at the thaw, from rest.
+    if (manager && !manager->IsActivated)
+        if (EnemyBody* body = manager->Body.get()) body->Freeze();
 }
 
 void EnemyWave::OnDestroy() { KillThaw(); }
@@ -36,6 +41,8 @@ void EnemyWave::MakeFrozen() {
 
 void EnemyWave::UnfreezeEnemy() {
     KillThaw();
+    if (manager)
+        if (EnemyBody* body = manager->Body.get()) body->Thaw();
     const auto& list = materials();
     for (size_t i = 0; i < oldColors.size() && i < list.size(); ++i)
         // The tween watches the material itself: a renderer destroyed mid-thaw ends it.

@@ -16,7 +16,7 @@ class EnemyWave : public toolkit::MonoValues {
 public:
     // Engine hooks
     void Awake() override;
-    void Start() override;  // SaveColors, then MakeFrozen
+    void Start() override;  // SaveColors, then MakeFrozen; the body held still
     void OnDestroy() override;
 
     void SaveColors();

@@ -131,7 +131,7 @@ void HoverObject::RemoveCharge() {
 }
 
 void HoverObject::RefreshHover() {
-    if (!Fast::GamePlaying() || !HoverAvailable) {
+    if (!HoverAvailable || !Fast::GamePlaying()) {
         // A mark counts for the frame of the sweep only, read or not.
         underBeam = false;
         return;

@@ -37,7 +37,7 @@ void HoverPush::MakePush(const engine::Vector3& target) {
 }
 
 void HoverPush::FixedUpdate() {
-    if (!OnPush() || !pushDirection) return;
+    if (!pushTime || !pushDirection || !OnPush()) return;
     const engine::Vector3 a = *pushDirection * force();
     for (const auto& ref : rigbodies())
         if (engine::Rigidbody* rb = ref.get()) rb->AddForce(a, engine::ForceMode::Acceleration);

@@ -28,13 +28,16 @@ void PropSpawn::Start() {
 
 void PropSpawn::Update() {
     if (!Fast::GamePlaying()) return;
-    if (!CheckFreeSpace()) return;
     const float now = engine::Time::time();
+    // While the delay runs, a free or taken space makes no difference this frame: the
+    // overlap query waits until its answer counts.
+    if (lastTime && now - *lastTime < spawnDelay) return;
+    if (!CheckFreeSpace()) return;
     if (!lastTime) {
         lastTime = now;
         return;
     }
-    if (now - *lastTime >= spawnDelay) MakeSpawn();
+    MakeSpawn();
 }
 
 void PropSpawn::ConfigurationFaults(std::vector<std::string>& faults) const {
@@ -52,7 +55,8 @@ void PropSpawn::RemoveFromIsland() {
 }
 
 bool PropSpawn::CheckFreeSpace() const {
-    return engine::Physics::OverlapSphere(Position(), checkRadius, engine::LayerMask::GetMask({kPropLayer})).empty();
+    if (!propMask_) propMask_ = engine::LayerMask::GetMask({kPropLayer});
+    return engine::Physics::OverlapSphere(Position(), checkRadius, *propMask_).empty();
 }
 
 engine::SceneObject* PropSpawn::MakeSpawn() {

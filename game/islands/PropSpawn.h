@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,6 +45,7 @@ public:
 
 private:
     std::optional<float> lastTime;  // first free frame since the last spawn
+    mutable std::optional<uint32_t> propMask_;  // the layer "Prop", looked up once
 };
 
 } // namespace game

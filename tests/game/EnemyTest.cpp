@@ -137,4 +137,45 @@ TEST_F(EnemyTest, EnemiesStayFrozenUntilTheirWaveAndThawWhenItIsPlayed) {
     EXPECT_EQ(pikeman1->gameObject().layer(), LayerMask::NameToLayer("Enemy"));
 }
 
+TEST_F(EnemyTest, AFrozenEnemyHoldsItsPoseUntilItsWaveThenMovesFromRest) {
+    SceneObject* frozenSpine = archer2->gameObject().Find("Body/pelvis/spine");
+    SceneObject* activeSpine = archer1->gameObject().Find("Body/pelvis/spine");
+    ASSERT_TRUE(frozenSpine && activeSpine);
+    const Quaternion rest = frozenSpine->transform().localRotation();
+    const Vector3 restPlace = frozenSpine->transform().position();
+    const Quaternion activeAtStart = activeSpine->transform().localRotation();
+    RunSeconds(1.f);
+    // The archer of the played wave breathes; the one still to come stands as it was laid out.
+    EXPECT_GT(archer1->Body->animator()->time(), 0.9f);
+    EXPECT_NE(activeSpine->transform().localRotation(), activeAtStart);
+    EXPECT_TRUE(archer2->Body->frozen());
+    EXPECT_EQ(archer2->Body->animator()->time(), 0.f);
+    EXPECT_EQ(frozenSpine->transform().localRotation(), rest);
+    EXPECT_EQ(frozenSpine->transform().position(), restPlace);
+
+    // Its wave comes: the clock starts at the thaw, so the pose moves off its rest smoothly.
+    archer2->Activate();
+    world->RunFrame();
+    EXPECT_FALSE(archer2->Body->frozen());
+    EXPECT_TRUE(archer2->Body->animator()->enabled());
+    EXPECT_NEAR(archer2->Body->animator()->time(), 1.f / 60.f, 1e-4f);
+    EXPECT_NEAR(glm::angle(glm::inverse(rest) * frozenSpine->transform().localRotation()), 0.f, 0.01f);
+    RunSeconds(0.5f);
+    EXPECT_GT(glm::degrees(glm::angle(glm::inverse(rest) * frozenSpine->transform().localRotation())), 0.5f);
+}
+
+TEST_F(EnemyTest, AThawAfterAKnockDownLeavesTheAnimatorOff) {
+    KnockDown(pikeman1.get());
+    ASSERT_FALSE(pikeman1->Body->animator()->enabled());
+    pikeman1->GetComponent<game::EnemyWave>()->UnfreezeEnemy();
+    pikeman1->Body->Thaw();
+    EXPECT_FALSE(pikeman1->Body->animator()->enabled());
+    // A body frozen and then knocked down does not come back to life with the thaw either.
+    game::EnemyBody* body = archer2->Body.get();
+    ASSERT_TRUE(body->frozen());
+    body->Failed();
+    body->Thaw();
+    EXPECT_FALSE(body->animator()->enabled());
+}
+
 } // namespace enemy_test
