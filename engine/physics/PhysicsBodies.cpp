@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <ctime>
 #include <limits>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/SceneObject.h"
@@ -182,6 +184,7 @@ void PhysicsWorld::SyncTopology() {
         }
     }
     if (orderDirty_) SortBodies();
+    if (jointGroupsDirty_) GroupJointedBodies();
 }
 
 Rigidbody* PhysicsWorld::NearestBody(const Collider& c) {
@@ -448,12 +451,61 @@ void PhysicsWorld::AddToWorld(CharacterJoint& j) {
     if (j.inWorld_ || !j.constraint_) return;
     world_->addConstraint(j.constraint_.get(), true);
     j.inWorld_ = true;
+    jointGroupsDirty_ = true;
 }
 
 void PhysicsWorld::RemoveFromWorld(CharacterJoint& j) {
     if (!j.inWorld_) return;
     world_->removeConstraint(j.constraint_.get());
     j.inWorld_ = false;
+    jointGroupsDirty_ = true;
+}
+
+void PhysicsWorld::GroupJointedBodies() {
+    jointGroupsDirty_ = false;
+    std::vector<int> before(bodies_.size());
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        before[i] = bodies_[i]->jointGroup_;
+        bodies_[i]->jointGroup_ = 0;
+    }
+    int next = 0;
+    std::vector<Rigidbody*> todo;
+    for (Rigidbody* first : bodies_) {
+        if (first->jointGroup_ != 0 || first->joints_.empty()) continue;
+        const int group = ++next;
+        first->jointGroup_ = group;
+        todo.assign(1, first);
+        while (!todo.empty()) {
+            Rigidbody* rb = todo.back();
+            todo.pop_back();
+            for (const CharacterJoint* j : rb->joints_) {
+                if (!j->inWorld_) continue;
+                for (Rigidbody* other : {j->bodyA_, j->bodyB_}) {
+                    if (!other || other->jointGroup_ != 0) continue;
+                    other->jointGroup_ = group;
+                    todo.push_back(other);
+                }
+            }
+        }
+    }
+    // A body whose joints are all out of the world is in a group of its own.
+    for (Rigidbody* rb : bodies_) {
+        bool joined = false;
+        for (const CharacterJoint* j : rb->joints_) joined = joined || j->inWorld_;
+        if (!joined) rb->jointGroup_ = 0;
+    }
+    // Bodies of a group that came apart may collide now: the pair filter turned their
+    // pairs away, so they need fresh broadphase entries to meet again.
+    std::unordered_map<int, int> became;
+    std::unordered_set<int> split;
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        if (before[i] == 0) continue;
+        const auto [it, first] = became.emplace(before[i], bodies_[i]->jointGroup_);
+        if (!first && (it->second != bodies_[i]->jointGroup_ || it->second == 0)) split.insert(before[i]);
+    }
+    if (split.empty()) return;
+    for (size_t i = 0; i < bodies_.size(); ++i)
+        if (split.count(before[i]) && bodies_[i]->inWorld_) world_->refreshBroadphaseProxy(bodies_[i]->body_.get());
 }
 
 void PhysicsWorld::SortBodies() {

@@ -43,6 +43,8 @@ btTransform PhysicsWorld::ColliderPose(const Collider& c) {
 }
 
 void PhysicsWorld::PushTransforms() {
+    stats_.bodySteps += static_cast<long>(bodies_.size());
+    stats_.bodiesPushed += static_cast<long>(bodies_.size());
     for (Rigidbody* rb : bodies_)
         if (!PushBody(*rb)) deferredMoves_.push_back(rb);
     for (Collider* c : standalone_) PushStandalone(*c);
@@ -181,6 +183,7 @@ void PhysicsWorld::WriteBack() {
         if (!rb->inWorld_) continue;
         btRigidBody& b = *rb->body_;
         SceneObject& o = rb->gameObject();
+        if (b.isActive()) ++stats_.awakeSteps;
         bool write = rb->movedThisStep_;
         rb->movedThisStep_ = false;
         if (!rb->isKinematic_) {

@@ -140,6 +140,7 @@ private:
     Vector3 preStepVelocity_{0.f};
     int id_ = 0;
     int depth_ = 0;
+    int jointGroup_ = 0;  // bodies joined by a chain of joints share it (0: no joints)
     bool inWorld_ = false;
     bool simulated_ = false;
     bool dirty_ = false;

@@ -524,4 +524,37 @@ TEST_F(PhysicsJointTest, ProjectionPutsAnOverstretchedBodyBackOnItsAnchor) {
     }
 }
 
+TEST_F(PhysicsJointTest, BodiesOfOneJointChainPassThroughEachOtherUntilTheChainBreaks) {
+    // Two limbs hang from one kinematic base, not joined to each other, and start
+    // overlapping: through the base they are one ragdoll, so they stay put, while a
+    // stranger in the same place is pushed out.
+    for (bool stranger : {false, true}) {
+        world = testing_support::MakeWorld();
+        SceneObject* base = Box("Base", {0.f, 2.f, 0.f}, Vector3(0.2f), 1.f);
+        base->GetComponent<Rigidbody>()->SetKinematic(true);
+        auto limb = [&](const char* name, const Vector3& pos, bool joined) {
+            SceneObject* o = Box(name, pos, Vector3(1.f), 1.f);
+            o->GetComponent<Rigidbody>()->SetUseGravity(false);
+            if (!joined) return o;
+            auto* j = o->AddComponent<CharacterJoint>();
+            j->SetConnectedBody(base->GetComponent<Rigidbody>());
+            j->SetAnchor({0.f, 2.f - pos.y, 0.f});
+            return o;
+        };
+        SceneObject* left = limb("Left", {0.f, 0.f, 0.f}, true);
+        SceneObject* right = limb("Right", {0.2f, 0.f, 0.f}, !stranger);
+        Step(10);
+        const float apart = glm::distance(left->transform().position(), right->transform().position());
+        if (stranger) {
+            EXPECT_GT(apart, 0.5f);
+            continue;
+        }
+        EXPECT_NEAR(apart, 0.2f, 0.01f);
+        // Without its joint the right limb is a stranger too.
+        Component::Destroy(right->GetComponent<CharacterJoint>());
+        Step(10);
+        EXPECT_GT(glm::distance(left->transform().position(), right->transform().position()), 0.5f);
+    }
+}
+
 } // namespace physics_test
