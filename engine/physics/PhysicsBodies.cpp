@@ -51,7 +51,9 @@ void PhysicsWorld::Register(Rigidbody& rb) {
     rb.ApplyDamping();
     bodies_.push_back(&rb);
     orderDirty_ = true;
+    rb.gameObject().SetWatcher(&rb);
     MarkDirty(rb);
+    MarkChanged(rb);
     // Colliders below may belong to the new body now.
     std::vector<Collider*> below;
     rb.gameObject().GetComponentsInChildren<Collider>(below);
@@ -88,7 +90,23 @@ void PhysicsWorld::Unregister(Rigidbody& rb) {
     std::erase(bodies_, &rb);
     std::erase(dirtyBodies_, &rb);
     std::erase(deferredMoves_, &rb);
+    std::erase(awake_, &rb);
+    std::erase(changed_, &rb);
+    std::erase(visit_, &rb);
+    rb.changed_ = false;
+    if (rb.gameObject().watcher() == &rb) rb.gameObject().SetWatcher(nullptr);
     rb.physics_ = nullptr;
+}
+
+void PhysicsWorld::MarkChanged(Rigidbody& rb) {
+    if (rb.changed_ || rb.physics_ != this) return;
+    rb.changed_ = true;
+    changed_.push_back(&rb);
+}
+
+void PhysicsWorld::WatchColliders(Rigidbody& rb) {
+    for (Collider* c : rb.colliders_)
+        if (&c->gameObject() != &rb.gameObject()) c->gameObject().SetWatcher(c);
 }
 
 void PhysicsWorld::MarkDirty(Rigidbody& rb) {
@@ -109,6 +127,7 @@ void PhysicsWorld::Register(Collider& c) {
 void PhysicsWorld::Unregister(Collider& c) {
     if (c.physics_ != this) return;
     Detach(c);
+    if (c.gameObject().watcher() == &c) c.gameObject().SetWatcher(nullptr);
     std::erase(dirtyColliders_, &c);
     c.dirty_ = false;
     c.physics_ = nullptr;
@@ -156,6 +175,7 @@ void PhysicsWorld::Readd(Rigidbody& rb) {
     rb.ApplyMassAndFlags();
     AddToWorld(rb);
     rb.body_->activate(true);
+    MarkChanged(rb);
 }
 
 // ---------------------------------------------------------------------------------
@@ -330,6 +350,8 @@ void PhysicsWorld::Rebuild(Rigidbody& rb) {
     rb.body_->activate(true);
     rb.syncVersion_ = ChainVersion(&rb.gameObject(), nullptr);
     rb.syncRevision_ = 0;
+    WatchColliders(rb);
+    MarkChanged(rb);
     for (CharacterJoint* j : rb.joints_) MarkDirty(*j);
 }
 
@@ -438,6 +460,9 @@ void PhysicsWorld::AddToWorld(Collider& c) {
                                    btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
     // A trigger that rides on a body must notice static colliders too.
     c.object_->forceActivationState(c.isTrigger_ && c.attached_ ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    // Bullet widens bounds by the contact margin only when it refreshes them, which it
+    // does not do for what sleeps: widen them now.
+    world_->updateSingleAabb(c.object_.get());
     c.inWorld_ = true;
 }
 

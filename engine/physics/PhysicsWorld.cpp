@@ -205,6 +205,10 @@ PhysicsWorld::PhysicsWorld() {
     dispatcher_->setNearCallback(&PhysicsWorld::NearCallback);
     gravity_ = ProjectSettings::Get().gravity;
     world_->setGravity(ToBt(gravity_));
+    // Only what is awake has its bounds refreshed each step: static colliders and sleeping
+    // bodies do not move unless moved here, and every move here wakes the body (or
+    // refreshes the collider's bounds) itself.
+    world_->setForceUpdateAllAabbs(false);
     gCompoundChildShapePairCallback = &PhysicsWorld::ShapesCollide;
     gCompoundCompoundChildShapePairCallback = &PhysicsWorld::ShapesCollide;
     ++g_liveWorlds;
@@ -252,6 +256,9 @@ void PhysicsWorld::Shutdown() {
     dirtyColliders_.clear();
     dirtyJoints_.clear();
     deferredMoves_.clear();
+    awake_.clear();
+    changed_.clear();
+    visit_.clear();
     tracker_.Clear();
     pending_.clear();
     receivers_.clear();

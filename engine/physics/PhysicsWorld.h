@@ -146,6 +146,11 @@ private:
     std::vector<Collider*> dirtyColliders_;
     std::vector<CharacterJoint*> dirtyJoints_;
     std::vector<Rigidbody*> deferredMoves_;
+    // The push visits only these: the bodies awake after the last step, and those whose
+    // objects (or colliders' objects) changed or that game code touched since.
+    std::vector<Rigidbody*> awake_;
+    std::vector<Rigidbody*> changed_;
+    std::vector<Rigidbody*> visit_;
     ContactTracker tracker_;
     std::vector<PendingContact> pending_;
     size_t pendingCount_ = 0;
@@ -164,6 +169,9 @@ private:
     void Register(Rigidbody& rb);
     void Unregister(Rigidbody& rb);
     void MarkDirty(Rigidbody& rb);
+    void MarkChanged(Rigidbody& rb);
+    // Watches the objects of the body's colliders that lie below its own.
+    void WatchColliders(Rigidbody& rb);
     void Register(Collider& c);
     void Unregister(Collider& c);
     void MarkDirty(Collider& c);
@@ -195,6 +203,8 @@ private:
     void PushTransforms();
     bool PushBody(Rigidbody& rb);
     void ApplyPendingMoves(Rigidbody& rb);
+    // Velocity at the start of this step (for contacts).
+    Vector3 PreStepVelocity(const Rigidbody& rb) const;
     void PushStandalone(Collider& c);
     void ProjectJoints();
     void WriteBack();
