@@ -461,7 +461,9 @@ TEST_F(PhysicsTest, ChangesReachABodyAsleep) {
         SceneObject* part = Box("Part", {0.f, 0.5f, 0.f}, Vector3(1.f), 0.f, crate);
         for (int round = 1; round <= 2; ++round) {
             Step(150);
-            if (crate->activeInHierarchy()) ASSERT_TRUE(body->IsSleeping()) << "round " << round;
+            if (crate->activeInHierarchy()) {
+                ASSERT_TRUE(body->IsSleeping()) << "round " << round;
+            }
             c.change(*holder, *crate, *part, round);
             Step();
             EXPECT_TRUE(c.seen(*body, round)) << "round " << round;
