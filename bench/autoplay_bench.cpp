@@ -9,10 +9,15 @@
 // resident memory of the process.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -63,7 +68,9 @@ void Autoplay(benchmark::State& state, int firstLevel, int levels) {
         });
         game::GameManager::LevelFailed.Add(engine::HandlerId{&endedHere, {}}, [&] { ++endedHere; });
         world->LoadSceneNow("StartScene");
-        const auto* physics = world->GetSystem<engine::PhysicsWorld>();
+        auto* physics = world->GetSystem<engine::PhysicsWorld>();
+        // Which pairs pay for the narrow phase (SKYBEAM_BENCH_PAIRS=1): costs a little time.
+        physics->SetPairCounting(std::getenv("SKYBEAM_BENCH_PAIRS") != nullptr);
 
         const float start = engine::Time::time();
         const long first = engine::Time::frameCount();
@@ -77,6 +84,19 @@ void Autoplay(benchmark::State& state, int firstLevel, int levels) {
         frames += static_cast<double>(engine::Time::frameCount() - first);
         ended += endedHere;
         state.SetIterationTime(CpuSeconds() - cpu0);
+        const engine::PhysicsWorld::Stats& ps = physics->stats();
+        const double steps = static_cast<double>(physics->stepCount());
+        state.counters["bodies_per_step"] = static_cast<double>(ps.bodySteps) / steps;
+        state.counters["pushed_per_step"] = static_cast<double>(ps.bodiesPushed) / steps;
+        state.counters["awake_per_step"] = static_cast<double>(ps.awakeSteps) / steps;
+        state.counters["pair_tests_per_step"] = static_cast<double>(ps.pairTests) / steps;
+        if (std::getenv("SKYBEAM_BENCH_PAIRS")) {
+            std::vector<std::pair<long, std::string>> kinds;
+            for (const auto& [k, n] : ps.pairsByKind) kinds.emplace_back(n, k);
+            std::sort(kinds.rbegin(), kinds.rend());
+            std::fprintf(stderr, "narrow-phase tests per step, by pair (%.0f steps):\n", steps);
+            for (const auto& [n, k] : kinds) std::fprintf(stderr, "%10.2f  %s\n", static_cast<double>(n) / steps, k.c_str());
+        }
 
         world->Shutdown();
         world.reset();

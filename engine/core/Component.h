@@ -46,7 +46,11 @@ public:
     SceneObject& gameObject() const { return *object_; }
     Transform& transform() const { return object_->transform(); }
     bool enabled() const { return enabled_; }
-    void SetEnabled(bool e) { enabled_ = e; }
+    void SetEnabled(bool e) {
+        if (e == enabled_) return;
+        enabled_ = e;
+        if (object_) object_->TellWatcher();
+    }
     bool isActiveAndEnabled() const { return enabled_ && object_->activeInHierarchy(); }
     uint8_t hooks() const { return hooks_; }
     // Registered class name ("GameManager").

@@ -29,7 +29,9 @@ void SceneObject::DontDestroyOnLoad(SceneObject* obj) {
 }
 
 void SceneObject::SetLayer(int layer) {
-    if (layer >= 0 && layer < 32) layer_ = layer;
+    if (layer < 0 || layer >= 32 || layer == layer_) return;
+    layer_ = layer;
+    TellWatcher();
 }
 
 void SceneObject::UpdateActiveInHierarchy() const {
@@ -40,6 +42,7 @@ void SceneObject::UpdateActiveInHierarchy() const {
 void SceneObject::ForgetActivity() {
     if (!activeKnown_) return;
     activeKnown_ = false;
+    TellWatcher();
     for (SceneObject* c : children_) c->ForgetActivity();
 }
 

@@ -10,6 +10,21 @@
 namespace engine {
 
 class Component;
+class SceneObject;
+
+// Hears of every change that can move an object in the world or change what it takes
+// part in: a transform write on it or above it, a re-parenting, activity on it or above
+// it, its layer, a component's enabled flag. Physics watches its bodies' objects this
+// way, so it visits only what changed. A placement or activity change is told once,
+// until the object's world placement and activity have been read again (the caches
+// whose clearing tells it); the watcher reads them when it handles the change.
+class SceneObjectWatcher {
+public:
+    virtual void SceneObjectChanged(SceneObject& o) = 0;
+
+protected:
+    ~SceneObjectWatcher() = default;
+};
 
 // A node of the scene: name, tag, layer, active flag, ordered children, a transform
 // and components. Owned by the world; everyone else holds a Ref.
@@ -100,6 +115,13 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
+    // One watcher at most (see SceneObjectWatcher).
+    SceneObjectWatcher* watcher() const { return watcher_; }
+    void SetWatcher(SceneObjectWatcher* w) { watcher_ = w; }
+    void TellWatcher() {
+        if (watcher_) watcher_->SceneObjectChanged(*this);
+    }
+
 private:
     friend class World;
     friend class Component;
@@ -122,6 +144,7 @@ private:
     std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
     int scene_ = 0;  // handle of the scene a root object belongs to (0: kept across loads)
+    SceneObjectWatcher* watcher_ = nullptr;
 };
 
 } // namespace engine

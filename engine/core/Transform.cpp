@@ -26,6 +26,7 @@ void Transform::InvalidateWorld() {
     if (!worldValid_) return;
     worldValid_ = false;
     inverseValid_ = false;
+    owner_->TellWatcher();
     for (SceneObject* c : owner_->children()) c->transform().InvalidateWorld();
 }
 

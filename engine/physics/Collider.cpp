@@ -14,6 +14,11 @@ Collider::Collider() = default;
 
 Collider::~Collider() {
     if (physics_) physics_->Unregister(*this);
+    if (gameObject().watcher() == this) gameObject().SetWatcher(nullptr);
+}
+
+void Collider::SceneObjectChanged(SceneObject&) {
+    if (physics_ && attached_ && !isTrigger_) physics_->MarkChanged(*attached_);
 }
 
 void Collider::Awake() {

@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/SceneObject.h"
 #include "engine/data/FieldReader.h"
 
 class btCollisionObject;
@@ -29,7 +30,7 @@ class Rigidbody;
 //
 // The shape follows the object's world scale. Fields are read when the collider is
 // created; change them later through the setters, which rebuild the shape.
-class Collider : public Component {
+class Collider : public Component, private SceneObjectWatcher {
 public:
     Collider();
     ~Collider() override;
@@ -87,6 +88,8 @@ private:
     int layer_ = 0;
     bool listed_ = false;  // in PhysicsWorld's list of static colliders and triggers
     bool inShape_ = false;
+    // Watches its object when that is below its body's: a change there is the body's.
+    void SceneObjectChanged(SceneObject&) override;
     bool inWorld_ = false;
     bool simulated_ = false;
     bool dirty_ = false;

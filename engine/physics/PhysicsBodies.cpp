@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <ctime>
 #include <limits>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/SceneObject.h"
@@ -49,7 +51,9 @@ void PhysicsWorld::Register(Rigidbody& rb) {
     rb.ApplyDamping();
     bodies_.push_back(&rb);
     orderDirty_ = true;
+    rb.gameObject().SetWatcher(&rb);
     MarkDirty(rb);
+    MarkChanged(rb);
     // Colliders below may belong to the new body now.
     std::vector<Collider*> below;
     rb.gameObject().GetComponentsInChildren<Collider>(below);
@@ -86,7 +90,23 @@ void PhysicsWorld::Unregister(Rigidbody& rb) {
     std::erase(bodies_, &rb);
     std::erase(dirtyBodies_, &rb);
     std::erase(deferredMoves_, &rb);
+    std::erase(awake_, &rb);
+    std::erase(changed_, &rb);
+    std::erase(visit_, &rb);
+    rb.changed_ = false;
+    if (rb.gameObject().watcher() == &rb) rb.gameObject().SetWatcher(nullptr);
     rb.physics_ = nullptr;
+}
+
+void PhysicsWorld::MarkChanged(Rigidbody& rb) {
+    if (rb.changed_ || rb.physics_ != this) return;
+    rb.changed_ = true;
+    changed_.push_back(&rb);
+}
+
+void PhysicsWorld::WatchColliders(Rigidbody& rb) {
+    for (Collider* c : rb.colliders_)
+        if (&c->gameObject() != &rb.gameObject()) c->gameObject().SetWatcher(c);
 }
 
 void PhysicsWorld::MarkDirty(Rigidbody& rb) {
@@ -107,6 +127,7 @@ void PhysicsWorld::Register(Collider& c) {
 void PhysicsWorld::Unregister(Collider& c) {
     if (c.physics_ != this) return;
     Detach(c);
+    if (c.gameObject().watcher() == &c) c.gameObject().SetWatcher(nullptr);
     std::erase(dirtyColliders_, &c);
     c.dirty_ = false;
     c.physics_ = nullptr;
@@ -154,6 +175,7 @@ void PhysicsWorld::Readd(Rigidbody& rb) {
     rb.ApplyMassAndFlags();
     AddToWorld(rb);
     rb.body_->activate(true);
+    MarkChanged(rb);
 }
 
 // ---------------------------------------------------------------------------------
@@ -182,6 +204,7 @@ void PhysicsWorld::SyncTopology() {
         }
     }
     if (orderDirty_) SortBodies();
+    if (jointGroupsDirty_) GroupJointedBodies();
 }
 
 Rigidbody* PhysicsWorld::NearestBody(const Collider& c) {
@@ -327,6 +350,8 @@ void PhysicsWorld::Rebuild(Rigidbody& rb) {
     rb.body_->activate(true);
     rb.syncVersion_ = ChainVersion(&rb.gameObject(), nullptr);
     rb.syncRevision_ = 0;
+    WatchColliders(rb);
+    MarkChanged(rb);
     for (CharacterJoint* j : rb.joints_) MarkDirty(*j);
 }
 
@@ -435,6 +460,9 @@ void PhysicsWorld::AddToWorld(Collider& c) {
                                    btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
     // A trigger that rides on a body must notice static colliders too.
     c.object_->forceActivationState(c.isTrigger_ && c.attached_ ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    // Bullet widens bounds by the contact margin only when it refreshes them, which it
+    // does not do for what sleeps: widen them now.
+    world_->updateSingleAabb(c.object_.get());
     c.inWorld_ = true;
 }
 
@@ -448,12 +476,61 @@ void PhysicsWorld::AddToWorld(CharacterJoint& j) {
     if (j.inWorld_ || !j.constraint_) return;
     world_->addConstraint(j.constraint_.get(), true);
     j.inWorld_ = true;
+    jointGroupsDirty_ = true;
 }
 
 void PhysicsWorld::RemoveFromWorld(CharacterJoint& j) {
     if (!j.inWorld_) return;
     world_->removeConstraint(j.constraint_.get());
     j.inWorld_ = false;
+    jointGroupsDirty_ = true;
+}
+
+void PhysicsWorld::GroupJointedBodies() {
+    jointGroupsDirty_ = false;
+    std::vector<int> before(bodies_.size());
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        before[i] = bodies_[i]->jointGroup_;
+        bodies_[i]->jointGroup_ = 0;
+    }
+    int next = 0;
+    std::vector<Rigidbody*> todo;
+    for (Rigidbody* first : bodies_) {
+        if (first->jointGroup_ != 0 || first->joints_.empty()) continue;
+        const int group = ++next;
+        first->jointGroup_ = group;
+        todo.assign(1, first);
+        while (!todo.empty()) {
+            Rigidbody* rb = todo.back();
+            todo.pop_back();
+            for (const CharacterJoint* j : rb->joints_) {
+                if (!j->inWorld_) continue;
+                for (Rigidbody* other : {j->bodyA_, j->bodyB_}) {
+                    if (!other || other->jointGroup_ != 0) continue;
+                    other->jointGroup_ = group;
+                    todo.push_back(other);
+                }
+            }
+        }
+    }
+    // A body whose joints are all out of the world is in a group of its own.
+    for (Rigidbody* rb : bodies_) {
+        bool joined = false;
+        for (const CharacterJoint* j : rb->joints_) joined = joined || j->inWorld_;
+        if (!joined) rb->jointGroup_ = 0;
+    }
+    // Bodies of a group that came apart may collide now: the pair filter turned their
+    // pairs away, so they need fresh broadphase entries to meet again.
+    std::unordered_map<int, int> became;
+    std::unordered_set<int> split;
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        if (before[i] == 0) continue;
+        const auto [it, first] = became.emplace(before[i], bodies_[i]->jointGroup_);
+        if (!first && (it->second != bodies_[i]->jointGroup_ || it->second == 0)) split.insert(before[i]);
+    }
+    if (split.empty()) return;
+    for (size_t i = 0; i < bodies_.size(); ++i)
+        if (split.count(before[i]) && bodies_[i]->inWorld_) world_->refreshBroadphaseProxy(bodies_[i]->body_.get());
 }
 
 void PhysicsWorld::SortBodies() {

@@ -93,8 +93,8 @@ void PhysicsWorld::GatherContacts() {
         pc.body[1] = c1->attached_;
         pc.trigger = c0->isTrigger_ || c1->isTrigger_;
         pc.impulseOn0 = ToGlm(impulse);
-        const Vector3 v0 = c0->attached_ ? c0->attached_->preStepVelocity_ : Vector3(0.f);
-        const Vector3 v1 = c1->attached_ ? c1->attached_->preStepVelocity_ : Vector3(0.f);
+        const Vector3 v0 = c0->attached_ ? PreStepVelocity(*c0->attached_) : Vector3(0.f);
+        const Vector3 v1 = c1->attached_ ? PreStepVelocity(*c1->attached_) : Vector3(0.f);
         pc.relativeVelocity = glm::length(v0 - v1);
         ++pendingCount_;
     }

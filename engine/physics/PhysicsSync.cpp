@@ -42,8 +42,27 @@ btTransform PhysicsWorld::ColliderPose(const Collider& c) {
     return Pose(t.TransformPoint(c.ShapeOrigin()), t.rotation());
 }
 
+// A body asleep that nothing touched keeps its pose, activity, layers and shape: the
+// push visits only the bodies awake after the last step and those whose objects told of
+// a change (SceneObjectWatcher) or that game code woke, moved or set going since.
 void PhysicsWorld::PushTransforms() {
-    for (Rigidbody* rb : bodies_)
+    visit_.clear();
+    for (Rigidbody* rb : awake_) {
+        rb->pushedStep_ = steps_;
+        visit_.push_back(rb);
+    }
+    for (Rigidbody* rb : changed_) {
+        rb->changed_ = false;
+        if (rb->pushedStep_ == steps_) continue;
+        rb->pushedStep_ = steps_;
+        visit_.push_back(rb);
+    }
+    changed_.clear();
+    stats_.bodySteps += static_cast<long>(bodies_.size());
+    stats_.bodiesPushed += static_cast<long>(visit_.size());
+    // A push may unregister a body only through destruction, which never runs here; it
+    // may list bodies as changed again, for the next step.
+    for (Rigidbody* rb : visit_)
         if (!PushBody(*rb)) deferredMoves_.push_back(rb);
     for (Collider* c : standalone_) PushStandalone(*c);
 }
@@ -57,6 +76,7 @@ bool PhysicsWorld::PushBody(Rigidbody& rb) {
     }
     if (!rb.simulated_ || !rb.inWorld_) return true;
     btRigidBody& b = *rb.body_;
+    const bool settled = rb.isKinematic_ || !b.isActive();
     bool layersChanged = false;
     if (rb.singlePartOnSelf_) {
         Collider& c = *rb.parts_[0];
@@ -78,6 +98,8 @@ bool PhysicsWorld::PushBody(Rigidbody& rb) {
                 return false;
             }
             if (!wanted) continue;
+            // Read now, so the next change below tells the body again (see below).
+            if (settled) c->transform().localToWorldMatrix();
             // Colliders below the body that moved against it reshape it.
             if (&c->gameObject() != &o && !ChainUnchanged(&c->gameObject(), &o, c->syncVersion_, c->syncRevision_)) {
                 MarkDirty(rb);
@@ -103,6 +125,9 @@ bool PhysicsWorld::PushBody(Rigidbody& rb) {
         rb.syncVersion_ = ChainVersion(&o, nullptr);
         rb.syncRevision_ = o.transform().cacheRevision();
     }
+    // Once it no longer moves by itself, only a told change brings it back into the
+    // push: read the placement now, so the next change tells it.
+    if (settled) o.transform().localToWorldMatrix();
     ApplyPendingMoves(rb);
     if (layersChanged) Readd(rb);
     rb.preStepVelocity_ = ToGlm(b.getLinearVelocity());
@@ -167,6 +192,7 @@ void PhysicsWorld::ProjectJoints() {
         t.setOrigin(t.getOrigin() + error);
         a.setWorldTransform(t);
         a.setInterpolationWorldTransform(t);
+        if (!a.isActive()) world_->updateSingleAabb(&a);  // asleep: Bullet would not refresh it
         // Drop the part of the velocity that keeps pulling away from the anchor.
         const btVector3 n = error / distance;
         const btVector3 relative = a.getLinearVelocity() - (b ? b->getVelocityInLocalPoint(onB - b->getCenterOfMassPosition())
@@ -176,17 +202,34 @@ void PhysicsWorld::ProjectJoints() {
     }
 }
 
+Vector3 PhysicsWorld::PreStepVelocity(const Rigidbody& rb) const {
+    // A body the push left alone was asleep and untouched when the step began (what
+    // hit it may have set it going since).
+    return rb.pushedStep_ == steps_ ? rb.preStepVelocity_ : Vector3(0.f);
+}
+
 void PhysicsWorld::WriteBack() {
+    awake_.clear();
     for (Rigidbody* rb : bodies_) {
         if (!rb->inWorld_) continue;
         btRigidBody& b = *rb->body_;
         SceneObject& o = rb->gameObject();
+        const bool awake = b.isActive();
+        const bool wasAwake = rb->wasActive_;
+        rb->wasActive_ = awake;
+        if (awake) {
+            ++stats_.awakeSteps;
+            awake_.push_back(rb);
+        } else if (wasAwake) {
+            MarkChanged(*rb);  // fell asleep: one more visit leaves it listening
+        }
         bool write = rb->movedThisStep_;
         rb->movedThisStep_ = false;
         if (!rb->isKinematic_) {
-            const bool active = b.isActive();
-            write = write || active || rb->wasActive_;
-            rb->wasActive_ = active;
+            // Fell asleep in this step: its bounds still lag the last move, and Bullet
+            // refreshes only the bounds of what is awake.
+            if (!awake && wasAwake) world_->updateSingleAabb(&b);
+            write = write || awake || wasAwake;
             // A body below another keeps its own pose when the one above moves.
             if (!write && rb->depth_ > 0) write = !ChainUnchanged(&o, nullptr, rb->syncVersion_, rb->syncRevision_);
         }

@@ -83,11 +83,18 @@ bool PhysicsWorld::PairAllowed(const btCollisionObject* a, const btCollisionObje
         if (other.object && InHierarchy(other.object, trigger.object)) return false;
     } else if (!sa.dynamic && !sb.dynamic) {
         return false;
+    } else if (OneRagdoll(sa, sb)) {
+        return false;
     }
     const auto& masks = ProjectSettings::Get().collisionMasks;
     uint32_t reach = 0;
     for (uint32_t bits = sa.layers; bits; bits &= bits - 1) reach |= masks[static_cast<size_t>(__builtin_ctz(bits))];
     return (reach & sb.layers) != 0;
+}
+
+bool PhysicsWorld::OneRagdoll(const Side& a, const Side& b) {
+    return a.body && b.body && !a.trigger && !b.trigger && a.body->jointGroup_ != 0 &&
+           a.body->jointGroup_ == b.body->jointGroup_;
 }
 
 bool PhysicsWorld::PlacedAndResting(const btCollisionObject* o) {
@@ -103,11 +110,75 @@ bool PhysicsWorld::PlacedAndResting(const btCollisionObject* o) {
     return false;
 }
 
+PhysicsWorld* PhysicsWorld::WorldOf(const btCollisionObject* o) {
+    if (o->getUserIndex() == kBodyKind) return static_cast<const Rigidbody*>(o->getUserPointer())->physics_;
+    if (o->getUserIndex() == kColliderKind) return static_cast<const Collider*>(o->getUserPointer())->physics_;
+    return nullptr;
+}
+
+namespace {
+
+std::string ShapeName(const btCollisionShape* s) {
+    switch (s->getShapeType()) {
+        case BOX_SHAPE_PROXYTYPE: return "box";
+        case SPHERE_SHAPE_PROXYTYPE: return "sphere";
+        case CAPSULE_SHAPE_PROXYTYPE: return "capsule";
+        case CONVEX_HULL_SHAPE_PROXYTYPE: return "hull";
+        case COMPOUND_SHAPE_PROXYTYPE: return "compound";
+        default: return std::to_string(s->getShapeType());
+    }
+}
+
+std::string LayerNames(uint32_t bits) {
+    std::string out;
+    for (; bits; bits &= bits - 1) {
+        if (!out.empty()) out += '+';
+        out += LayerMask::LayerToName(__builtin_ctz(bits));
+    }
+    return out.empty() ? "-" : out;
+}
+
+} // namespace
+
+void PhysicsWorld::CountPair(const btCollisionObject* a, const btCollisionObject* b) {
+    const Side sa = SideOf(a), sb = SideOf(b);
+    auto side = [](const btCollisionObject* o, const Side& s) {
+        std::string kind = s.trigger ? "trigger" : s.dynamic ? "dynamic" : s.body ? "kinematic" : "static";
+        return kind + ":" + ShapeName(o->getCollisionShape()) + "(" + LayerNames(s.layers) + ")";
+    };
+    std::string ka = side(a, sa), kb = side(b, sb);
+    if (kb < ka) std::swap(ka, kb);
+    auto top = [](const SceneObject* o) {
+        while (o && o->parent()) o = o->parent();
+        return o;
+    };
+    const char* together = sa.object && top(sa.object) == top(sb.object) ? " [one tree]" : "";
+    ++stats_.pairsByKind[ka + " / " + kb + together];
+}
+
 void PhysicsWorld::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                                 const btDispatcherInfo& info) {
     const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-    if (pair.m_algorithm && PlacedAndResting(a) && PlacedAndResting(b)) return;
+    PhysicsWorld* w = WorldOf(a);
+    // A pair that met before its bodies were joined: drop its contacts for good (the
+    // filter keeps the pair from forming again).
+    if (OneRagdoll(SideOf(a), SideOf(b))) {
+        if (pair.m_algorithm) {
+            pair.m_algorithm->~btCollisionAlgorithm();
+            dispatcher.freeCollisionAlgorithm(pair.m_algorithm);
+            pair.m_algorithm = nullptr;
+        }
+        return;
+    }
+    if (pair.m_algorithm && PlacedAndResting(a) && PlacedAndResting(b)) {
+        if (w) ++w->stats_.pairsSkipped;
+        return;
+    }
+    if (w && dispatcher.needsCollision(a, b) && (a->isActive() || b->isActive())) {
+        ++w->stats_.pairTests;
+        if (w->countPairs_) w->CountPair(a, b);
+    }
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
@@ -134,6 +205,10 @@ PhysicsWorld::PhysicsWorld() {
     dispatcher_->setNearCallback(&PhysicsWorld::NearCallback);
     gravity_ = ProjectSettings::Get().gravity;
     world_->setGravity(ToBt(gravity_));
+    // Only what is awake has its bounds refreshed each step: static colliders and sleeping
+    // bodies do not move unless moved here, and every move here wakes the body (or
+    // refreshes the collider's bounds) itself.
+    world_->setForceUpdateAllAabbs(false);
     gCompoundChildShapePairCallback = &PhysicsWorld::ShapesCollide;
     gCompoundCompoundChildShapePairCallback = &PhysicsWorld::ShapesCollide;
     ++g_liveWorlds;
@@ -181,6 +256,9 @@ void PhysicsWorld::Shutdown() {
     dirtyColliders_.clear();
     dirtyJoints_.clear();
     deferredMoves_.clear();
+    awake_.clear();
+    changed_.clear();
+    visit_.clear();
     tracker_.Clear();
     pending_.clear();
     receivers_.clear();

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -44,6 +46,10 @@ class SceneObject;
 //     object and of its body's object (when that is another object) whose class
 //     overrides one of the two. A trigger never reports what hangs below its own object.
 //
+// Bodies joined by a chain of character joints (the limbs of one ragdoll) never
+// collide with each other: the joint limits keep the limbs apart, and those pairs were
+// half of the narrow phase of a busy level. Triggers still see them.
+//
 // Kinematic bodies left alone for two seconds fall asleep like dynamic ones; moving
 // one (its transform, or MovePosition) wakes it, and it wakes what it touches.
 //
@@ -68,6 +74,20 @@ public:
     // CPU seconds this thread spent inside Bullet's own step so far (for benchmarks:
     // the rest of a frame is the engine's and the game's).
     double bulletCpuSeconds() const { return bulletCpuSeconds_; }
+
+    // Diagnostics for benchmarks: how much work the steps did. Pair tests are counted
+    // only while counting is on (it costs a map look-up per tested pair).
+    struct Stats {
+        long bodySteps = 0;     // bodies in the world, summed over the steps
+        long bodiesPushed = 0;  // of those, visited by the push before the step
+        long awakeSteps = 0;    // awake dynamic or kinematic bodies, summed over the steps
+        long pairTests = 0;     // narrow-phase tests run
+        long pairsSkipped = 0;  // known pairs left alone (both placed and resting)
+        // Narrow-phase tests by "shape/shape layer/layer", when counting.
+        std::map<std::string, long> pairsByKind;
+    };
+    const Stats& stats() const { return stats_; }
+    void SetPairCounting(bool on) { countPairs_ = on; }
 
     // Settings
     Vector3 gravity() const { return gravity_; }
@@ -126,6 +146,11 @@ private:
     std::vector<Collider*> dirtyColliders_;
     std::vector<CharacterJoint*> dirtyJoints_;
     std::vector<Rigidbody*> deferredMoves_;
+    // The push visits only these: the bodies awake after the last step, and those whose
+    // objects (or colliders' objects) changed or that game code touched since.
+    std::vector<Rigidbody*> awake_;
+    std::vector<Rigidbody*> changed_;
+    std::vector<Rigidbody*> visit_;
     ContactTracker tracker_;
     std::vector<PendingContact> pending_;
     size_t pendingCount_ = 0;
@@ -133,7 +158,10 @@ private:
     int nextId_ = 1;
     long steps_ = 0;
     double bulletCpuSeconds_ = 0.0;
+    Stats stats_;
+    bool countPairs_ = false;
     bool topologyDirty_ = false;
+    bool jointGroupsDirty_ = false;
     bool orderDirty_ = false;
     bool shutDown_ = false;
 
@@ -141,6 +169,9 @@ private:
     void Register(Rigidbody& rb);
     void Unregister(Rigidbody& rb);
     void MarkDirty(Rigidbody& rb);
+    void MarkChanged(Rigidbody& rb);
+    // Watches the objects of the body's colliders that lie below its own.
+    void WatchColliders(Rigidbody& rb);
     void Register(Collider& c);
     void Unregister(Collider& c);
     void MarkDirty(Collider& c);
@@ -164,11 +195,16 @@ private:
     void AddToWorld(CharacterJoint& j);
     void RemoveFromWorld(CharacterJoint& j);
     void SortBodies();
+    // Gives every body its joint group (see the class comment).
+    void GroupJointedBodies();
+    static bool OneRagdoll(const Side& a, const Side& b);
 
     // Step phases
     void PushTransforms();
     bool PushBody(Rigidbody& rb);
     void ApplyPendingMoves(Rigidbody& rb);
+    // Velocity at the start of this step (for contacts).
+    Vector3 PreStepVelocity(const Rigidbody& rb) const;
     void PushStandalone(Collider& c);
     void ProjectJoints();
     void WriteBack();
@@ -188,6 +224,8 @@ private:
     static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                              const btDispatcherInfo& info);
     static bool PlacedAndResting(const btCollisionObject* o);
+    static PhysicsWorld* WorldOf(const btCollisionObject* o);
+    void CountPair(const btCollisionObject* a, const btCollisionObject* b);
     static Rigidbody* NearestBody(const Collider& c);
 };
 

@@ -27,6 +27,11 @@ Rigidbody::Rigidbody() = default;
 
 Rigidbody::~Rigidbody() {
     if (physics_) physics_->Unregister(*this);
+    if (gameObject().watcher() == this) gameObject().SetWatcher(nullptr);
+}
+
+void Rigidbody::Touched() {
+    if (physics_) physics_->MarkChanged(*this);
 }
 
 void Rigidbody::Awake() {
@@ -134,6 +139,7 @@ void Rigidbody::ApplyContinuous() {
 
 void Rigidbody::Activate() {
     if (body_ && !isKinematic_) body_->activate(true);
+    Touched();
 }
 
 // ---------------------------------------------------------------------------------
@@ -145,6 +151,7 @@ void Rigidbody::SetVelocity(const Vector3& v) {
     if (!body_) return;
     body_->setLinearVelocity(ToBt(v));
     if (v != Vector3(0.f)) Activate();
+    Touched();
 }
 
 Vector3 Rigidbody::angularVelocity() const { return body_ ? ToGlm(body_->getAngularVelocity()) : Vector3(0.f); }
@@ -153,6 +160,7 @@ void Rigidbody::SetAngularVelocity(const Vector3& w) {
     if (!body_) return;
     body_->setAngularVelocity(ToBt(w));
     if (w != Vector3(0.f)) Activate();
+    Touched();
 }
 
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
@@ -207,6 +215,7 @@ Quaternion Rigidbody::rotation() const {
 
 void Rigidbody::WakeUp() {
     if (body_) body_->activate(true);
+    Touched();
 }
 
 void Rigidbody::Sleep() {
@@ -214,6 +223,7 @@ void Rigidbody::Sleep() {
     body_->setLinearVelocity(btVector3(0, 0, 0));
     body_->setAngularVelocity(btVector3(0, 0, 0));
     body_->setActivationState(ISLAND_SLEEPING);
+    Touched();
 }
 
 bool Rigidbody::IsSleeping() const { return body_ && !isKinematic_ && !body_->isActive(); }

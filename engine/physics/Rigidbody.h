@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/SceneObject.h"
 #include "engine/data/FieldReader.h"
 
 class btRigidBody;
@@ -44,7 +45,7 @@ enum class CollisionDetectionMode { Discrete = 0, Continuous = 1 };
 // A body takes part while its object is active; the component's own enabled flag
 // does not matter. Interpolation is recorded but not applied: transforms show the
 // pose of the last step.
-class Rigidbody : public Component {
+class Rigidbody : public Component, private SceneObjectWatcher {
 public:
     Rigidbody();
     ~Rigidbody() override;
@@ -140,12 +141,19 @@ private:
     Vector3 preStepVelocity_{0.f};
     int id_ = 0;
     int depth_ = 0;
+    int jointGroup_ = 0;  // bodies joined by a chain of joints share it (0: no joints)
+    long pushedStep_ = -1;  // the last step whose push visited this body
     bool inWorld_ = false;
     bool simulated_ = false;
     bool dirty_ = false;
     bool wasActive_ = false;
     bool movedThisStep_ = false;
     bool singlePartOnSelf_ = false;
+    bool changed_ = false;  // listed to be visited by the next push
+
+    // The body's object (or one of its colliders') changed: visit it in the next push.
+    void SceneObjectChanged(SceneObject&) override { Touched(); }
+    void Touched();
 
     void ApplyMassAndFlags();
     void ApplyDamping();

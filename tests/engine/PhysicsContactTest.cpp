@@ -135,7 +135,9 @@ TEST_F(PhysicsContactTest, CallsReachTheCollidersObjectAndItsBodysObject) {
 TEST_F(PhysicsContactTest, TriggersReportEntryAndLetBodiesThrough) {
     ContactLog* ground = Ground();
     SceneObject* zone = SceneObject::Create("Zone");
-    zone->transform().SetPosition({0.f, 2.f, 0.f});
+    // Its bottom face half a unit above the resting ball: a ball that rests against
+    // the face touches it again, and that would be a second entry.
+    zone->transform().SetPosition({0.f, 2.5f, 0.f});
     auto* box = zone->AddComponent<BoxCollider>();
     box->SetSize(Vector3(2.f));
     box->SetTrigger(true);

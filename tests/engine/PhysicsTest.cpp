@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -412,6 +414,63 @@ TEST_F(PhysicsTest, SameInputsGiveSameResults) {
     EXPECT_EQ(run(), first);
 }
 
+// The step visits only bodies that are awake or whose objects changed: every kind of
+// change must still reach a body asleep, the second time as well as the first (each
+// visit has to leave the body listening again).
+TEST_F(PhysicsTest, ChangesReachABodyAsleep) {
+    struct Case {
+        const char* name;
+        // Makes change number `round` (1 or 2) to the crate, held by `holder`, with a
+        // collider on its child `part`.
+        std::function<void(SceneObject& holder, SceneObject& crate, SceneObject& part, int round)> change;
+        // Whether the simulation sees it.
+        std::function<bool(Rigidbody& body, int round)> seen;
+    };
+    // Whether a ray straight down at x hits anything on `layer` but the ground.
+    auto solidAt = [](float x, int layer = 0) {
+        RaycastHit hit;
+        return Physics::Raycast({x, 5.f, 0.f}, {0.f, -1.f, 0.f}, 10.f, 1u << layer, &hit) &&
+               hit.collider->gameObject().name() != "Ground";
+    };
+    const Case cases[] = {
+        {"holder moved", [](SceneObject& h, SceneObject&, SceneObject&, int r) { h.transform().SetPosition({3.f * r, 0.f, 0.f}); },
+         [](Rigidbody& b, int r) { return std::abs(b.position().x - 3.f * r) < 0.01f; }},
+        {"crate moved", [](SceneObject&, SceneObject& c, SceneObject&, int r) { c.transform().SetPosition({3.f * r, 0.5f, 0.f}); },
+         [](Rigidbody& b, int r) { return std::abs(b.position().x - 3.f * r) < 0.01f; }},
+        {"holder switched off, then on", [](SceneObject& h, SceneObject&, SceneObject&, int r) { h.SetActive(r == 2); },
+         [&](Rigidbody&, int r) { return solidAt(0.f) == (r == 2); }},
+        {"crate on another layer, then back", [](SceneObject&, SceneObject& c, SceneObject& p, int r) {
+             c.SetLayer(r == 1 ? 5 : 0);
+             p.SetLayer(r == 1 ? 5 : 0);
+         },
+         [&](Rigidbody&, int r) { return solidAt(0.f, r == 1 ? 5 : 0) && !solidAt(0.f, r == 1 ? 0 : 5); }},
+        {"part moved along the crate", [](SceneObject&, SceneObject&, SceneObject& p, int r) { p.transform().SetLocalPosition({2.f * r, 0.f, 0.f}); },
+         [&](Rigidbody&, int r) { return solidAt(2.f * r) && !solidAt(2.f * (r - 1)); }},
+        {"part's collider off, then on", [](SceneObject&, SceneObject&, SceneObject& p, int r) { p.GetComponent<Collider>()->SetEnabled(r == 2); },
+         [&](Rigidbody&, int r) { return solidAt(0.f) == (r == 2); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world = testing_support::MakeWorld();
+        Ground();
+        SceneObject* holder = SceneObject::Create("Holder");
+        SceneObject* crate = SceneObject::Create("Crate", holder);
+        crate->transform().SetPosition({0.f, 0.5f, 0.f});
+        auto* body = crate->AddComponent<Rigidbody>();
+        body->SetUseGravity(false);  // without its collider it would fall through the ground
+        SceneObject* part = Box("Part", {0.f, 0.5f, 0.f}, Vector3(1.f), 0.f, crate);
+        for (int round = 1; round <= 2; ++round) {
+            Step(150);
+            if (crate->activeInHierarchy()) {
+                ASSERT_TRUE(body->IsSleeping()) << "round " << round;
+            }
+            c.change(*holder, *crate, *part, round);
+            Step();
+            EXPECT_TRUE(c.seen(*body, round)) << "round " << round;
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------------
 // Character joints
 
@@ -521,6 +580,39 @@ TEST_F(PhysicsJointTest, ProjectionPutsAnOverstretchedBodyBackOnItsAnchor) {
             EXPECT_LE(maxError, 0.1f + 1e-3f);
         else
             EXPECT_GT(maxError, 0.1f);
+    }
+}
+
+TEST_F(PhysicsJointTest, BodiesOfOneJointChainPassThroughEachOtherUntilTheChainBreaks) {
+    // Two limbs hang from one kinematic base, not joined to each other, and start
+    // overlapping: through the base they are one ragdoll, so they stay put, while a
+    // stranger in the same place is pushed out.
+    for (bool stranger : {false, true}) {
+        world = testing_support::MakeWorld();
+        SceneObject* base = Box("Base", {0.f, 2.f, 0.f}, Vector3(0.2f), 1.f);
+        base->GetComponent<Rigidbody>()->SetKinematic(true);
+        auto limb = [&](const char* name, const Vector3& pos, bool joined) {
+            SceneObject* o = Box(name, pos, Vector3(1.f), 1.f);
+            o->GetComponent<Rigidbody>()->SetUseGravity(false);
+            if (!joined) return o;
+            auto* j = o->AddComponent<CharacterJoint>();
+            j->SetConnectedBody(base->GetComponent<Rigidbody>());
+            j->SetAnchor({0.f, 2.f - pos.y, 0.f});
+            return o;
+        };
+        SceneObject* left = limb("Left", {0.f, 0.f, 0.f}, true);
+        SceneObject* right = limb("Right", {0.2f, 0.f, 0.f}, !stranger);
+        Step(10);
+        const float apart = glm::distance(left->transform().position(), right->transform().position());
+        if (stranger) {
+            EXPECT_GT(apart, 0.5f);
+            continue;
+        }
+        EXPECT_NEAR(apart, 0.2f, 0.01f);
+        // Without its joint the right limb is a stranger too.
+        Component::Destroy(right->GetComponent<CharacterJoint>());
+        Step(10);
+        EXPECT_GT(glm::distance(left->transform().position(), right->transform().position()), 0.5f);
     }
 }
 
