@@ -88,6 +88,9 @@ struct BareScene {
 
     explicit BareScene(float angularDrag) {
         world.setGravity(btVector3(0.f, -9.81f, 0.f));
+        // The engine refreshes only the bounds of awake bodies; so does a careful plain
+        // program, and the ratio should measure the engine, not that setting.
+        world.setForceUpdateAllAabbs(false);
         Add(groundShape, 0.f, btVector3(0.f, -0.5f, 0.f));
         const float angularDamping = 1.f - std::exp(-angularDrag);
         for (int i = 0; i < kBoxes; ++i) {
