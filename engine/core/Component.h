@@ -49,8 +49,8 @@ public:
     void SetEnabled(bool e) { enabled_ = e; }
     bool isActiveAndEnabled() const { return enabled_ && object_->activeInHierarchy(); }
     uint8_t hooks() const { return hooks_; }
-    // Registered class name ("GameManager").
-    std::string_view TypeName() const;
+    // The world that owns the component's object.
+    ObjectWorld& world() const { return object_->world(); }
 
     // Lifecycle hooks
     virtual void Awake() {}

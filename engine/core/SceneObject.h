@@ -10,12 +10,15 @@
 namespace engine {
 
 class Component;
+class ObjectWorld;
 
 // A node of the scene: name, tag, layer, active flag, ordered children, a transform
-// and components. Owned by the world; everyone else holds a Ref.
+// and components. Owned by its world, which it knows from its creation; everyone else
+// holds a Ref.
 class SceneObject final : public Object {
 public:
-    // Creation and destruction (through the current world)
+    // Creation (a child in its parent's world, a root in the current one) and
+    // destruction (in the object's own world)
     static SceneObject* Create(std::string name, SceneObject* parent = nullptr);
     static void Destroy(SceneObject* obj);           // at the end of the frame
     static void DestroyImmediate(SceneObject* obj);  // now; not from inside that object's own hooks
@@ -23,6 +26,8 @@ public:
     static void DontDestroyOnLoad(SceneObject* obj);
 
     ~SceneObject() override;
+
+    ObjectWorld& world() const { return *world_; }
 
     // Identity
     const std::string& name() const { return name_; }
@@ -103,7 +108,7 @@ public:
 private:
     friend class World;
     friend class Component;
-    explicit SceneObject(std::string name);
+    SceneObject(ObjectWorld& world, std::string name);
     static bool IsGone(const Component* c);
     void RemoveComponent(Component* c);
     void UpdateActiveInHierarchy() const;
@@ -111,6 +116,7 @@ private:
     // first object already cleared.
     void ForgetActivity();
 
+    ObjectWorld* world_;
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;

@@ -1,7 +1,8 @@
 #include "engine/data/Instantiate.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
+#include "engine/core/ObjectWorld.h"
+#include "engine/core/SceneObject.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/data/TemplateLibrary.h"
 
@@ -9,9 +10,10 @@ namespace engine {
 
 namespace {
 SceneObject* Make(const TemplateRef& t, SceneObject* parent, const Vector3* position, const Quaternion* rotation) {
-    World* w = World::Current();
+    // A child joins its parent's world; a root the running one.
+    ObjectWorld* w = parent ? &parent->world() : ObjectWorld::Current();
     if (!w) return nullptr;
-    const Template* tpl = t.Get();
+    const Template* tpl = t.IsSet() ? w->templates().Find(t.name) : nullptr;
     if (!tpl) {
         Log::Error("Instantiate: no template named \"" + t.name + "\"");
         return nullptr;

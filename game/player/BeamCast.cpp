@@ -1,6 +1,6 @@
 #include "game/player/BeamCast.h"
 
-#include "engine/core/ComponentRegistry.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/data/Instantiate.h"
 #include "engine/physics/Collider.h"

@@ -1,37 +1,34 @@
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 
 #include <algorithm>
 #include <unordered_set>
 
-#include "engine/core/ComponentRegistry.h"
-#include "engine/core/DefaultSystems.h"
+#include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/data/TemplateLibrary.h"
+#include "engine/haptics/NullHapticBackend.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSource.h"
-#include "engine/audio/NullAudioBackend.h"
-#include "engine/haptics/NullHapticBackend.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/report/ProgressionReport.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/world/DefaultSystems.h"
 
 namespace engine {
 
 namespace {
-World* g_current = nullptr;
 constexpr float kMaxFrameTime = 1.f / 3.f;  // a stalled frame never runs more physics than this
 constexpr int kMaxFixedStepsPerFrame = 16;
 } // namespace
 
-World* World::Current() { return g_current; }
-
 World::World(WorldOptions options) : options_(std::move(options)) {
     if (options_.assetsDir.empty()) options_.assetsDir = SKYBEAM_ASSETS_DIR;
-    g_current = this;
+    MakeCurrent();
     Log::SetEcho(options_.echoLog);
     Time::Reset();
     Random::Seed(options_.seed);
@@ -88,7 +85,7 @@ void World::Shutdown() {
     if (audio_ && AudioBackend::Current() == audio_.get()) AudioBackend::SetCurrent(nullptr);
     if (haptics_ && HapticBackend::Current() == haptics_.get()) HapticBackend::SetCurrent(nullptr);
     if (TweenManager::Current() == tweens_.get()) TweenManager::SetCurrent(nullptr);
-    if (g_current == this) g_current = nullptr;
+    StopBeingCurrent();
 }
 
 void World::AddSystem(std::unique_ptr<WorldSystem> system) { systems_.push_back(std::move(system)); }
@@ -188,7 +185,7 @@ void World::CompactComponents() {
 bool World::Invoke(Component* c, std::string_view name, float delay) {
     const ComponentType* type = ComponentRegistry::Get().Of(*c);
     if (!type || !type->FindOperation(name)) {
-        Log::Error("Invoke: " + std::string(c->TypeName()) + " has no operation \"" + std::string(name) + "\"");
+        Log::Error("Invoke: " + std::string(ComponentRegistry::Get().NameOf(*c)) + " has no operation \"" + std::string(name) + "\"");
         return false;
     }
     invokes_.push_back({Ref<Component>(c), std::string(name), Time::time() + std::max(0.f, delay), invokeOrder_++});
@@ -282,19 +279,13 @@ void World::RunRoutines() {
     SweepRoutines();
 }
 
-void WaitSeconds::await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept {
-    h.promise().waitUntil = Time::time() + seconds;
-}
-
-void WaitRealSeconds::await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept {
-    h.promise().waitUntilReal = Time::unscaledTime() + seconds;
-}
-
 // ---------------------------------------------------------------------------------
 // Objects and destruction
 
 SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
-    auto obj = std::unique_ptr<SceneObject>(new SceneObject(std::move(name)));
+    // A child lives in its parent's world.
+    if (parent && parent->world_ != this) return parent->world_->CreateObject(std::move(name), parent);
+    auto obj = std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name)));
     SceneObject* raw = obj.get();
     objects_[raw] = std::move(obj);
     if (parent) {
