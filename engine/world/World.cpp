@@ -29,6 +29,11 @@ constexpr int kMaxFixedStepsPerFrame = 16;
 World::World(WorldOptions options) : options_(std::move(options)) {
     if (options_.assetsDir.empty()) options_.assetsDir = SKYBEAM_ASSETS_DIR;
     MakeCurrent();
+    // Process-wide state starts afresh with each world, whatever the last one left:
+    // two runs in a row see the same ids, screen and statics.
+    StaticReset::RunAll();
+    Object::ResetIds();
+    Screen::Reset();
     Log::SetEcho(options_.echoLog);
     Time::Reset();
     Random::Seed(options_.seed);
@@ -79,7 +84,8 @@ void World::Shutdown() {
     invokes_.clear();
     if (tweens_) tweens_->KillAll(false);
     systems_.clear();
-    StaticReset::RunAll();
+    // A world replaced by a newer one leaves the newer one's statics alone.
+    if (!ObjectWorld::Current() || ObjectWorld::Current() == this) StaticReset::RunAll();
     if (prefs_ && PlayerPrefs::Current() == prefs_.get()) PlayerPrefs::SetCurrent(nullptr);
     if (report_ && ProgressionReport::Current() == report_.get()) ProgressionReport::SetCurrent(nullptr);
     if (audio_ && AudioBackend::Current() == audio_.get()) AudioBackend::SetCurrent(nullptr);

@@ -6,6 +6,7 @@
 #include "TestWorld.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 
 using namespace engine;
 
@@ -189,6 +190,64 @@ TEST_F(LifecycleTest, ShutdownDestroysEverythingAndRunsStaticResets) {
     EXPECT_EQ(Filtered("OnDestroy"), (std::vector<std::string>{"A.OnDestroy"}));
     EXPECT_EQ(instance, nullptr);
     EXPECT_EQ(staticEvent.Count(), 0);
+}
+
+// Whatever is process-wide starts afresh with each world, not only when the last one
+// shut down cleanly: a second run sees the ids, the screen and the statics the first saw,
+// even when something changed them in between.
+TEST(WorldStart, TwoWorldsInARowStartAlike) {
+    static int value = 5;
+    static int* instance = nullptr;
+    static StaticReset reset([] { instance = nullptr; });
+    struct Start {
+        uint64_t objectId, componentId, childId;
+        int width, height;
+        bool instanceClear;
+        bool operator==(const Start&) const = default;
+    };
+    auto run = [] {
+        auto world = testing_support::MakeWorld();
+        Start s{};
+        s.width = Screen::width();
+        s.height = Screen::height();
+        s.instanceClear = instance == nullptr;
+        SceneObject* a = world->CreateObject("A");
+        s.objectId = a->InstanceId();
+        s.componentId = a->AddComponent<Recorder>()->InstanceId();
+        s.childId = SceneObject::Create("B", a)->InstanceId();
+        world->RunFrames(2);
+        Screen::SetSize(300, 500);  // a window of another size
+        return s;
+    };
+    Screen::SetSize(640, 480);
+    instance = &value;
+    const Start first = run();
+    instance = &value;  // set while no world runs
+    const Start second = run();
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(second.width, 1080);
+    EXPECT_EQ(second.height, 2340);
+    EXPECT_TRUE(second.instanceClear);
+    EXPECT_EQ(second.objectId + 1, second.componentId);
+    Screen::Reset();
+}
+
+// A world that is replaced (the new one made before the old one goes) must not clear
+// what the new one has set up.
+TEST(WorldStart, AnOlderWorldShuttingDownLeavesTheRunningOnesStatics) {
+    static int value = 5;
+    static int* instance = nullptr;
+    static StaticReset reset([] { instance = nullptr; });
+    auto older = testing_support::MakeWorld();
+    older->CreateObject("Old")->AddComponent<Recorder>();
+    auto newer = testing_support::MakeWorld();
+    EXPECT_EQ(World::Current(), newer.get());
+    instance = &value;
+    older.reset();
+    EXPECT_EQ(instance, &value);
+    EXPECT_EQ(World::Current(), newer.get());
+    newer.reset();
+    EXPECT_EQ(instance, nullptr);
 }
 
 } // namespace lifecycle_test
