@@ -378,19 +378,26 @@ void World::DestroyBatch(std::vector<Object*> batch) {
     // Gather every object and component that dies, then run all OnDestroy hooks, then
     // free: a hook can still read anything else dying in the same batch.
     // `dying_` spans nested batches: a hook that destroys something already dying in an
-    // outer batch must not free it early.
+    // outer batch must not free it early. A component an outer batch destroys on its own
+    // (its OnDestroy destroying its own object at once) stays the outer batch's: this one
+    // leaves it alive and keeps its object's memory until the outermost batch ends.
+    ++batchDepth_;
     std::vector<SceneObject*> objects;
     std::vector<Component*> comps;
+    std::vector<Component*> outerParts;  // components of dying objects that an outer batch owns
     auto& seen = dying_;
     std::function<void(SceneObject*)> gather = [&](SceneObject* o) {
         if (!seen.insert(o).second) return;
         o->destroying_ = true;
         objects.push_back(o);
-        for (auto& c : o->components_)
+        for (auto& c : o->components_) {
             if (seen.insert(c.get()).second) {
                 c->destroying_ = true;
                 comps.push_back(c.get());
+            } else {
+                outerParts.push_back(c.get());
             }
+        }
         for (SceneObject* ch : o->children_) gather(ch);
     };
     for (Object* o : batch) {
@@ -404,6 +411,13 @@ void World::DestroyBatch(std::vector<Object*> batch) {
             }
         }
     }
+    // A component named in this batch before its object is this batch's own.
+    std::unordered_set<const Component*> outer;
+    if (!outerParts.empty()) {
+        const std::unordered_set<const Component*> mine(comps.begin(), comps.end());
+        for (Component* c : outerParts)
+            if (!mine.count(c)) outer.insert(c);
+    }
     for (Component* c : comps) {
         StopRoutines(c);
         CancelInvoke(c, nullptr);
@@ -412,7 +426,8 @@ void World::DestroyBatch(std::vector<Object*> batch) {
     for (Component* c : comps) c->MarkDead();
     for (SceneObject* o : objects) {
         o->MarkDead();
-        for (auto& c : o->components_) c->MarkDead();
+        for (auto& c : o->components_)
+            if (!outer.count(c.get())) c->MarkDead();
     }
     // One pass per list for the whole batch, before anything is freed. The dead ones
     // still listed are this batch's: earlier batches cleared theirs, and outer batches
@@ -440,9 +455,18 @@ void World::DestroyBatch(std::vector<Object*> batch) {
     for (Component* c : comps) seen.erase(c);
     for (SceneObject* o : objects) {
         seen.erase(o);
-        for (auto& c : o->components_) seen.erase(c.get());
+        for (auto& c : o->components_)
+            if (!outer.count(c.get())) seen.erase(c.get());
     }
-    for (SceneObject* o : objects) objects_.erase(o);
+    std::unordered_set<const SceneObject*> holding;
+    for (const Component* c : outer) holding.insert(c->object_);
+    for (SceneObject* o : objects) {
+        auto it = objects_.find(o);
+        if (it == objects_.end()) continue;
+        if (holding.count(o)) heldObjects_.push_back(std::move(it->second));
+        objects_.erase(it);
+    }
+    if (--batchDepth_ == 0) heldObjects_.clear();
 }
 
 void World::AwakeComponents(const std::vector<Component*>& components) {

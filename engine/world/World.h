@@ -148,6 +148,9 @@ private:
     std::vector<Component*> pendingStart_;
     std::vector<Object*> pendingDestroy_;
     std::unordered_set<const Object*> dying_;  // members of the destruction batches under way
+    int batchDepth_ = 0;                        // destruction batches under way, nested
+    // Dead objects whose memory an outer batch still needs (see DestroyBatch).
+    std::vector<std::unique_ptr<SceneObject>> heldObjects_;
     std::vector<PendingInvoke> invokes_;
     uint64_t invokeOrder_ = 0;
     std::vector<RoutineEntry> routines_;

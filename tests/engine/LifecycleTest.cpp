@@ -55,6 +55,18 @@ public:
 };
 SKY_COMPONENT(Chaser, Component);
 
+// Destroys its own object at once from its OnDestroy, then still reads it (as a
+// component may until its hook returns).
+class ObjectTaker : public Component {
+public:
+    void OnDestroy() override {
+        g_calls.push_back(gameObject().name() + ".Taker.OnDestroy");
+        SceneObject::DestroyImmediate(&gameObject());
+        g_calls.push_back(gameObject().name() + ".Taker.After");
+    }
+};
+SKY_COMPONENT(ObjectTaker, Component);
+
 class LifecycleTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -140,6 +152,37 @@ TEST_F(LifecycleTest, ImmediateDestroyAndComponentDestroy) {
     world->DestroyImmediate(a);
     EXPECT_FALSE(ra);
     EXPECT_FALSE(ref2);
+}
+
+// A component destroyed alone whose OnDestroy destroys its own object at once: the
+// object's other parts go in that inner destruction, and the component's memory lasts
+// until its own destruction is done with it.
+TEST_F(LifecycleTest, ComponentDestroyedAloneTakesItsObjectAlongFromItsOnDestroy) {
+    for (const bool deferred : {true, false}) {
+        SCOPED_TRACE(deferred ? "deferred" : "immediate");
+        g_calls.clear();
+        SceneObject* a = SceneObject::Create("A");
+        SceneObject* child = SceneObject::Create("C", a);
+        auto* taker = a->AddComponent<ObjectTaker>();
+        a->AddComponent<Recorder>();
+        child->AddComponent<Recorder>();
+        Ref<SceneObject> ra(a), rc(child);
+        Ref<ObjectTaker> rt(taker);
+        if (deferred) {
+            Component::Destroy(taker);
+            world->RunFrame();
+        } else {
+            world->DestroyImmediate(taker);
+        }
+        EXPECT_FALSE(ra);
+        EXPECT_FALSE(rc);
+        EXPECT_FALSE(rt);
+        EXPECT_EQ(Filtered("OnDestroy"),
+                  (std::vector<std::string>{"A.Taker.OnDestroy", "A.OnDestroy", "C.OnDestroy"}));
+        EXPECT_EQ(Filtered("After"), (std::vector<std::string>{"A.Taker.After"}));
+        EXPECT_TRUE(world->AllObjects().empty());
+        world->RunFrames(2);  // nothing of it is left to visit
+    }
 }
 
 TEST_F(LifecycleTest, InactiveObjectsGetNoFrameCallsUntilActivated) {
