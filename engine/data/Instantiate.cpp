@@ -9,9 +9,8 @@
 namespace engine {
 
 namespace {
-SceneObject* Make(const TemplateRef& t, SceneObject* parent, const Vector3* position, const Quaternion* rotation) {
-    // A child joins its parent's world; a root the running one.
-    ObjectWorld* w = parent ? &parent->world() : ObjectWorld::Current();
+SceneObject* Make(ObjectWorld* w, const TemplateRef& t, SceneObject* parent, const Vector3* position,
+                  const Quaternion* rotation) {
     if (!w) return nullptr;
     const Template* tpl = t.IsSet() ? w->templates().Find(t.name) : nullptr;
     if (!tpl) {
@@ -23,13 +22,20 @@ SceneObject* Make(const TemplateRef& t, SceneObject* parent, const Vector3* posi
     loader.ReportErrors();
     return obj;
 }
+
+// A child joins its parent's world; a root without a named world the running one.
+ObjectWorld* WorldFor(SceneObject* parent) { return parent ? &parent->world() : ObjectWorld::Current(); }
 } // namespace
 
-SceneObject* Instantiate(const TemplateRef& t, SceneObject* parent) { return Make(t, parent, nullptr, nullptr); }
+SceneObject* Instantiate(const TemplateRef& t, SceneObject* parent) {
+    return Make(WorldFor(parent), t, parent, nullptr, nullptr);
+}
+
+SceneObject* Instantiate(ObjectWorld& world, const TemplateRef& t) { return Make(&world, t, nullptr, nullptr, nullptr); }
 
 SceneObject* Instantiate(const TemplateRef& t, const Vector3& position, const Quaternion& rotation,
                          SceneObject* parent) {
-    return Make(t, parent, &position, &rotation);
+    return Make(WorldFor(parent), t, parent, &position, &rotation);
 }
 
 } // namespace engine

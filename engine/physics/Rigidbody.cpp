@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/data/ComponentRegistry.h"
+#include "engine/core/ObjectWorld.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -31,7 +32,7 @@ Rigidbody::~Rigidbody() {
 
 void Rigidbody::Awake() {
     mass_ = std::max(mass_, kMinMass);
-    if (PhysicsWorld* w = PhysicsWorld::Current()) w->Register(*this);
+    if (PhysicsWorld* w = world().GetSystem<PhysicsWorld>()) w->Register(*this);
 }
 
 void Rigidbody::OnDestroy() {

@@ -41,7 +41,7 @@ std::vector<std::string> Filtered(const std::string& needle) {
 // Destroys its own object at once when awakened, like a duplicate singleton.
 class SelfRemover : public Component {
 public:
-    void Awake() override { World::Current()->DestroyImmediate(&gameObject()); }
+    void Awake() override { world().DestroyImmediate(&gameObject()); }
 };
 SKY_COMPONENT(SelfRemover, Component);
 
@@ -50,7 +50,7 @@ class Chaser : public Component {
 public:
     Ref<SceneObject> other;
     void OnDestroy() override {
-        if (other) World::Current()->DestroyImmediate(other.get());
+        if (other) world().DestroyImmediate(other.get());
     }
 };
 SKY_COMPONENT(Chaser, Component);
