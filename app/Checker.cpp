@@ -5,7 +5,7 @@
 
 #include "ServiceCheck.h"
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/data/LoadContext.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/data/TemplateLibrary.h"

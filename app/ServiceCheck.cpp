@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "game/camera/CameraBase.h"
 #include "game/camera/CameraMove.h"
 #include "game/camera/CameraShake.h"

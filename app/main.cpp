@@ -10,7 +10,7 @@
 #include "ServiceCheck.h"
 #include "engine/core/Log.h"
 #include "engine/core/StateHash.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/input/InputRecording.h"
 #include "engine/input/ShadowInputSource.h"
 #include "engine/platform/Platform.h"

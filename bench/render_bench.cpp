@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullRenderer.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 
 // What the harnesses share: a scratch assets folder that mirrors the shipped one (links,
 // not copies) and takes each input as one more file, so the input goes through the same

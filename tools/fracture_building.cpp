@@ -26,7 +26,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/data/Instantiate.h"
 #include "engine/fracture/FractureChunk.h"
 #include "engine/fracture/FracturedObject.h"

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/ComponentRegistry.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/data/JsonFile.h"
 #include "engine/data/SceneEditSession.h"
 #include "engine/data/SceneLoader.h"

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "engine/anim/AnimatorPose.h"
-#include "engine/core/ComponentRegistry.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/core/Time.h"
 
 namespace engine {

@@ -7,7 +7,7 @@
 #include <fmt/format.h>
 
 #include "engine/anim/Animator.h"
-#include "engine/core/ComponentRegistry.h"
+#include "engine/data/ComponentRegistry.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
+#include "engine/core/ObjectWorld.h"
 
 namespace engine {
 
@@ -27,7 +27,7 @@ const AudioClip* AudioClipRef::Get() const {
     auto& cache = Cache();
     if (auto it = cache.find(name); it != cache.end()) return it->second.get();
     std::unique_ptr<AudioClip> clip;
-    if (World* w = World::Current()) {
+    if (ObjectWorld* w = ObjectWorld::Current()) {  // a clip by name carries no world
         std::string error;
         auto loaded = AudioClip::LoadWav(w->AssetPath("sounds/" + name + ".wav"), &error);
         if (loaded)

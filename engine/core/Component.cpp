@@ -1,44 +1,38 @@
 #include "engine/core/Component.h"
 
-#include "engine/core/ComponentRegistry.h"
-#include "engine/core/World.h"
+#include "engine/core/ObjectWorld.h"
 
 namespace engine {
 
-std::string_view Component::TypeName() const {
-    const ComponentType* t = ComponentRegistry::Get().Of(*this);
-    return t ? std::string_view(t->name) : std::string_view("Component");
-}
+// A component not yet added to an object has no world: its calls do nothing.
 
 bool Component::Invoke(std::string_view name, float delaySeconds) {
-    World* w = World::Current();
-    return w ? w->Invoke(this, name, delaySeconds) : false;
+    return object_ ? object_->world().Invoke(this, name, delaySeconds) : false;
 }
 
 void Component::CancelInvoke() {
-    if (World* w = World::Current()) w->CancelInvoke(this, nullptr);
+    if (object_) object_->world().CancelInvoke(this, nullptr);
 }
 
 void Component::CancelInvoke(std::string_view name) {
     const std::string n(name);
-    if (World* w = World::Current()) w->CancelInvoke(this, &n);
+    if (object_) object_->world().CancelInvoke(this, &n);
 }
 
 bool Component::IsInvoking(std::string_view name) const {
-    World* w = World::Current();
-    return w ? w->IsInvoking(this, name) : false;
+    return object_ ? object_->world().IsInvoking(this, name) : false;
 }
 
 void Component::StartRoutine(Routine routine) {
-    if (World* w = World::Current()) w->StartRoutine(this, std::move(routine));
+    if (object_) object_->world().StartRoutine(this, std::move(routine));
 }
 
 void Component::StopAllRoutines() {
-    if (World* w = World::Current()) w->StopRoutines(this);
+    if (object_) object_->world().StopRoutines(this);
 }
 
 void Component::Destroy(Component* c) {
-    if (World* w = World::Current()) w->Destroy(c);
+    if (c && c->object_) c->object_->world().Destroy(c);
 }
 
 } // namespace engine

@@ -28,6 +28,8 @@ struct Collision;
 //   the end of the frame, so every object stays readable for the rest of the frame.
 //   Immediate destruction is allowed too, even of the component's own object from its
 //   Awake (a duplicate singleton): the caller must then not touch the component again.
+//   From OnDestroy it is allowed as well: a component destroyed on its own that destroys
+//   its object at once can still read itself and that object until its hook returns.
 class Component : public Object {
 public:
     // The per-frame hooks a class overrides; the world visits a component only for
@@ -53,8 +55,8 @@ public:
     }
     bool isActiveAndEnabled() const { return enabled_ && object_->activeInHierarchy(); }
     uint8_t hooks() const { return hooks_; }
-    // Registered class name ("GameManager").
-    std::string_view TypeName() const;
+    // The world that owns the component's object.
+    ObjectWorld& world() const { return object_->world(); }
 
     // Lifecycle hooks
     virtual void Awake() {}

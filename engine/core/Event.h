@@ -107,7 +107,7 @@ private:
     }
 };
 
-// Run once when a world shuts down, so no test sees another's statics.
+// Run when a world starts and when it shuts down, so no run sees another's statics.
 class StaticReset {
 public:
     explicit StaticReset(std::function<void()> fn);
@@ -118,7 +118,7 @@ private:
     std::function<void()> fn_;
 };
 
-// An event that lives in a static and is emptied when the world shuts down.
+// An event that lives in a static and is emptied when a world starts or shuts down.
 template <class... Args>
 class StaticEvent : public Event<Args...> {
 public:

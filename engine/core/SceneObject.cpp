@@ -3,29 +3,31 @@
 #include <algorithm>
 
 #include "engine/core/Component.h"
-#include "engine/core/World.h"
+#include "engine/core/ObjectWorld.h"
 
 namespace engine {
 
-SceneObject::SceneObject(std::string name) : name_(std::move(name)), transform_(*this) {}
+SceneObject::SceneObject(ObjectWorld& world, std::string name)
+    : world_(&world), name_(std::move(name)), transform_(*this) {}
 
 SceneObject::~SceneObject() = default;
 
 SceneObject* SceneObject::Create(std::string name, SceneObject* parent) {
-    World* w = World::Current();
-    return w ? w->CreateObject(std::move(name), parent) : nullptr;
+    if (parent) return parent->world_->CreateObject(std::move(name), parent);
+    ObjectWorld* w = ObjectWorld::Current();  // a root: nothing to ask but the running world
+    return w ? w->CreateObject(std::move(name), nullptr) : nullptr;
 }
 
 void SceneObject::Destroy(SceneObject* obj) {
-    if (World* w = World::Current()) w->Destroy(obj);
+    if (obj) obj->world_->Destroy(obj);
 }
 
 void SceneObject::DestroyImmediate(SceneObject* obj) {
-    if (World* w = World::Current()) w->DestroyImmediate(obj);
+    if (obj) obj->world_->DestroyImmediate(obj);
 }
 
 void SceneObject::DontDestroyOnLoad(SceneObject* obj) {
-    if (World* w = World::Current(); w && obj) w->MarkPersistent(obj);
+    if (obj) obj->world_->MarkPersistent(obj);
 }
 
 void SceneObject::SetLayer(int layer) {
@@ -56,8 +58,9 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     if (parent == parent_) return;
     for (SceneObject* p = parent; p; p = p->parent_)
         if (p == this) return;  // would make a cycle
-    World* w = World::Current();
-    if (!w) return;
+    // Objects of different worlds never share a tree.
+    if (parent && parent->world_ != world_) return;
+    ObjectWorld* w = world_;
     const Vector3 pos = transform_.position();
     const Quaternion rot = transform_.rotation();
     const Vector3 scale = transform_.lossyScale();
@@ -136,10 +139,9 @@ Component* SceneObject::AddComponent(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->object_ = this;
     components_.push_back(std::move(c));
-    World* w = World::Current();
-    if (w) w->RegisterComponent(raw);
+    world_->RegisterComponent(raw);
     // Loaders awaken in a batch once references are bound; everything else at once.
-    if (w && !w->IsLoading()) w->AwakeComponents({raw});
+    if (!world_->IsLoading()) world_->AwakeComponents({raw});
     return raw;
 }
 

@@ -10,6 +10,7 @@
 namespace engine {
 
 class Component;
+class ObjectWorld;
 class SceneObject;
 
 // Hears of every change that can move an object in the world or change what it takes
@@ -27,10 +28,12 @@ protected:
 };
 
 // A node of the scene: name, tag, layer, active flag, ordered children, a transform
-// and components. Owned by the world; everyone else holds a Ref.
+// and components. Owned by its world, which it knows from its creation; everyone else
+// holds a Ref.
 class SceneObject final : public Object {
 public:
-    // Creation and destruction (through the current world)
+    // Creation (a child in its parent's world, a root in the current one) and
+    // destruction (in the object's own world)
     static SceneObject* Create(std::string name, SceneObject* parent = nullptr);
     static void Destroy(SceneObject* obj);           // at the end of the frame
     static void DestroyImmediate(SceneObject* obj);  // now; not from inside that object's own hooks
@@ -38,6 +41,8 @@ public:
     static void DontDestroyOnLoad(SceneObject* obj);
 
     ~SceneObject() override;
+
+    ObjectWorld& world() const { return *world_; }
 
     // Identity
     const std::string& name() const { return name_; }
@@ -125,7 +130,7 @@ public:
 private:
     friend class World;
     friend class Component;
-    explicit SceneObject(std::string name);
+    SceneObject(ObjectWorld& world, std::string name);
     static bool IsGone(const Component* c);
     void RemoveComponent(Component* c);
     void UpdateActiveInHierarchy() const;
@@ -133,6 +138,7 @@ private:
     // first object already cleared.
     void ForgetActivity();
 
+    ObjectWorld* world_;
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;

@@ -4,7 +4,8 @@
 #include <cstring>
 
 #include "engine/core/Time.h"
-#include "engine/core/World.h"
+#include "engine/core/ObjectWorld.h"
+#include "engine/core/SceneObject.h"
 
 namespace engine {
 
@@ -45,7 +46,7 @@ void HashObject(Fnv& f, const SceneObject& o) {
 }
 } // namespace
 
-uint64_t HashWorldState(const World& world) {
+uint64_t HashWorldState(const ObjectWorld& world) {
     Fnv f;
     f.Int(Time::frameCount());
     for (const SceneObject* r : world.RootObjects()) HashObject(f, *r);

@@ -1,7 +1,7 @@
 #include "engine/data/PersistentCall.h"
 
 #include "engine/core/Component.h"
-#include "engine/core/ComponentRegistry.h"
+#include "engine/data/ComponentRegistry.h"
 
 namespace engine {
 
@@ -45,7 +45,7 @@ void WriteValue(FieldWriter& w, const PersistentCall& call, DataOut out) {
     if (!c) return out.SetNull();
     out.SetObject();
     out.Member("target").SetString(w.PathOfObject(&c->gameObject()));
-    out.Member("component").SetString(std::string(c->TypeName()));
+    out.Member("component").SetString(std::string(ComponentRegistry::Get().NameOf(*c)));
     out.Member("method").SetString(call.method);
 }
 

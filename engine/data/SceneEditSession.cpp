@@ -4,9 +4,9 @@
 #include <functional>
 
 #include "engine/core/Component.h"
-#include "engine/core/ComponentRegistry.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
+#include "engine/core/ObjectWorld.h"
 #include "engine/data/JsonFormat.h"
 #include "engine/data/SceneWriter.h"
 #include "engine/data/TemplateLibrary.h"
@@ -93,9 +93,7 @@ int WorldIndex(const SceneObject* obj) {
         const auto& list = p->children();
         return static_cast<int>(std::find(list.begin(), list.end(), obj) - list.begin());
     }
-    const World* w = World::Current();
-    if (!w) return 0;
-    const auto roots = w->RootObjects();
+    const auto roots = obj->world().RootObjects();
     return static_cast<int>(std::find(roots.begin(), roots.end(), obj) - roots.begin());
 }
 
@@ -325,7 +323,7 @@ bool SceneEditSession::CarryFields(SceneObject* obj, const State& before, Node& 
             if (!SceneWriter::IsEntryKey(key) && (!old.contains(key) || old[key] != value)) keys.push_back(key);
         if (keys.empty()) continue;
         const ComponentType* type = ComponentRegistry::Get().Of(*c);
-        const std::string name = type ? type->name : std::string(c->TypeName());
+        const std::string name = type ? type->name : std::string(ComponentRegistry::Get().NameOf(*c));
 
         OrderedJson* target = nullptr;
         const int index = static_cast<int>(k);

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/core/ComponentRegistry.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProjectSettings.h"
-#include "engine/core/World.h"
+#include "engine/core/ObjectWorld.h"
 #include "engine/data/JsonFile.h"
 #include "engine/data/TemplateLibrary.h"
 
@@ -41,7 +41,7 @@ void LoadContext::Warning(const std::string& objectPath, const std::string& fiel
     errors.push_back({file, objectPath, field, message, true});
 }
 
-SceneLoader::SceneLoader(World& world) : world_(world) {}
+SceneLoader::SceneLoader(ObjectWorld& world) : world_(world) {}
 
 bool SceneLoader::HasErrors() const {
     return std::any_of(ctx_.errors.begin(), ctx_.errors.end(), [](const LoadError& e) { return !e.warning; });
@@ -417,7 +417,7 @@ void SceneLoader::Finish() {
             c->ConfigurationFaults(faults);
             std::string path = c->gameObject().name();
             for (SceneObject* p = c->gameObject().parent(); p; p = p->parent()) path = p->name() + "/" + path;
-            for (auto& f : faults) ctx_.Error(path, std::string(c->TypeName()), f);
+            for (auto& f : faults) ctx_.Error(path, std::string(ComponentRegistry::Get().NameOf(*c)), f);
         }
     }
 }

@@ -10,7 +10,7 @@
 
 namespace engine {
 
-class World;
+class ObjectWorld;
 class Component;
 struct Template;
 
@@ -20,7 +20,7 @@ struct Template;
 // the order of the data.
 class SceneLoader {
 public:
-    explicit SceneLoader(World& world);
+    explicit SceneLoader(ObjectWorld& world);
 
     // Objects of the file become root objects of the active scene.
     bool LoadSceneFile(const std::filesystem::path& file, std::vector<SceneObject*>* roots);
@@ -58,7 +58,7 @@ private:
     void Finish();
     void MarkFaulty(SceneObject* obj);
 
-    World& world_;
+    ObjectWorld& world_;
     LoadContext ctx_;
     std::vector<Ref<Component>> made_;      // handles: leaving out a faulty object frees its parts
     std::vector<Ref<SceneObject>> faulty_;

@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
+#include "engine/core/ObjectWorld.h"
 #include "engine/data/JsonFile.h"
 #include "engine/data/TemplateRef.h"
 
@@ -50,7 +50,8 @@ std::vector<std::string> TemplateLibrary::Names() const {
 }
 
 const Template* TemplateRef::Get() const {
-    World* w = World::Current();
+    // A name in data carries no world: the running one's library serves it.
+    ObjectWorld* w = ObjectWorld::Current();
     return w ? w->templates().Find(name) : nullptr;
 }
 

@@ -1,6 +1,6 @@
 #include "engine/fracture/FractureChunk.h"
 
-#include "engine/core/ComponentRegistry.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/fracture/FracturedObject.h"
 #include "engine/physics/Rigidbody.h"
 

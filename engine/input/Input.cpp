@@ -13,7 +13,8 @@ struct InputState {
     std::vector<PointerEvent> events;
 };
 InputState g;
-int g_width = 1080, g_height = 2340;  // 9:19.5, like a phone
+constexpr int kDefaultWidth = 1080, kDefaultHeight = 2340;  // 9:19.5, like a phone
+int g_width = kDefaultWidth, g_height = kDefaultHeight;
 } // namespace
 
 bool Input::GetPointerDown() { return g.down; }
@@ -66,6 +67,11 @@ int Screen::height() { return g_height; }
 void Screen::SetSize(int width, int height) {
     if (width > 0) g_width = width;
     if (height > 0) g_height = height;
+}
+
+void Screen::Reset() {
+    g_width = kDefaultWidth;
+    g_height = kDefaultHeight;
 }
 
 } // namespace engine

@@ -33,6 +33,8 @@ public:
     static int width();
     static int height();
     static void SetSize(int width, int height);
+    // Back to the headless default (a new world starts with it; a window sets its own).
+    static void Reset();
 };
 
 } // namespace engine

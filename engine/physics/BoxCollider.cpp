@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "engine/core/ComponentRegistry.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/physics/BulletMath.h"
 
 namespace engine {

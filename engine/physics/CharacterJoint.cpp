@@ -2,7 +2,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include "engine/core/ComponentRegistry.h"
+#include "engine/core/ObjectWorld.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -17,7 +18,7 @@ CharacterJoint::~CharacterJoint() {
 }
 
 void CharacterJoint::Awake() {
-    if (PhysicsWorld* w = PhysicsWorld::Current()) w->Register(*this);
+    if (PhysicsWorld* w = world().GetSystem<PhysicsWorld>()) w->Register(*this);
 }
 
 void CharacterJoint::OnDestroy() {

@@ -2,7 +2,8 @@
 
 #include <btBulletCollisionCommon.h>
 
-#include "engine/core/ComponentRegistry.h"
+#include "engine/core/ObjectWorld.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -22,7 +23,7 @@ void Collider::SceneObjectChanged(SceneObject&) {
 }
 
 void Collider::Awake() {
-    if (PhysicsWorld* w = PhysicsWorld::Current()) w->Register(*this);
+    if (PhysicsWorld* w = world().GetSystem<PhysicsWorld>()) w->Register(*this);
 }
 
 void Collider::OnDestroy() {

@@ -3,7 +3,7 @@
 #include <BulletCollision/CollisionShapes/btConvexHullShape.h>
 #include <limits>
 
-#include "engine/core/ComponentRegistry.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/physics/BulletMath.h"
 
 namespace engine {

@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/ComponentRegistry.h"
+#include "engine/data/ComponentRegistry.h"
+#include "engine/core/ObjectWorld.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -36,7 +37,7 @@ void Rigidbody::Touched() {
 
 void Rigidbody::Awake() {
     mass_ = std::max(mass_, kMinMass);
-    if (PhysicsWorld* w = PhysicsWorld::Current()) w->Register(*this);
+    if (PhysicsWorld* w = world().GetSystem<PhysicsWorld>()) w->Register(*this);
 }
 
 void Rigidbody::OnDestroy() {

@@ -3,7 +3,7 @@
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <algorithm>
 
-#include "engine/core/ComponentRegistry.h"
+#include "engine/data/ComponentRegistry.h"
 
 namespace engine {
 

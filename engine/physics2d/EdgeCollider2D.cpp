@@ -1,6 +1,6 @@
 #include "engine/physics2d/EdgeCollider2D.h"
 
-#include "engine/core/ComponentRegistry.h"
+#include "engine/data/ComponentRegistry.h"
 
 namespace engine {
 

@@ -10,7 +10,7 @@
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/haptics/HapticBackend.h"
 #include "engine/input/Input.h"
 #include "engine/input/SharedInputSource.h"

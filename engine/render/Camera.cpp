@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/core/ComponentRegistry.h"
-#include "engine/core/World.h"
+#include "engine/data/ComponentRegistry.h"
+#include "engine/core/ObjectWorld.h"
+#include "engine/core/Event.h"
 #include "engine/input/Input.h"
 
 namespace engine {
@@ -32,7 +33,7 @@ Camera* Camera::main() {
 }
 
 Light* Light::main() {
-    World* w = World::Current();
+    ObjectWorld* w = ObjectWorld::Current();
     if (!w) return nullptr;
     for (SceneObject* o : w->AllObjects())
         if (Light* l = o->GetComponent<Light>(); l && l->isActiveAndEnabled()) return l;

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/core/World.h"
+#include "engine/core/ObjectWorld.h"
 #include "engine/input/Input.h"
 #include "engine/render/BitmapFont.h"
 #include "engine/render/Camera.h"
@@ -71,7 +71,7 @@ Vector4 FrameBuilder::ToonParams(const Material& m) {
 // ---------------------------------------------------------------------------------
 // Building
 
-void FrameBuilder::Build(const World& world, DrawList& out) {
+void FrameBuilder::Build(const ObjectWorld& world, DrawList& out) {
     out.Clear();
     out_ = &out;
     opaqueIndex_.clear();

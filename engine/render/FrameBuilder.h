@@ -7,7 +7,7 @@
 
 namespace engine {
 
-class World;
+class ObjectWorld;
 class SceneObject;
 class Material;
 class MeshRenderer;
@@ -33,7 +33,7 @@ public:
     static constexpr const char* kParticleTexture = "SoftCircle";
 
     // Fills `out` (cleared first) from `world` for a target of the screen's size.
-    void Build(const World& world, DrawList& out);
+    void Build(const ObjectWorld& world, DrawList& out);
 
     // Material classification
     static ShadeKind ShadeOf(const Material& m);

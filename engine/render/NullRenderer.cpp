@@ -4,7 +4,7 @@
 
 namespace engine {
 
-NullRenderer::NullRenderer(World& world) : world_(world) { MeshShapes::RegisterAll(); }
+NullRenderer::NullRenderer(ObjectWorld& world) : world_(world) { MeshShapes::RegisterAll(); }
 
 void NullRenderer::Render() {
     builder_.Build(world_, list_);

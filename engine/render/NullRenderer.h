@@ -5,13 +5,13 @@
 
 namespace engine {
 
-class World;
+class ObjectWorld;
 
 // The renderer of headless runs and tests: builds every frame's draw list exactly as
 // the GL renderer does, draws nothing, and keeps the last list to be read.
 class NullRenderer : public WorldSystem {
 public:
-    explicit NullRenderer(World& world);
+    explicit NullRenderer(ObjectWorld& world);
 
     void Render() override;
 
@@ -19,7 +19,7 @@ public:
     int FramesRendered() const { return frames_; }
 
 private:
-    World& world_;
+    ObjectWorld& world_;
     FrameBuilder builder_;
     DrawList list_;
     int frames_ = 0;

@@ -1,6 +1,6 @@
 #include "engine/render/TextMesh.h"
 
-#include "engine/core/ComponentRegistry.h"
+#include "engine/data/ComponentRegistry.h"
 
 namespace engine {
 SKY_COMPONENT(TextMesh, Component);

@@ -1,6 +1,6 @@
 #include "engine/render/UIElement.h"
 
-#include "engine/core/ComponentRegistry.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/input/Input.h"
 #include "engine/render/CanvasGroup.h"
 

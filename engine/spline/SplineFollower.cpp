@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/ComponentRegistry.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/core/Time.h"
 
 namespace engine {

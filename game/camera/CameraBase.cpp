@@ -1,6 +1,6 @@
 #include "game/camera/CameraBase.h"
 
-#include "engine/core/ComponentRegistry.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/core/Event.h"
 
 namespace game {

@@ -1,6 +1,6 @@
 #include "game/camera/CameraMove.h"
 
-#include "engine/core/ComponentRegistry.h"
+#include "engine/data/ComponentRegistry.h"
 #include "game/camera/CameraWalk.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/ValueTween.h"

@@ -1,6 +1,6 @@
 #include "game/camera/CameraShake.h"
 
-#include "engine/core/ComponentRegistry.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/core/Event.h"
 #include "game/flow/GameManager.h"
 #include "toolkit/ext/Handy.h"

@@ -1,6 +1,6 @@
 #include "game/camera/ObjectShake.h"
 
-#include "engine/core/ComponentRegistry.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/core/Time.h"
 
 namespace game {

@@ -1,6 +1,6 @@
 #include "game/enemies/ArcherBody.h"
 
-#include "engine/core/ComponentRegistry.h"
+#include "engine/data/ComponentRegistry.h"
 
 namespace game {
 

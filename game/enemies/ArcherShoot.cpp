@@ -1,7 +1,7 @@
 #include "game/enemies/ArcherShoot.h"
 
 #include "engine/anim/Animator.h"
-#include "engine/core/ComponentRegistry.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenManager.h"

@@ -1,6 +1,6 @@
 #include "game/enemies/ArrowSpawn.h"
 
-#include "engine/core/ComponentRegistry.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/data/Instantiate.h"
 #include "game/enemies/ArrowManager.h"
 

@@ -1,7 +1,7 @@
 #include "game/enemies/EnemyBody.h"
 
 #include "engine/anim/Animator.h"
-#include "engine/core/ComponentRegistry.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace game {

@@ -1,6 +1,6 @@
 #include "game/enemies/EnemyParticles.h"
 
-#include "engine/core/ComponentRegistry.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/render/ParticleSystem.h"
 
 namespace game {

@@ -1,6 +1,6 @@
 #include "game/enemies/EnemyWave.h"
 
-#include "engine/core/ComponentRegistry.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/render/Material.h"
 #include "engine/tween/TransformTweens.h"
 #include "game/enemies/EnemyBody.h"

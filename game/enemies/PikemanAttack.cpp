@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/ComponentRegistry.h"
+#include "engine/data/ComponentRegistry.h"
 #include "game/enemies/PikemanManager.h"
 #include "game/flow/Fast.h"
 #include "game/player/PlayerManager.h"

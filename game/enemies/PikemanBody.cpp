@@ -1,6 +1,6 @@
 #include "game/enemies/PikemanBody.h"
 
-#include "engine/core/ComponentRegistry.h"
+#include "engine/data/ComponentRegistry.h"
 
 namespace game {
 

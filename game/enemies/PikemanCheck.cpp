@@ -1,6 +1,6 @@
 #include "game/enemies/PikemanCheck.h"
 
-#include "engine/core/ComponentRegistry.h"
+#include "engine/data/ComponentRegistry.h"
 #include "game/enemies/PikemanManager.h"
 #include "game/flow/Fast.h"
 #include "game/flow/GameManager.h"

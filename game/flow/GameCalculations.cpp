@@ -1,6 +1,6 @@
 #include "game/flow/GameCalculations.h"
 
-#include "engine/core/ComponentRegistry.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/core/Event.h"
 #include "game/flow/Fast.h"
 

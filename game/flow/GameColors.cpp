@@ -1,6 +1,6 @@
 #include "game/flow/GameColors.h"
 
-#include "engine/core/ComponentRegistry.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/core/Event.h"
 
 namespace game {

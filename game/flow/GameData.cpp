@@ -1,6 +1,6 @@
 #include "game/flow/GameData.h"
 
-#include "engine/core/ComponentRegistry.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/core/Event.h"
 #include "engine/prefs/PlayerPrefs.h"
 

@@ -1,6 +1,6 @@
 #include "game/flow/GameInteractions.h"
 
-#include "engine/core/ComponentRegistry.h"
+#include "engine/data/ComponentRegistry.h"
 #include "game/flow/Fast.h"
 #include "game/flow/GameManager.h"
 

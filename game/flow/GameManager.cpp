@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/core/ComponentRegistry.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/report/ProgressionReport.h"
 #include "engine/tween/TweenManager.h"
 #include "game/flow/Fast.h"
@@ -44,7 +44,7 @@ void GameManager::Awake() {
     interactions.Reset(GetComponent<GameInteractions>());
     Islands.clear();
     Hovers.clear();
-    if (engine::World* w = engine::World::Current()) w->sceneLoaded().Add(this, &GameManager::OnSceneLoaded);
+    engine::World::Of(*this).sceneLoaded().Add(this, &GameManager::OnSceneLoaded);
 }
 
 void GameManager::Start() { StartNewLevel(); }
@@ -53,7 +53,7 @@ void GameManager::Update() { GameUpdated.Invoke(); }
 
 void GameManager::OnDestroy() {
     Service::OnDestroy();
-    if (engine::World* w = engine::World::Current()) w->sceneLoaded().Remove(this, &GameManager::OnSceneLoaded);
+    engine::World::Of(*this).sceneLoaded().Remove(this, &GameManager::OnSceneLoaded);
 }
 
 // ---------------------------------------------------------------------------------
@@ -61,8 +61,7 @@ void GameManager::OnDestroy() {
 
 void GameManager::StartNewLevel() {
     state_ = GameState::Inactive;
-    engine::World* world = engine::World::Current();
-    if (world && world->activeScene().name != kStartScene) SceneEnded.Invoke();
+    if (engine::World::Of(*this).activeScene().name != kStartScene) SceneEnded.Invoke();
     if (GameData* data = Fast::data()) data->UpdateLevelValue();
     if (LevelManager* levels = Fast::levelMgr()) levels->LoadLevel();
 }

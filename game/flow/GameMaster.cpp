@@ -1,6 +1,6 @@
 #include "game/flow/GameMaster.h"
 
-#include "engine/core/ComponentRegistry.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/core/Event.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"

@@ -1,6 +1,6 @@
 #include "game/flow/GameParameters.h"
 
-#include "engine/core/ComponentRegistry.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/core/Event.h"
 #include "game/flow/HoverParameters.h"
 #include "game/flow/ValuesParameters.h"

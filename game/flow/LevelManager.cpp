@@ -1,8 +1,8 @@
 #include "game/flow/LevelManager.h"
 
-#include "engine/core/ComponentRegistry.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/core/Event.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "game/flow/Fast.h"
 
 namespace game {
@@ -30,7 +30,7 @@ int32_t LevelManager::SceneNumberOf(int32_t level) const {
 }
 
 void LevelManager::LoadLevel() {
-    if (engine::World* w = engine::World::Current()) w->RequestLoad(kScenePrefix + std::to_string(GetSceneNumber()));
+    engine::World::Of(*this).RequestLoad(kScenePrefix + std::to_string(GetSceneNumber()));
 }
 
 } // namespace game

@@ -1,14 +1,14 @@
 #include "game/flow/MenuScene.h"
 
-#include "engine/core/ComponentRegistry.h"
-#include "engine/core/World.h"
+#include "engine/data/ComponentRegistry.h"
+#include "engine/world/World.h"
 
 namespace game {
 
 SKY_COMPONENT(MenuScene, toolkit::MonoValues);
 
 void MenuScene::Start() {
-    if (engine::World* w = engine::World::Current()) w->RequestLoad(kGameScene);
+    engine::World::Of(*this).RequestLoad(kGameScene);
 }
 
 } // namespace game

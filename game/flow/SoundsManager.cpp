@@ -1,6 +1,6 @@
 #include "game/flow/SoundsManager.h"
 
-#include "engine/core/ComponentRegistry.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/core/Event.h"
 #include "engine/core/Time.h"
 #include "engine/haptics/Haptics.h"

@@ -1,6 +1,6 @@
 #include "game/hover/HoverVanish.h"
 
-#include "engine/core/ComponentRegistry.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/tween/TweenManager.h"
 #include "game/flow/HoverParameters.h"

@@ -1,6 +1,6 @@
 #include "game/hud/HudLevel.h"
 
-#include "engine/core/ComponentRegistry.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/render/UIImage.h"
 #include "game/flow/Fast.h"
 #include "game/flow/GameManager.h"

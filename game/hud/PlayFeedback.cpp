@@ -1,6 +1,6 @@
 #include "game/hud/PlayFeedback.h"
 
-#include "engine/core/ComponentRegistry.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/core/Event.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"

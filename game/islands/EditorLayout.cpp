@@ -5,7 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/ProjectSettings.h"
-#include "engine/core/World.h"
+#include "engine/core/ObjectWorld.h"
 #include "toolkit/ext/GameObjectExt.h"
 #include "toolkit/ext/ListExt.h"
 
@@ -17,14 +17,12 @@ void EditorLayout::Operations(engine::OperationTable<EditorLayout>& ops) {
     ops.Add("FillLevelStructure", &EditorLayout::FillLevelStructure);
 }
 
-engine::SceneObject* EditorLayout::Find(const char* path) {
-    engine::World* w = engine::World::Current();
-    return w ? w->FindByPath(path) : nullptr;
+engine::SceneObject* EditorLayout::Find(const char* path) const {
+    return world().FindByPath(path);
 }
 
 void EditorLayout::FillLevelStructure() {
-    engine::World* w = engine::World::Current();
-    if (!w) return;
+    engine::ObjectWorld* w = &world();
     // Each group is looked up when its category's turn comes.
     struct Category {
         const char* layer;

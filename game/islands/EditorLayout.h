@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
-#include "engine/core/ComponentRegistry.h"
+#include "engine/data/ComponentRegistry.h"
 
 namespace game {
 
@@ -28,7 +28,7 @@ public:
     static constexpr const char* kFlatGroundName = "FlatT";
 
 private:
-    static engine::SceneObject* Find(const char* path);
+    engine::SceneObject* Find(const char* path) const;
 };
 
 } // namespace game

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/ComponentRegistry.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/fracture/FractureChunk.h"
 #include "engine/fracture/FracturedObject.h"
 #include "engine/physics/Rigidbody.h"

@@ -1,6 +1,6 @@
 #include "game/islands/IslandCheck.h"
 
-#include "engine/core/ComponentRegistry.h"
+#include "engine/data/ComponentRegistry.h"
 #include "game/enemies/EnemyManager.h"
 #include "game/flow/Fast.h"
 #include "game/flow/GameParameters.h"

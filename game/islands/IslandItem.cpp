@@ -1,6 +1,6 @@
 #include "game/islands/IslandItem.h"
 
-#include "engine/core/ComponentRegistry.h"
+#include "engine/data/ComponentRegistry.h"
 #include "game/islands/IslandManager.h"
 #include "game/islands/ItemRemove.h"
 #include "toolkit/ext/GameObjectExt.h"

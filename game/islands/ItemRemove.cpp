@@ -1,6 +1,6 @@
 #include "game/islands/ItemRemove.h"
 
-#include "engine/core/ComponentRegistry.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/tween/TransformTweens.h"
 
 namespace game {

@@ -1,6 +1,6 @@
 #include "game/islands/MainFortress.h"
 
-#include "engine/core/ComponentRegistry.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/fracture/FractureChunk.h"
 #include "engine/fracture/FracturedObject.h"
 #include "game/islands/FortressFragment.h"

@@ -1,6 +1,6 @@
 #include "game/islands/PropManager.h"
 
-#include "engine/core/ComponentRegistry.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/tween/TransformTweens.h"
 #include "game/flow/HoverParameters.h"
 #include "game/islands/IslandManager.h"

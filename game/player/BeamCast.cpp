@@ -1,6 +1,6 @@
 #include "game/player/BeamCast.h"
 
-#include "engine/core/ComponentRegistry.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/data/Instantiate.h"
 #include "engine/physics/Collider.h"
@@ -55,7 +55,7 @@ void BeamCast::ConfigurationFaults(std::vector<std::string>& faults) const {
 // Showing and hiding
 
 engine::SceneObject* BeamCast::MakePiece(const engine::TemplateRef& prb, float scaleMult) const {
-    engine::SceneObject* piece = engine::Instantiate(prb);
+    engine::SceneObject* piece = engine::Instantiate(world(), prb);
     if (piece) piece->transform().SetLocalScale(piece->transform().localScale() * scaleMult);
     return piece;
 }
@@ -64,7 +64,7 @@ void BeamCast::ShowBeam() {
     if (IsShown) return;
     beamStart.Reset(MakePiece(beamStartPrb, startScaleMult));
     beamEnd.Reset(MakePiece(beamEndPrb, endScaleMult));
-    beamLine.Reset(engine::Instantiate(beamLinePrb));
+    beamLine.Reset(engine::Instantiate(world(), beamLinePrb));
     lineRen.Reset(beamLine ? beamLine->GetComponentInChildren<engine::LineRenderer>() : nullptr);
     if (lineRen) {
         lineRen->widthMultiplier = lineScaleMult;

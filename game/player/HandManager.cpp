@@ -1,6 +1,6 @@
 #include "game/player/HandManager.h"
 
-#include "engine/core/ComponentRegistry.h"
+#include "engine/data/ComponentRegistry.h"
 #include "game/player/BeamCast.h"
 #include "game/player/DirectHand.h"
 #include "game/player/HandPivot.h"

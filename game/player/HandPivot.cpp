@@ -1,6 +1,6 @@
 #include "game/player/HandPivot.h"
 
-#include "engine/core/ComponentRegistry.h"
+#include "engine/data/ComponentRegistry.h"
 
 namespace game {
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/core/ComponentRegistry.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/core/Event.h"
 #include "engine/spline/SplineComputer.h"
 #include "engine/spline/SplineFollower.h"
-#include "engine/core/World.h"
+#include "engine/core/ObjectWorld.h"
 #include "game/enemies/EnemyManager.h"
 #include "game/islands/IslandManager.h"
 
@@ -39,10 +39,8 @@ void PathManager::ConfigurationFaults(std::vector<std::string>& faults) const {
     }
     // One stop per wave of every island, in the order they are played. A stage without
     // islands (a test of the runner alone) has no waves to match.
-    const engine::World* world = engine::World::Current();
-    if (!world) return;
     int islands = 0, waves = 0;
-    for (const engine::SceneObject* obj : world->AllObjects())
+    for (const engine::SceneObject* obj : world().AllObjects())
         if (obj->GetComponent<IslandManager>()) {
             ++islands;
             waves += WavesOf(*obj);

@@ -1,7 +1,7 @@
 #include "game/player/PlayerBody.h"
 
 #include "engine/anim/Animator.h"
-#include "engine/core/ComponentRegistry.h"
+#include "engine/data/ComponentRegistry.h"
 
 namespace game {
 

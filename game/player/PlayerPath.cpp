@@ -1,6 +1,6 @@
 #include "game/player/PlayerPath.h"
 
-#include "engine/core/ComponentRegistry.h"
+#include "engine/data/ComponentRegistry.h"
 #include "game/flow/Fast.h"
 #include "game/islands/IslandManager.h"
 #include "game/player/PlayerManager.h"

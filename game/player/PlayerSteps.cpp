@@ -1,7 +1,7 @@
 #include "game/player/PlayerSteps.h"
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/ComponentRegistry.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/core/Time.h"
 #include "game/player/PlayerManager.h"
 #include "toolkit/ext/ListExt.h"

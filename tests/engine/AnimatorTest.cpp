@@ -9,7 +9,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorPose.h"
 #include "engine/anim/ProceduralPose.h"
-#include "engine/core/ComponentRegistry.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/core/Time.h"
 
 using namespace engine;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "TestWorld.h"
-#include "engine/core/ComponentRegistry.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/Time.h"
 #include "engine/fracture/FractureChunk.h"

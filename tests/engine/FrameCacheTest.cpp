@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "TestWorld.h"
-#include "engine/core/ComponentRegistry.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -201,7 +201,7 @@ TEST_F(FrameCacheTest, ComponentsDestroyedOrAddedDuringAFrame) {
     // The first destroys the second object at once and the third's component at the
     // frame's end, and adds a component that must wait for the next frame.
     a->action = [&](Actor& self) {
-        World::Current()->DestroyImmediate(second);
+        self.world().DestroyImmediate(second);
         Component::Destroy(third->GetComponent<Actor>());
         self.gameObject().AddComponent<OnlyLate>();
         self.action = nullptr;

@@ -4,8 +4,9 @@
 #include <vector>
 
 #include "TestWorld.h"
-#include "engine/core/ComponentRegistry.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 
 using namespace engine;
 
@@ -40,7 +41,7 @@ std::vector<std::string> Filtered(const std::string& needle) {
 // Destroys its own object at once when awakened, like a duplicate singleton.
 class SelfRemover : public Component {
 public:
-    void Awake() override { World::Current()->DestroyImmediate(&gameObject()); }
+    void Awake() override { world().DestroyImmediate(&gameObject()); }
 };
 SKY_COMPONENT(SelfRemover, Component);
 
@@ -49,10 +50,22 @@ class Chaser : public Component {
 public:
     Ref<SceneObject> other;
     void OnDestroy() override {
-        if (other) World::Current()->DestroyImmediate(other.get());
+        if (other) world().DestroyImmediate(other.get());
     }
 };
 SKY_COMPONENT(Chaser, Component);
+
+// Destroys its own object at once from its OnDestroy, then still reads it (as a
+// component may until its hook returns).
+class ObjectTaker : public Component {
+public:
+    void OnDestroy() override {
+        g_calls.push_back(gameObject().name() + ".Taker.OnDestroy");
+        SceneObject::DestroyImmediate(&gameObject());
+        g_calls.push_back(gameObject().name() + ".Taker.After");
+    }
+};
+SKY_COMPONENT(ObjectTaker, Component);
 
 class LifecycleTest : public ::testing::Test {
 protected:
@@ -141,6 +154,37 @@ TEST_F(LifecycleTest, ImmediateDestroyAndComponentDestroy) {
     EXPECT_FALSE(ref2);
 }
 
+// A component destroyed alone whose OnDestroy destroys its own object at once: the
+// object's other parts go in that inner destruction, and the component's memory lasts
+// until its own destruction is done with it.
+TEST_F(LifecycleTest, ComponentDestroyedAloneTakesItsObjectAlongFromItsOnDestroy) {
+    for (const bool deferred : {true, false}) {
+        SCOPED_TRACE(deferred ? "deferred" : "immediate");
+        g_calls.clear();
+        SceneObject* a = SceneObject::Create("A");
+        SceneObject* child = SceneObject::Create("C", a);
+        auto* taker = a->AddComponent<ObjectTaker>();
+        a->AddComponent<Recorder>();
+        child->AddComponent<Recorder>();
+        Ref<SceneObject> ra(a), rc(child);
+        Ref<ObjectTaker> rt(taker);
+        if (deferred) {
+            Component::Destroy(taker);
+            world->RunFrame();
+        } else {
+            world->DestroyImmediate(taker);
+        }
+        EXPECT_FALSE(ra);
+        EXPECT_FALSE(rc);
+        EXPECT_FALSE(rt);
+        EXPECT_EQ(Filtered("OnDestroy"),
+                  (std::vector<std::string>{"A.Taker.OnDestroy", "A.OnDestroy", "C.OnDestroy"}));
+        EXPECT_EQ(Filtered("After"), (std::vector<std::string>{"A.Taker.After"}));
+        EXPECT_TRUE(world->AllObjects().empty());
+        world->RunFrames(2);  // nothing of it is left to visit
+    }
+}
+
 TEST_F(LifecycleTest, InactiveObjectsGetNoFrameCallsUntilActivated) {
     SceneObject* parent = SceneObject::Create("P");
     SceneObject* child = SceneObject::Create("C", parent);
@@ -189,6 +233,64 @@ TEST_F(LifecycleTest, ShutdownDestroysEverythingAndRunsStaticResets) {
     EXPECT_EQ(Filtered("OnDestroy"), (std::vector<std::string>{"A.OnDestroy"}));
     EXPECT_EQ(instance, nullptr);
     EXPECT_EQ(staticEvent.Count(), 0);
+}
+
+// Whatever is process-wide starts afresh with each world, not only when the last one
+// shut down cleanly: a second run sees the ids, the screen and the statics the first saw,
+// even when something changed them in between.
+TEST(WorldStart, TwoWorldsInARowStartAlike) {
+    static int value = 5;
+    static int* instance = nullptr;
+    static StaticReset reset([] { instance = nullptr; });
+    struct Start {
+        uint64_t objectId, componentId, childId;
+        int width, height;
+        bool instanceClear;
+        bool operator==(const Start&) const = default;
+    };
+    auto run = [] {
+        auto world = testing_support::MakeWorld();
+        Start s{};
+        s.width = Screen::width();
+        s.height = Screen::height();
+        s.instanceClear = instance == nullptr;
+        SceneObject* a = world->CreateObject("A");
+        s.objectId = a->InstanceId();
+        s.componentId = a->AddComponent<Recorder>()->InstanceId();
+        s.childId = SceneObject::Create("B", a)->InstanceId();
+        world->RunFrames(2);
+        Screen::SetSize(300, 500);  // a window of another size
+        return s;
+    };
+    Screen::SetSize(640, 480);
+    instance = &value;
+    const Start first = run();
+    instance = &value;  // set while no world runs
+    const Start second = run();
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(second.width, 1080);
+    EXPECT_EQ(second.height, 2340);
+    EXPECT_TRUE(second.instanceClear);
+    EXPECT_EQ(second.objectId + 1, second.componentId);
+    Screen::Reset();
+}
+
+// A world that is replaced (the new one made before the old one goes) must not clear
+// what the new one has set up.
+TEST(WorldStart, AnOlderWorldShuttingDownLeavesTheRunningOnesStatics) {
+    static int value = 5;
+    static int* instance = nullptr;
+    static StaticReset reset([] { instance = nullptr; });
+    auto older = testing_support::MakeWorld();
+    older->CreateObject("Old")->AddComponent<Recorder>();
+    auto newer = testing_support::MakeWorld();
+    EXPECT_EQ(World::Current(), newer.get());
+    instance = &value;
+    older.reset();
+    EXPECT_EQ(instance, &value);
+    EXPECT_EQ(World::Current(), newer.get());
+    newer.reset();
+    EXPECT_EQ(instance, nullptr);
 }
 
 } // namespace lifecycle_test

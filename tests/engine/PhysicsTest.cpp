@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "TestWorld.h"
-#include "engine/core/ComponentRegistry.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/Time.h"
@@ -390,7 +390,7 @@ TEST_F(PhysicsTest, ComponentsReportFaultsInTheirData) {
     for (const Component* c : std::vector<const Component*>{hull, capsule, joint}) {
         std::vector<std::string> faults;
         c->ConfigurationFaults(faults);
-        EXPECT_EQ(faults.size(), 1u) << c->TypeName();
+        EXPECT_EQ(faults.size(), 1u) << engine::ComponentRegistry::Get().NameOf(*c);
     }
     // Faulty data makes do: a capsule along an unknown axis stands upright.
     EXPECT_EQ(capsule->bounds().size, Vector3(1.f, 2.f, 1.f));

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "TestWorld.h"
-#include "engine/core/ComponentRegistry.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/data/FieldReader.h"
 #include "engine/data/FieldWriter.h"
 #include "engine/data/Json.h"
@@ -79,8 +79,8 @@ SKY_COMPONENT(FastTuning, Tuning);
 // Listens for scene loads and survives them when asked.
 class Keeper : public Component {
 public:
-    void Awake() override { World::Current()->sceneLoaded().Add(this, &Keeper::OnLoaded); }
-    void OnDestroy() override { World::Current()->sceneLoaded().Remove(this, &Keeper::OnLoaded); }
+    void Awake() override { World::Of(*this).sceneLoaded().Add(this, &Keeper::OnLoaded); }
+    void OnDestroy() override { World::Of(*this).sceneLoaded().Remove(this, &Keeper::OnLoaded); }
     void OnLoaded(const Scene& s, LoadSceneMode) { g_log.push_back("loaded " + s.name); }
 };
 SKY_COMPONENT(Keeper, Component);

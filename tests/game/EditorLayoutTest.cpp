@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "TestWorld.h"
-#include "engine/core/ComponentRegistry.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/data/SceneEditSession.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/data/SceneWriter.h"

@@ -13,7 +13,7 @@
 
 #include "TestWorld.h"
 #include "engine/core/Time.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/data/LoadContext.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"

@@ -12,7 +12,7 @@
 #include "AssetsCopy.h"
 #include "TestWorld.h"
 #include "engine/audio/NullAudioBackend.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/enemies/ArcherManager.h"

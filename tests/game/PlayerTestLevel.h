@@ -12,7 +12,7 @@
 #include "TestWorld.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/spline/SplineComputer.h"
 #include "engine/spline/SplineFollower.h"
 #include "game/camera/CameraMove.h"

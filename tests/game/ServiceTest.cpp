@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "TestWorld.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "game/camera/CameraBase.h"
 #include "game/camera/CameraMove.h"
 #include "game/camera/CameraShake.h"

@@ -12,7 +12,7 @@
 
 #include "AssetsCopy.h"
 #include "TestWorld.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/prefs/PlayerPrefs.h"
 
 // Whole runs of the shipped game, headless, for the play tests.

@@ -6,7 +6,7 @@
 
 #include "TempDir.h"
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/input/InputSource.h"
 
 namespace testing_support {

@@ -5,7 +5,7 @@
 
 #include "TestWorld.h"
 #include "ToolkitTestUtil.h"
-#include "engine/core/ComponentRegistry.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Renderer.h"

@@ -6,7 +6,7 @@
 
 #include "TestWorld.h"
 #include "engine/core/Component.h"
-#include "engine/core/ComponentRegistry.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/core/SceneObject.h"
 #include "toolkit/ext/ComponentExt.h"
 

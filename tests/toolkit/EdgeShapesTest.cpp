@@ -5,8 +5,8 @@
 
 #include "TestWorld.h"
 #include "ToolkitTestUtil.h"
-#include "engine/core/ComponentRegistry.h"
-#include "engine/core/World.h"
+#include "engine/data/ComponentRegistry.h"
+#include "engine/world/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics2d/EdgeCollider2D.h"
 #include "toolkit/shapes/CircleEdge2D.h"

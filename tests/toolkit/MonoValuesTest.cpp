@@ -7,7 +7,7 @@
 #include "toolkit/core/MonoHandies.h"
 #include "TestWorld.h"
 #include "ToolkitTestUtil.h"
-#include "engine/core/ComponentRegistry.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/core/SceneObject.h"
 #include "toolkit/core/MonoValues.h"
 #include "toolkit/ext/Handy.h"

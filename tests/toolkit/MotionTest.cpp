@@ -8,7 +8,7 @@
 #include "TestWorld.h"
 #include "ToolkitTestUtil.h"
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "toolkit/components/Billboard.h"

@@ -7,7 +7,7 @@
 #include "TestWorld.h"
 #include "ToolkitTestUtil.h"
 #include "engine/core/ProjectSettings.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "toolkit/trajectory/PredictedPath.h"

@@ -1,6 +1,6 @@
 #include "toolkit/components/AnimateToon.h"
 
-#include "engine/core/ComponentRegistry.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/tween/TweenManager.h"
 
 namespace toolkit {

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "engine/core/ComponentRegistry.h"
+#include "engine/data/ComponentRegistry.h"
 #include "toolkit/core/MonoValues.h"
 
 namespace toolkit {

@@ -2,7 +2,7 @@
 #include <array>
 #include <vector>
 
-#include "engine/core/ComponentRegistry.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/core/Transform.h"
 #include "toolkit/core/MonoValues.h"
 #include "toolkit/core/RangeF.h"

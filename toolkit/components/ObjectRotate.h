@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/ComponentRegistry.h"
+#include "engine/data/ComponentRegistry.h"
 #include "toolkit/components/AxisRotation.h"
 
 namespace toolkit {

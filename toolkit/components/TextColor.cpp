@@ -1,6 +1,6 @@
 #include "toolkit/components/TextColor.h"
 
-#include "engine/core/ComponentRegistry.h"
+#include "engine/data/ComponentRegistry.h"
 
 namespace toolkit {
 

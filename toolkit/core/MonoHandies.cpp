@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "engine/core/ComponentRegistry.h"
+#include "engine/data/ComponentRegistry.h"
 
 namespace toolkit {
 

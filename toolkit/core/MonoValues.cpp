@@ -1,6 +1,6 @@
 #include "toolkit/core/MonoValues.h"
 
-#include "engine/core/ComponentRegistry.h"
+#include "engine/data/ComponentRegistry.h"
 #include "toolkit/ext/Handy.h"
 
 namespace toolkit {

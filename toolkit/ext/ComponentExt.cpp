@@ -4,7 +4,7 @@
 #include <typeinfo>
 #include <unordered_map>
 
-#include "engine/core/ComponentRegistry.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/data/DataDocument.h"
 #include "engine/data/FieldReader.h"
 #include "engine/data/FieldWriter.h"

@@ -6,10 +6,10 @@
 #include <pugixml.hpp>
 #include <sstream>
 
-#include "engine/core/ComponentRegistry.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/core/Event.h"
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
+#include "engine/core/ObjectWorld.h"
 
 namespace toolkit {
 
@@ -129,9 +129,7 @@ bool LocalizationManager::LoadLanguageFile(const std::string& fileName) {
         Fault(fileName, 0, "not a plain file name inside assets/languages/");
         return false;
     }
-    engine::World* world = engine::World::Current();
-    if (!world) return false;
-    std::ifstream in(world->AssetPath("languages/" + fileName), std::ios::binary);
+    std::ifstream in(world().AssetPath("languages/" + fileName), std::ios::binary);
     if (!in) {
         Fault(fileName, 0, "cannot be read");
         return false;

@@ -1,6 +1,6 @@
 #include "toolkit/localization/LocalizationUIText.h"
 
-#include "engine/core/ComponentRegistry.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/UIText.h"
 #include "toolkit/localization/LocalizationManager.h"

@@ -1,6 +1,6 @@
 #include "toolkit/localization/TwoLineLocText.h"
 
-#include "engine/core/ComponentRegistry.h"
+#include "engine/data/ComponentRegistry.h"
 #include "toolkit/localization/LocalizationManager.h"
 #include "toolkit/localization/LocalizationUIText.h"
 

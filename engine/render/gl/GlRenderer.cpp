@@ -2,7 +2,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/core/World.h"
+#include "engine/core/ObjectWorld.h"
 #include "engine/render/MeshShapes.h"
 #include "engine/render/gl/GlFrameTarget.h"
 #include "engine/render/gl/GlShader.h"
@@ -39,7 +39,7 @@ void Stream(GLuint buffer, const std::vector<T>& data) {
 
 } // namespace
 
-std::unique_ptr<GlRenderer> GlRenderer::Create(World& world, std::shared_ptr<GlFrameTarget> target,
+std::unique_ptr<GlRenderer> GlRenderer::Create(ObjectWorld& world, std::shared_ptr<GlFrameTarget> target,
                                                std::string* error) {
     if (!target) {
         if (error) *error = "no frame target";
@@ -56,7 +56,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(World& world, std::shared_ptr<GlF
     return r;
 }
 
-GlRenderer::GlRenderer(World& world, std::shared_ptr<GlFrameTarget> target)
+GlRenderer::GlRenderer(ObjectWorld& world, std::shared_ptr<GlFrameTarget> target)
     : world_(world), target_(std::move(target)) {
     MeshShapes::RegisterAll();
     glGenBuffers(1, &instanceBuffer_);

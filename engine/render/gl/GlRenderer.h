@@ -13,7 +13,7 @@
 
 namespace engine {
 
-class World;
+class ObjectWorld;
 class GlShader;
 class GlFrameTarget;
 
@@ -32,7 +32,7 @@ class GlRenderer : public WorldSystem {
 public:
     // Loads the shaders from the world's assets; on failure returns nothing and sets
     // `error` to the shader file and the compiler's words.
-    static std::unique_ptr<GlRenderer> Create(World& world, std::shared_ptr<GlFrameTarget> target,
+    static std::unique_ptr<GlRenderer> Create(ObjectWorld& world, std::shared_ptr<GlFrameTarget> target,
                                               std::string* error);
     ~GlRenderer() override;
 
@@ -44,7 +44,7 @@ public:
     void Finish() const { glFinish(); }
 
 private:
-    World& world_;
+    ObjectWorld& world_;
     std::shared_ptr<GlFrameTarget> target_;
     std::unique_ptr<GlShader> toon_, outline_, fx_, sky_;
     FrameBuilder builder_;
@@ -59,7 +59,7 @@ private:
     std::vector<MeshInstance> instances_;  // every copy of the frame, batch after batch
     RenderStats stats_;
 
-    GlRenderer(World& world, std::shared_ptr<GlFrameTarget> target);
+    GlRenderer(ObjectWorld& world, std::shared_ptr<GlFrameTarget> target);
     void Upload();
     void DrawSky();
     void DrawBatch(const MeshBatch& batch, size_t firstInstance);

@@ -12,6 +12,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/ObjectWorld.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/WorldSystem.h"
@@ -39,23 +40,27 @@ struct WorldOptions {
     bool echoLog = true;
 };
 
-// One running game: owns every scene object, steps the frame, loads scenes. There is
-// one current world per process; creating a world makes it current, and shutting it
-// down clears every static Instance and static event.
+// One running game: owns every scene object, steps the frame, loads scenes, and owns
+// the systems (physics) and services it starts with. There is one current world per
+// process: creating a world makes it current and starts the process-wide state afresh
+// (object ids, the screen size, every static Instance and static event); shutting it
+// down clears the statics again.
 //
 // Frame order: input, physics steps (each: FixedUpdate, the physics system's step and
 // its contact callbacks), Start for new components, Update, delayed calls by name and
 // timed routines, tweens, LateUpdate, deferred destroys, scene loads, render.
-class World {
+class World final : public ObjectWorld {
 public:
     explicit World(WorldOptions options = {});
-    ~World();
-    World(const World&) = delete;
-    World& operator=(const World&) = delete;
+    ~World() override;
 
-    static World* Current();
+    // For entry points and helpers with no object at hand; components use Of().
+    static World* Current() { return static_cast<World*>(ObjectWorld::Current()); }
+    // The world that owns an object or component.
+    static World& Of(const SceneObject& obj) { return static_cast<World&>(obj.world()); }
+    static World& Of(const Component& c) { return Of(c.gameObject()); }
     const WorldOptions& options() const { return options_; }
-    std::filesystem::path AssetPath(const std::filesystem::path& relative) const;
+    std::filesystem::path AssetPath(const std::filesystem::path& relative) const override;
 
     // Frames
     void RunFrame();                  // at the fixed frame time
@@ -74,48 +79,35 @@ public:
     const Scene& activeScene() const { return activeScene_; }
     // Raised after a loaded scene's objects have been awakened.
     Event<const Scene&, LoadSceneMode>& sceneLoaded() { return sceneLoaded_; }
-    void MarkPersistent(SceneObject* obj);
-    std::vector<SceneObject*> RootObjects() const;
-    std::vector<SceneObject*> AllObjects() const;
-    // "/Level/Ground": a root by name, then children by name.
-    SceneObject* FindByPath(std::string_view absolutePath) const;
+    void MarkPersistent(SceneObject* obj) override;
+    std::vector<SceneObject*> RootObjects() const override;
+    std::vector<SceneObject*> AllObjects() const override;
+    SceneObject* FindByPath(std::string_view absolutePath) const override;
 
     // Objects
-    SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
-    void Destroy(Object* obj);
-    void DestroyImmediate(Object* obj);
+    SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr) override;
+    void Destroy(Object* obj) override;
+    void DestroyImmediate(Object* obj) override;
     // Awakens components created by a loader (after their references are bound).
-    void AwakeComponents(const std::vector<Component*>& components);
-    // While a loader builds objects, AddComponent leaves Awake to the loader.
-    void BeginLoading() { ++loadingDepth_; }
-    void EndLoading() { --loadingDepth_; }
-    bool IsLoading() const { return loadingDepth_ > 0; }
+    void AwakeComponents(const std::vector<Component*>& components) override;
 
     // Systems and services
     void AddSystem(std::unique_ptr<WorldSystem> system);
-    template <class T>
-    T* GetSystem() const {
-        for (const auto& s : systems_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
-        return nullptr;
-    }
     TweenManager& tweens() { return *tweens_; }
-    TemplateLibrary& templates() { return *templates_; }
+    TemplateLibrary& templates() override { return *templates_; }
     void SetInputSource(std::unique_ptr<InputSource> source);
     // Hands the current source to the caller (to wrap it); the world has none after.
     std::unique_ptr<InputSource> ReleaseInputSource();
     InputSource* inputSource() const { return input_.get(); }
 
     // Delayed calls and routines (used by Component)
-    bool Invoke(Component* c, std::string_view name, float delay);
-    void CancelInvoke(Component* c, const std::string* name);
-    bool IsInvoking(const Component* c, std::string_view name) const;
-    void StartRoutine(Component* c, Routine routine);
-    void StopRoutines(Component* c);
+    bool Invoke(Component* c, std::string_view name, float delay) override;
+    void CancelInvoke(Component* c, const std::string* name) override;
+    bool IsInvoking(const Component* c, std::string_view name) const override;
+    void StartRoutine(Component* c, Routine routine) override;
+    void StopRoutines(Component* c) override;
 
 private:
-    friend class SceneObject;
-    friend class Component;
     struct PendingInvoke {
         Ref<Component> target;
         std::string name;
@@ -128,7 +120,7 @@ private:
         bool stopped = false;
     };
 
-    void RegisterComponent(Component* c);
+    void RegisterComponent(Component* c) override;
     void RunFixedSteps();
     // Calls `hook` on every started, live, active and enabled component of `list` that
     // was there when the pass began.
@@ -141,8 +133,8 @@ private:
     void DestroyBatch(std::vector<Object*> batch);
     void ProcessSceneLoad();
     void UnloadNonPersistent();
-    void Detach(SceneObject* obj);
-    void AttachRoot(SceneObject* obj, int scene);
+    void Detach(SceneObject* obj) override;
+    void AttachRoot(SceneObject* obj, int scene) override;
     void CompactComponents();
 
     WorldOptions options_;
@@ -156,11 +148,13 @@ private:
     std::vector<Component*> pendingStart_;
     std::vector<Object*> pendingDestroy_;
     std::unordered_set<const Object*> dying_;  // members of the destruction batches under way
+    int batchDepth_ = 0;                        // destruction batches under way, nested
+    // Dead objects whose memory an outer batch still needs (see DestroyBatch).
+    std::vector<std::unique_ptr<SceneObject>> heldObjects_;
     std::vector<PendingInvoke> invokes_;
     uint64_t invokeOrder_ = 0;
     std::vector<RoutineEntry> routines_;
     Routine::Handle runningRoutine_{};
-    std::vector<std::unique_ptr<WorldSystem>> systems_;
     std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<TemplateLibrary> templates_;
     std::unique_ptr<InputSource> input_;
@@ -176,7 +170,6 @@ private:
     bool inFrame_ = false;
     bool shutDown_ = false;
     bool compactNeeded_ = false;
-    int loadingDepth_ = 0;
 };
 
 } // namespace engine

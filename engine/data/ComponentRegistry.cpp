@@ -1,4 +1,4 @@
-#include "engine/core/ComponentRegistry.h"
+#include "engine/data/ComponentRegistry.h"
 
 #include <algorithm>
 
@@ -30,6 +30,11 @@ const ComponentType* ComponentRegistry::Find(std::string_view name) const {
 const ComponentType* ComponentRegistry::Find(std::type_index type) const {
     auto it = nameOf_.find(type);
     return it == nameOf_.end() ? nullptr : Find(it->second);
+}
+
+std::string_view ComponentRegistry::NameOf(const Component& c) const {
+    const ComponentType* t = Of(c);
+    return t ? std::string_view(t->name) : std::string_view("Component");
 }
 
 std::vector<const ComponentType*> ComponentRegistry::All() const {

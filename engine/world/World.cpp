@@ -1,37 +1,39 @@
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 
 #include <algorithm>
 #include <unordered_set>
 
-#include "engine/core/ComponentRegistry.h"
-#include "engine/core/DefaultSystems.h"
+#include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/data/TemplateLibrary.h"
+#include "engine/haptics/NullHapticBackend.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSource.h"
-#include "engine/audio/NullAudioBackend.h"
-#include "engine/haptics/NullHapticBackend.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/report/ProgressionReport.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/world/DefaultSystems.h"
 
 namespace engine {
 
 namespace {
-World* g_current = nullptr;
 constexpr float kMaxFrameTime = 1.f / 3.f;  // a stalled frame never runs more physics than this
 constexpr int kMaxFixedStepsPerFrame = 16;
 } // namespace
 
-World* World::Current() { return g_current; }
-
 World::World(WorldOptions options) : options_(std::move(options)) {
     if (options_.assetsDir.empty()) options_.assetsDir = SKYBEAM_ASSETS_DIR;
-    g_current = this;
+    MakeCurrent();
+    // Process-wide state starts afresh with each world, whatever the last one left:
+    // two runs in a row see the same ids, screen and statics.
+    StaticReset::RunAll();
+    Object::ResetIds();
+    Screen::Reset();
     Log::SetEcho(options_.echoLog);
     Time::Reset();
     Random::Seed(options_.seed);
@@ -82,13 +84,14 @@ void World::Shutdown() {
     invokes_.clear();
     if (tweens_) tweens_->KillAll(false);
     systems_.clear();
-    StaticReset::RunAll();
+    // A world replaced by a newer one leaves the newer one's statics alone.
+    if (!ObjectWorld::Current() || ObjectWorld::Current() == this) StaticReset::RunAll();
     if (prefs_ && PlayerPrefs::Current() == prefs_.get()) PlayerPrefs::SetCurrent(nullptr);
     if (report_ && ProgressionReport::Current() == report_.get()) ProgressionReport::SetCurrent(nullptr);
     if (audio_ && AudioBackend::Current() == audio_.get()) AudioBackend::SetCurrent(nullptr);
     if (haptics_ && HapticBackend::Current() == haptics_.get()) HapticBackend::SetCurrent(nullptr);
     if (TweenManager::Current() == tweens_.get()) TweenManager::SetCurrent(nullptr);
-    if (g_current == this) g_current = nullptr;
+    StopBeingCurrent();
 }
 
 void World::AddSystem(std::unique_ptr<WorldSystem> system) { systems_.push_back(std::move(system)); }
@@ -188,7 +191,7 @@ void World::CompactComponents() {
 bool World::Invoke(Component* c, std::string_view name, float delay) {
     const ComponentType* type = ComponentRegistry::Get().Of(*c);
     if (!type || !type->FindOperation(name)) {
-        Log::Error("Invoke: " + std::string(c->TypeName()) + " has no operation \"" + std::string(name) + "\"");
+        Log::Error("Invoke: " + std::string(ComponentRegistry::Get().NameOf(*c)) + " has no operation \"" + std::string(name) + "\"");
         return false;
     }
     invokes_.push_back({Ref<Component>(c), std::string(name), Time::time() + std::max(0.f, delay), invokeOrder_++});
@@ -282,19 +285,13 @@ void World::RunRoutines() {
     SweepRoutines();
 }
 
-void WaitSeconds::await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept {
-    h.promise().waitUntil = Time::time() + seconds;
-}
-
-void WaitRealSeconds::await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept {
-    h.promise().waitUntilReal = Time::unscaledTime() + seconds;
-}
-
 // ---------------------------------------------------------------------------------
 // Objects and destruction
 
 SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
-    auto obj = std::unique_ptr<SceneObject>(new SceneObject(std::move(name)));
+    // A child lives in its parent's world.
+    if (parent && parent->world_ != this) return parent->world_->CreateObject(std::move(name), parent);
+    auto obj = std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name)));
     SceneObject* raw = obj.get();
     objects_[raw] = std::move(obj);
     if (parent) {
@@ -381,19 +378,26 @@ void World::DestroyBatch(std::vector<Object*> batch) {
     // Gather every object and component that dies, then run all OnDestroy hooks, then
     // free: a hook can still read anything else dying in the same batch.
     // `dying_` spans nested batches: a hook that destroys something already dying in an
-    // outer batch must not free it early.
+    // outer batch must not free it early. A component an outer batch destroys on its own
+    // (its OnDestroy destroying its own object at once) stays the outer batch's: this one
+    // leaves it alive and keeps its object's memory until the outermost batch ends.
+    ++batchDepth_;
     std::vector<SceneObject*> objects;
     std::vector<Component*> comps;
+    std::vector<Component*> outerParts;  // components of dying objects that an outer batch owns
     auto& seen = dying_;
     std::function<void(SceneObject*)> gather = [&](SceneObject* o) {
         if (!seen.insert(o).second) return;
         o->destroying_ = true;
         objects.push_back(o);
-        for (auto& c : o->components_)
+        for (auto& c : o->components_) {
             if (seen.insert(c.get()).second) {
                 c->destroying_ = true;
                 comps.push_back(c.get());
+            } else {
+                outerParts.push_back(c.get());
             }
+        }
         for (SceneObject* ch : o->children_) gather(ch);
     };
     for (Object* o : batch) {
@@ -407,6 +411,13 @@ void World::DestroyBatch(std::vector<Object*> batch) {
             }
         }
     }
+    // A component named in this batch before its object is this batch's own.
+    std::unordered_set<const Component*> outer;
+    if (!outerParts.empty()) {
+        const std::unordered_set<const Component*> mine(comps.begin(), comps.end());
+        for (Component* c : outerParts)
+            if (!mine.count(c)) outer.insert(c);
+    }
     for (Component* c : comps) {
         StopRoutines(c);
         CancelInvoke(c, nullptr);
@@ -415,7 +426,8 @@ void World::DestroyBatch(std::vector<Object*> batch) {
     for (Component* c : comps) c->MarkDead();
     for (SceneObject* o : objects) {
         o->MarkDead();
-        for (auto& c : o->components_) c->MarkDead();
+        for (auto& c : o->components_)
+            if (!outer.count(c.get())) c->MarkDead();
     }
     // One pass per list for the whole batch, before anything is freed. The dead ones
     // still listed are this batch's: earlier batches cleared theirs, and outer batches
@@ -443,9 +455,18 @@ void World::DestroyBatch(std::vector<Object*> batch) {
     for (Component* c : comps) seen.erase(c);
     for (SceneObject* o : objects) {
         seen.erase(o);
-        for (auto& c : o->components_) seen.erase(c.get());
+        for (auto& c : o->components_)
+            if (!outer.count(c.get())) seen.erase(c.get());
     }
-    for (SceneObject* o : objects) objects_.erase(o);
+    std::unordered_set<const SceneObject*> holding;
+    for (const Component* c : outer) holding.insert(c->object_);
+    for (SceneObject* o : objects) {
+        auto it = objects_.find(o);
+        if (it == objects_.end()) continue;
+        if (holding.count(o)) heldObjects_.push_back(std::move(it->second));
+        objects_.erase(it);
+    }
+    if (--batchDepth_ == 0) heldObjects_.clear();
 }
 
 void World::AwakeComponents(const std::vector<Component*>& components) {

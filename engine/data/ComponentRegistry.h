@@ -44,6 +44,8 @@ public:
     const ComponentType* Find(std::string_view name) const;
     const ComponentType* Find(std::type_index type) const;
     const ComponentType* Of(const Component& c) const { return Find(std::type_index(typeid(c))); }
+    // Registered class name of a component ("GameManager"); "Component" when unknown.
+    std::string_view NameOf(const Component& c) const;
     std::vector<const ComponentType*> All() const;
     std::unique_ptr<Component> Create(std::string_view name) const;
 

@@ -1,8 +1,8 @@
-#include "engine/core/DefaultSystems.h"
+#include "engine/world/DefaultSystems.h"
 
 #include <memory>
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
