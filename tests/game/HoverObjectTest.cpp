@@ -355,7 +355,8 @@ TEST_F(HoverObjectTest, OutlinedPartDestroyedWhileChargingDropsOutOfTheOutline) 
     ASSERT_TRUE(p->onVanish());
     Frames(16);
     for (size_t i = 0; i < p->Outlinables.size(); ++i) {
-        if (i != gone) EXPECT_NEAR(p->Outlinables[i]->color.a, 0.5f, 1e-4f) << i;
+        if (i == gone) continue;
+        EXPECT_NEAR(p->Outlinables[i]->color.a, 0.5f, 1e-4f) << i;
     }
     Frames(20);
     EXPECT_FALSE(ref);
