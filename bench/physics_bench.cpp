@@ -128,7 +128,7 @@ void BM_PhysicsStepVsBareBullet(benchmark::State& state) {
     double engineLate = 0.0, bareLate = 0.0;  // the last third of each run
     long steps = 0;
     float divergence = 0.f;
-    int awake = 0;
+    int awake = 0, awakeEngine = 0;
     for (auto _ : state) {
         EngineScene e;
         BareScene b(e.angularDrag);
@@ -154,6 +154,8 @@ void BM_PhysicsStepVsBareBullet(benchmark::State& state) {
         steps += kSteps;
         awake = 0;
         for (const auto& body : b.bodies) awake += body->isActive() && body->getInvMass() > 0.f ? 1 : 0;
+        awakeEngine = 0;
+        for (engine::SceneObject* box : e.boxes) awakeEngine += box->GetComponent<engine::Rigidbody>()->IsSleeping() ? 0 : 1;
         for (int i = 0; i < kBoxes; ++i)
             divergence = std::max(divergence, glm::length(e.boxes[static_cast<size_t>(i)]->transform().position() -
                                                           b.BoxPositionNow(i)));
@@ -165,6 +167,7 @@ void BM_PhysicsStepVsBareBullet(benchmark::State& state) {
     state.counters["ratio_late"] = engineLate / bareLate;
     state.counters["divergence"] = divergence;
     state.counters["awake_at_end"] = awake;
+    state.counters["awake_engine_at_end"] = awakeEngine;
 }
 
 BENCHMARK(BM_PhysicsStepVsBareBullet)
