@@ -208,40 +208,88 @@ Vector3 PhysicsWorld::PreStepVelocity(const Rigidbody& rb) const {
     return rb.pushedStep_ == steps_ ? rb.preStepVelocity_ : Vector3(0.f);
 }
 
+// Only what Bullet moved or may have moved is visited: the bodies awake now (Bullet's own
+// list of its non-static bodies, read by activation state), those the push visited (awake
+// after the last step, moved or told of a change) and those listed for the next push. A
+// body outside these slept through the step untouched; the one thing that can still move
+// it here is the write of a body above it, and that write tells its watcher, which lists
+// it. Visits follow the order of bodies_ (parents before children), as a scan of all of
+// them would, so every write and every listing happens in the same order.
 void PhysicsWorld::WriteBack() {
+    RankBodies();
     awake_.clear();
-    for (Rigidbody* rb : bodies_) {
-        if (!rb->inWorld_) continue;
-        btRigidBody& b = *rb->body_;
-        SceneObject& o = rb->gameObject();
-        const bool awake = b.isActive();
-        const bool wasAwake = rb->wasActive_;
-        rb->wasActive_ = awake;
-        if (awake) {
-            ++stats_.awakeSteps;
-            awake_.push_back(rb);
-        } else if (wasAwake) {
-            MarkChanged(*rb);  // fell asleep: one more visit leaves it listening
-        }
-        bool write = rb->movedThisStep_;
-        rb->movedThisStep_ = false;
-        if (!rb->isKinematic_) {
-            // Fell asleep in this step: its bounds still lag the last move, and Bullet
-            // refreshes only the bounds of what is awake.
-            if (!awake && wasAwake) world_->updateSingleAabb(&b);
-            write = write || awake || wasAwake;
-            // A body below another keeps its own pose when the one above moves.
-            if (!write && rb->depth_ > 0) write = !ChainUnchanged(&o, nullptr, rb->syncVersion_, rb->syncRevision_);
-        }
-        if (!write) continue;
-        const btTransform& pose = b.getWorldTransform();
-        const Quaternion q = ToGlm(pose.getRotation());
-        Vector3 p = ToGlm(pose.getOrigin());
-        if (rb->centerOfMass_ != Vector3(0.f)) p -= q * rb->centerOfMass_;
-        o.transform().SetPositionAndRotation(p, q);
-        rb->syncVersion_ = ChainVersion(&o, nullptr);
-        rb->syncRevision_ = 0;
+    writeQueue_.clear();
+    const auto byRank = [this](const Rigidbody* a, const Rigidbody* b) {
+        return order_[static_cast<size_t>(a->id_)].rank > order_[static_cast<size_t>(b->id_)].rank;
+    };
+    const auto enqueue = [&](Rigidbody* rb) {
+        Order& at = order_[static_cast<size_t>(rb->id_)];
+        if (at.step == steps_ || rb->physics_ != this || !rb->inWorld_) return;
+        at.step = steps_;
+        writeQueue_.push_back(rb);
+    };
+    const btAlignedObjectArray<btRigidBody*>& moving = world_->getNonStaticRigidBodies();
+    for (int i = 0; i < moving.size(); ++i) {
+        const btRigidBody* b = moving[i];
+        if (b->isActive() && b->getUserIndex() == kBodyKind) enqueue(static_cast<Rigidbody*>(b->getUserPointer()));
     }
+    for (Rigidbody* rb : visit_) enqueue(rb);
+    for (Rigidbody* rb : changed_) enqueue(rb);
+    std::make_heap(writeQueue_.begin(), writeQueue_.end(), byRank);
+    size_t listed = changed_.size();
+    while (!writeQueue_.empty()) {
+        std::pop_heap(writeQueue_.begin(), writeQueue_.end(), byRank);
+        Rigidbody* rb = writeQueue_.back();
+        writeQueue_.pop_back();
+        WriteBack(*rb);
+        // Bodies below the one just written heard of it; they come later in the order.
+        for (; listed < changed_.size(); ++listed) {
+            const size_t before = writeQueue_.size();
+            enqueue(changed_[listed]);
+            if (writeQueue_.size() != before) std::push_heap(writeQueue_.begin(), writeQueue_.end(), byRank);
+        }
+    }
+}
+
+void PhysicsWorld::RankBodies() {
+    if (order_.size() < static_cast<size_t>(nextId_)) order_.resize(static_cast<size_t>(nextId_));
+    // A new body brings a new id; without one, the same pointers are the same bodies.
+    if (rankedIds_ == nextId_ && ranked_ == bodies_) return;
+    rankedIds_ = nextId_;
+    ranked_ = bodies_;
+    for (size_t i = 0; i < bodies_.size(); ++i) order_[static_cast<size_t>(bodies_[i]->id_)].rank = static_cast<uint32_t>(i);
+}
+
+void PhysicsWorld::WriteBack(Rigidbody& rb) {
+    btRigidBody& b = *rb.body_;
+    SceneObject& o = rb.gameObject();
+    const bool awake = b.isActive();
+    const bool wasAwake = rb.wasActive_;
+    rb.wasActive_ = awake;
+    if (awake) {
+        ++stats_.awakeSteps;
+        awake_.push_back(&rb);
+    } else if (wasAwake) {
+        MarkChanged(rb);  // fell asleep: one more visit leaves it listening
+    }
+    bool write = rb.movedThisStep_;
+    rb.movedThisStep_ = false;
+    if (!rb.isKinematic_) {
+        // Fell asleep in this step: its bounds still lag the last move, and Bullet
+        // refreshes only the bounds of what is awake.
+        if (!awake && wasAwake) world_->updateSingleAabb(&b);
+        write = write || awake || wasAwake;
+        // A body below another keeps its own pose when the one above moves.
+        if (!write && rb.depth_ > 0) write = !ChainUnchanged(&o, nullptr, rb.syncVersion_, rb.syncRevision_);
+    }
+    if (!write) return;
+    const btTransform& pose = b.getWorldTransform();
+    const Quaternion q = ToGlm(pose.getRotation());
+    Vector3 p = ToGlm(pose.getOrigin());
+    if (rb.centerOfMass_ != Vector3(0.f)) p -= q * rb.centerOfMass_;
+    o.transform().SetPositionAndRotation(p, q);
+    rb.syncVersion_ = ChainVersion(&o, nullptr);
+    rb.syncRevision_ = 0;
 }
 
 } // namespace engine

@@ -259,6 +259,8 @@ void PhysicsWorld::Shutdown() {
     awake_.clear();
     changed_.clear();
     visit_.clear();
+    ranked_.clear();
+    writeQueue_.clear();
     tracker_.Clear();
     pending_.clear();
     receivers_.clear();

@@ -151,6 +151,16 @@ private:
     std::vector<Rigidbody*> awake_;
     std::vector<Rigidbody*> changed_;
     std::vector<Rigidbody*> visit_;
+    // The write-back's order: each body's place in bodies_, by body id, and the bodies_
+    // it was taken from; `step` marks a body already queued in this step.
+    struct Order {
+        uint32_t rank = 0;
+        long step = -1;
+    };
+    std::vector<Order> order_;
+    std::vector<Rigidbody*> ranked_;
+    int rankedIds_ = 0;  // nextId_ when ranked_ was taken
+    std::vector<Rigidbody*> writeQueue_;  // a heap by rank
     ContactTracker tracker_;
     std::vector<PendingContact> pending_;
     size_t pendingCount_ = 0;
@@ -208,6 +218,8 @@ private:
     void PushStandalone(Collider& c);
     void ProjectJoints();
     void WriteBack();
+    void WriteBack(Rigidbody& rb);
+    void RankBodies();
     void GatherContacts();
     void DispatchContacts();
     void Send(const PendingContact& pc, int side);

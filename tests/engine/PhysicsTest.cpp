@@ -471,6 +471,90 @@ TEST_F(PhysicsTest, ChangesReachABodyAsleep) {
     }
 }
 
+// After each step the write-back visits only what Bullet may have moved; whatever it
+// skips must still show its simulated pose: a body as it falls asleep, a sleeper that a
+// contact woke, a sleeper whose object sits below a moving body (and above another).
+TEST_F(PhysicsTest, EveryBodyShowsItsSimulatedPoseAfterEachStep) {
+    struct Case {
+        const char* name;
+        // Builds the scene; returns the bodies to watch, the first being the one the case is about.
+        std::function<std::vector<Rigidbody*>()> build;
+        int steps;
+        // What must have happened to the first body, given its position before and after.
+        std::function<void(Rigidbody&, const Vector3& from, bool sleptAtSomeStep, bool wokeAtSomeStep)> check;
+    };
+    const Case cases[] = {
+        {"settles and falls asleep",
+         [this] {
+             Ground();
+             return std::vector<Rigidbody*>{Box("Box", {0.f, 1.5f, 0.f}, Vector3(1.f), 1.f)->GetComponent<Rigidbody>()};
+         },
+         200, [](Rigidbody& b, const Vector3&, bool slept, bool) {
+             EXPECT_TRUE(slept);
+             EXPECT_NEAR(b.transform().position().y, 0.5f, 0.02f);
+         }},
+        {"asleep, knocked away by a ball",
+         [this] {
+             Ground();
+             auto* box = Box("Box", {0.f, 0.5f, 0.f}, Vector3(1.f), 1.f)->GetComponent<Rigidbody>();
+             Step(150);
+             EXPECT_TRUE(box->IsSleeping());
+             auto* ball = Ball("Ball", {-3.f, 0.5f, 0.f}, 0.4f, 5.f)->GetComponent<Rigidbody>();
+             ball->SetUseGravity(false);
+             ball->SetVelocity({8.f, 0.f, 0.f});
+             return std::vector<Rigidbody*>{box, ball};
+         },
+         40, [](Rigidbody& b, const Vector3& from, bool, bool woke) {
+             EXPECT_TRUE(woke);
+             EXPECT_GT(b.transform().position().x - from.x, 0.2f);
+         }},
+        {"asleep between a moving body above and one below",
+         [this] {
+             auto floating = [](SceneObject* o, const Vector3& v) {
+                 auto* b = o->AddComponent<Rigidbody>();
+                 b->SetUseGravity(false);
+                 b->SetVelocity(v);
+                 return b;
+             };
+             SceneObject* top = SceneObject::Create("Top");
+             SceneObject* middle = SceneObject::Create("Middle", top);
+             middle->transform().SetPosition({0.f, 2.f, 0.f});
+             SceneObject* bottom = SceneObject::Create("Bottom", middle);
+             bottom->transform().SetPosition({0.f, 4.f, 0.f});
+             Rigidbody* a = floating(top, Vector3(0.f));
+             Rigidbody* n = floating(middle, Vector3(0.f));
+             Rigidbody* c = floating(bottom, Vector3(0.f));
+             Step(150);
+             EXPECT_TRUE(n->IsSleeping());
+             a->SetVelocity({1.f, 0.f, 0.f});
+             c->SetVelocity({0.f, 0.f, 1.f});
+             return std::vector<Rigidbody*>{n, a, c};
+         },
+         60, [](Rigidbody& b, const Vector3& from, bool, bool woke) {
+             EXPECT_FALSE(woke);
+             EXPECT_EQ(b.transform().position(), from);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world = testing_support::MakeWorld();
+        const std::vector<Rigidbody*> bodies = c.build();
+        const Vector3 from = bodies[0]->transform().position();
+        bool slept = false, woke = false;
+        for (int i = 0; i < c.steps; ++i) {
+            Step();
+            slept = slept || bodies[0]->IsSleeping();
+            woke = woke || !bodies[0]->IsSleeping();
+            for (Rigidbody* b : bodies) {
+                SCOPED_TRACE(b->gameObject().name() + " at step " + std::to_string(i));
+                ASSERT_LT(glm::length(b->transform().position() - b->position()), 1e-4f);
+                ASSERT_GT(std::abs(glm::dot(b->transform().rotation(), b->rotation())), 1.f - 1e-5f);
+            }
+        }
+        c.check(*bodies[0], from, slept, woke);
+    }
+}
+
 // ---------------------------------------------------------------------------------
 // Character joints
 
