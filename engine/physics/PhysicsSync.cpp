@@ -251,6 +251,29 @@ void PhysicsWorld::WriteBack() {
     }
 }
 
+// Bullet's own refresh of a body's bounds, done only when they differ from what the
+// broadphase holds. One that fell asleep within Bullet's step had them refreshed at its
+// start and has not moved since; refreshing equal bounds would still move its entry in
+// the broadphase's lists, and so reorder the pairs it finds, which plain Bullet never does.
+void PhysicsWorld::RefreshBounds(btRigidBody& b) {
+    const btBroadphaseProxy* proxy = b.getBroadphaseHandle();
+    if (!proxy) return;
+    const btCollisionShape* shape = b.getCollisionShape();
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    btVector3 mn, mx;
+    shape->getAabb(b.getWorldTransform(), mn, mx);
+    mn -= threshold;
+    mx += threshold;
+    if (world_->getDispatchInfo().m_useContinuous && !b.isStaticOrKinematicObject()) {
+        btVector3 mn2, mx2;
+        shape->getAabb(b.getInterpolationWorldTransform(), mn2, mx2);
+        mn.setMin(mn2 - threshold);
+        mx.setMax(mx2 + threshold);
+    }
+    if (mn == proxy->m_aabbMin && mx == proxy->m_aabbMax) return;
+    world_->updateSingleAabb(&b);
+}
+
 void PhysicsWorld::RankBodies() {
     if (order_.size() < static_cast<size_t>(nextId_)) order_.resize(static_cast<size_t>(nextId_));
     // A new body brings a new id; without one, the same pointers are the same bodies.
@@ -275,9 +298,9 @@ void PhysicsWorld::WriteBack(Rigidbody& rb) {
     bool write = rb.movedThisStep_;
     rb.movedThisStep_ = false;
     if (!rb.isKinematic_) {
-        // Fell asleep in this step: its bounds still lag the last move, and Bullet
-        // refreshes only the bounds of what is awake.
-        if (!awake && wasAwake) world_->updateSingleAabb(&b);
+        // Fell asleep: Bullet refreshes only the bounds of what is awake, so bounds that
+        // lag a move (put to sleep by game code after one) would stay.
+        if (!awake && wasAwake) RefreshBounds(b);
         write = write || awake || wasAwake;
         // A body below another keeps its own pose when the one above moves.
         if (!write && rb.depth_ > 0) write = !ChainUnchanged(&o, nullptr, rb.syncVersion_, rb.syncRevision_);

@@ -21,6 +21,7 @@ class btCollisionShape;
 class btConstraintSolver;
 class btDiscreteDynamicsWorld;
 class btOverlapFilterCallback;
+class btRigidBody;
 class btTransform;
 
 namespace engine {
@@ -220,6 +221,7 @@ private:
     void WriteBack();
     void WriteBack(Rigidbody& rb);
     void RankBodies();
+    void RefreshBounds(btRigidBody& b);
     void GatherContacts();
     void DispatchContacts();
     void Send(const PendingContact& pc, int side);
