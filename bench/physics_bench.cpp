@@ -6,8 +6,10 @@
 // Counters: engine_ms and bare_ms per step, ratio = engine / bare (ratio_late over
 // the last third of the run, while the piles settle), and divergence,
 // the largest distance between a box's place in the two scenes at the end (0 when
-// the engine runs exactly the same simulation); awake_at_end counts boxes still
-// moving when the run ends.
+// the engine runs exactly the same simulation); awake_at_end and awake_engine_at_end
+// count boxes still moving when the run ends; outside_bullet_ms is the CPU time of the
+// engine's step (or frame) spent outside Bullet's own step: what the ratio has left to
+// measure once both run the same simulation, without the noise of Bullet's share.
 //
 // Arg 0 measures the physics system's step; arg 1 a whole headless frame of exactly
 // one physics step (FixedUpdate calls, Update, LateUpdate and the rest of the frame).
@@ -18,6 +20,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -122,10 +125,17 @@ struct BareScene {
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
 void BM_PhysicsStepVsBareBullet(benchmark::State& state) {
     const bool wholeFrame = state.range(0) == 1;
     double engineTotal = 0.0, bareTotal = 0.0;
     double engineLate = 0.0, bareLate = 0.0;  // the last third of each run
+    double engineCpu = 0.0, engineBullet = 0.0;  // engine side, CPU seconds: all, inside Bullet's step
     long steps = 0;
     float divergence = 0.f;
     int awake = 0, awakeEngine = 0;
@@ -137,10 +147,14 @@ void BM_PhysicsStepVsBareBullet(benchmark::State& state) {
             // Alternate which goes first, so neither always finds the caches the other left.
             const bool engineFirst = i % 2 == 0;
             const Clock::time_point t0 = Clock::now();
+            const double c0 = ThreadCpuSeconds();
             if (engineFirst) e.Step(wholeFrame); else b.Step();
             const Clock::time_point t1 = Clock::now();
+            const double c1 = ThreadCpuSeconds();
             if (engineFirst) b.Step(); else e.Step(wholeFrame);
             const Clock::time_point t2 = Clock::now();
+            const double c2 = ThreadCpuSeconds();
+            engineCpu += engineFirst ? c1 - c0 : c2 - c1;
             const double engineTime = Seconds(engineFirst ? t1 - t0 : t2 - t1);
             const double bareTime = Seconds(engineFirst ? t2 - t1 : t1 - t0);
             engineRun += engineTime;
@@ -151,6 +165,7 @@ void BM_PhysicsStepVsBareBullet(benchmark::State& state) {
             }
         }
         engineTotal += engineRun;
+        engineBullet += e.physics->bulletCpuSeconds();
         steps += kSteps;
         awake = 0;
         for (const auto& body : b.bodies) awake += body->isActive() && body->getInvMass() > 0.f ? 1 : 0;
@@ -163,6 +178,7 @@ void BM_PhysicsStepVsBareBullet(benchmark::State& state) {
     }
     state.counters["engine_ms"] = 1e3 * engineTotal / static_cast<double>(steps);
     state.counters["bare_ms"] = 1e3 * bareTotal / static_cast<double>(steps);
+    state.counters["outside_bullet_ms"] = 1e3 * (engineCpu - engineBullet) / static_cast<double>(steps);
     state.counters["ratio"] = engineTotal / bareTotal;
     state.counters["ratio_late"] = engineLate / bareLate;
     state.counters["divergence"] = divergence;

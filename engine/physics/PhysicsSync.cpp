@@ -218,36 +218,30 @@ Vector3 PhysicsWorld::PreStepVelocity(const Rigidbody& rb) const {
 void PhysicsWorld::WriteBack() {
     RankBodies();
     awake_.clear();
-    writeQueue_.clear();
-    const auto byRank = [this](const Rigidbody* a, const Rigidbody* b) {
-        return order_[static_cast<size_t>(a->id_)].rank > order_[static_cast<size_t>(b->id_)].rank;
-    };
-    const auto enqueue = [&](Rigidbody* rb) {
+    size_t first = slots_.size();  // lowest slot taken
+    const auto take = [&](Rigidbody* rb) {
+        if (rb->physics_ != this || !rb->inWorld_) return;
         Order& at = order_[static_cast<size_t>(rb->id_)];
-        if (at.step == steps_ || rb->physics_ != this || !rb->inWorld_) return;
+        if (at.step == steps_) return;
         at.step = steps_;
-        writeQueue_.push_back(rb);
+        slots_[at.rank] = rb;
+        first = std::min(first, static_cast<size_t>(at.rank));
     };
     const btAlignedObjectArray<btRigidBody*>& moving = world_->getNonStaticRigidBodies();
     for (int i = 0; i < moving.size(); ++i) {
         const btRigidBody* b = moving[i];
-        if (b->isActive() && b->getUserIndex() == kBodyKind) enqueue(static_cast<Rigidbody*>(b->getUserPointer()));
+        if (b->isActive() && b->getUserIndex() == kBodyKind) take(static_cast<Rigidbody*>(b->getUserPointer()));
     }
-    for (Rigidbody* rb : visit_) enqueue(rb);
-    for (Rigidbody* rb : changed_) enqueue(rb);
-    std::make_heap(writeQueue_.begin(), writeQueue_.end(), byRank);
+    for (Rigidbody* rb : visit_) take(rb);
+    for (Rigidbody* rb : changed_) take(rb);
     size_t listed = changed_.size();
-    while (!writeQueue_.empty()) {
-        std::pop_heap(writeQueue_.begin(), writeQueue_.end(), byRank);
-        Rigidbody* rb = writeQueue_.back();
-        writeQueue_.pop_back();
+    for (size_t i = first; i < slots_.size(); ++i) {
+        Rigidbody* rb = slots_[i];
+        if (!rb) continue;
+        slots_[i] = nullptr;
         WriteBack(*rb);
         // Bodies below the one just written heard of it; they come later in the order.
-        for (; listed < changed_.size(); ++listed) {
-            const size_t before = writeQueue_.size();
-            enqueue(changed_[listed]);
-            if (writeQueue_.size() != before) std::push_heap(writeQueue_.begin(), writeQueue_.end(), byRank);
-        }
+        for (; listed < changed_.size(); ++listed) take(changed_[listed]);
     }
 }
 
@@ -280,6 +274,7 @@ void PhysicsWorld::RankBodies() {
     if (rankedIds_ == nextId_ && ranked_ == bodies_) return;
     rankedIds_ = nextId_;
     ranked_ = bodies_;
+    slots_.assign(bodies_.size(), nullptr);
     for (size_t i = 0; i < bodies_.size(); ++i) order_[static_cast<size_t>(bodies_[i]->id_)].rank = static_cast<uint32_t>(i);
 }
 

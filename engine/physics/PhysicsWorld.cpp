@@ -97,6 +97,16 @@ bool PhysicsWorld::OneRagdoll(const Side& a, const Side& b) {
            a.body->jointGroup_ == b.body->jointGroup_;
 }
 
+// OneRagdoll(SideOf(o), ...) without the rest of the side, for every pair of every step.
+int PhysicsWorld::JointGroupOf(const btCollisionObject* o) {
+    if (o->getUserIndex() == kBodyKind) return static_cast<const Rigidbody*>(o->getUserPointer())->jointGroup_;
+    if (o->getUserIndex() == kColliderKind) {
+        const auto* c = static_cast<const Collider*>(o->getUserPointer());
+        return c->attached_ && !c->isTrigger_ ? c->attached_->jointGroup_ : 0;
+    }
+    return 0;
+}
+
 bool PhysicsWorld::PlacedAndResting(const btCollisionObject* o) {
     if (o->getUserIndex() == kBodyKind) {
         const auto* rb = static_cast<const Rigidbody*>(o->getUserPointer());
@@ -163,7 +173,7 @@ void PhysicsWorld::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d
     PhysicsWorld* w = WorldOf(a);
     // A pair that met before its bodies were joined: drop its contacts for good (the
     // filter keeps the pair from forming again).
-    if (OneRagdoll(SideOf(a), SideOf(b))) {
+    if (const int group = JointGroupOf(a); group != 0 && group == JointGroupOf(b)) {
         if (pair.m_algorithm) {
             pair.m_algorithm->~btCollisionAlgorithm();
             dispatcher.freeCollisionAlgorithm(pair.m_algorithm);
@@ -175,7 +185,7 @@ void PhysicsWorld::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d
         if (w) ++w->stats_.pairsSkipped;
         return;
     }
-    if (w && dispatcher.needsCollision(a, b) && (a->isActive() || b->isActive())) {
+    if (w && (a->isActive() || b->isActive()) && dispatcher.needsCollision(a, b)) {
         ++w->stats_.pairTests;
         if (w->countPairs_) w->CountPair(a, b);
     }
@@ -260,7 +270,7 @@ void PhysicsWorld::Shutdown() {
     changed_.clear();
     visit_.clear();
     ranked_.clear();
-    writeQueue_.clear();
+    slots_.clear();
     tracker_.Clear();
     pending_.clear();
     receivers_.clear();

@@ -153,7 +153,7 @@ private:
     std::vector<Rigidbody*> changed_;
     std::vector<Rigidbody*> visit_;
     // The write-back's order: each body's place in bodies_, by body id, and the bodies_
-    // it was taken from; `step` marks a body already queued in this step.
+    // it was taken from; `step` marks a body already taken in this step.
     struct Order {
         uint32_t rank = 0;
         long step = -1;
@@ -161,7 +161,7 @@ private:
     std::vector<Order> order_;
     std::vector<Rigidbody*> ranked_;
     int rankedIds_ = 0;  // nextId_ when ranked_ was taken
-    std::vector<Rigidbody*> writeQueue_;  // a heap by rank
+    std::vector<Rigidbody*> slots_;  // by rank: the bodies the write-back visits
     ContactTracker tracker_;
     std::vector<PendingContact> pending_;
     size_t pendingCount_ = 0;
@@ -238,6 +238,7 @@ private:
     static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                              const btDispatcherInfo& info);
     static bool PlacedAndResting(const btCollisionObject* o);
+    static int JointGroupOf(const btCollisionObject* o);
     static PhysicsWorld* WorldOf(const btCollisionObject* o);
     void CountPair(const btCollisionObject* a, const btCollisionObject* b);
     static Rigidbody* NearestBody(const Collider& c);
