@@ -177,9 +177,35 @@ void PhysicsWorld::PushStandalone(Collider& c) {
     c.syncRevision_ = c.transform().cacheRevision();
 }
 
+// A joint whose last look found it within its distance is looked at again only when
+// something it depends on may have changed: its constraint or distance, either body awake,
+// or either put back on an anchor in this pass or the last one (so a chain of sleepers
+// follows a projection along it as before). Asleep and left alone, Bullet moves neither
+// body, and every move of the engine's wakes the body it moves: the joint is as it was.
+// Most joints of a busy level belong to ragdolls lying still.
+bool PhysicsWorld::JointUnchanged(const CharacterJoint& j, const JointLook& last) const {
+    const auto still = [this](const Rigidbody* rb) {
+        return !rb || (!rb->body_->isActive() && rb->body_->getUserIndex3() < steps_ - 1);
+    };
+    return last.resting && last.distance == j.projectionDistance_ && last.a == j.bodyA_ && last.b == j.bodyB_ &&
+           last.constraint == j.constraint_.get() && still(j.bodyA_) && still(j.bodyB_);
+}
+
 void PhysicsWorld::ProjectJoints() {
-    for (CharacterJoint* j : joints_) {
-        if (!j->inWorld_ || !j->enableProjection_ || !j->bodyA_ || j->bodyA_->isKinematic_) continue;
+    projected_.clear();
+    if (lookedAt_ != joints_) {
+        lookedAt_ = joints_;
+        looks_.assign(joints_.size(), JointLook{});
+    }
+    for (size_t i = 0; i < joints_.size(); ++i) {
+        CharacterJoint* j = joints_[i];
+        JointLook& look = looks_[i];
+        if (!j->inWorld_ || !j->enableProjection_ || !j->bodyA_ || j->bodyA_->isKinematic_) {
+            look.resting = false;  // its bodies may move unwatched meanwhile
+            continue;
+        }
+        if (JointUnchanged(*j, look)) continue;
+        look = {j->bodyA_, j->bodyB_, j->constraint_.get(), j->projectionDistance_, true};
         btRigidBody& a = *j->bodyA_->body_;
         const btRigidBody* b = j->bodyB_ ? j->bodyB_->body_.get() : nullptr;
         const btVector3 onA = a.getWorldTransform() * j->constraint_->getAFrame().getOrigin();
@@ -188,6 +214,9 @@ void PhysicsWorld::ProjectJoints() {
         const btVector3 error = onB - onA;
         const float distance = error.length();
         if (distance <= std::max(j->projectionDistance_, 0.f) || distance <= 1e-6f) continue;
+        look.resting = false;
+        a.setUserIndex3(static_cast<int>(steps_));  // moved by this pass
+        projected_.push_back(j->bodyA_);
         btTransform t = a.getWorldTransform();
         t.setOrigin(t.getOrigin() + error);
         a.setWorldTransform(t);
@@ -210,7 +239,8 @@ Vector3 PhysicsWorld::PreStepVelocity(const Rigidbody& rb) const {
 
 // Only what Bullet moved or may have moved is visited: the bodies awake now (Bullet's own
 // list of its non-static bodies, read by activation state), those the push visited (awake
-// after the last step, moved or told of a change) and those listed for the next push. A
+// after the last step, moved or told of a change), those listed for the next push and
+// those a joint put back on its anchor (asleep, too: Bullet leaves them be). A
 // body outside these slept through the step untouched; the one thing that can still move
 // it here is the write of a body above it, and that write tells its watcher, which lists
 // it. Visits follow the order of bodies_ (parents before children), as a scan of all of
@@ -234,6 +264,7 @@ void PhysicsWorld::WriteBack() {
     }
     for (Rigidbody* rb : visit_) take(rb);
     for (Rigidbody* rb : changed_) take(rb);
+    for (Rigidbody* rb : projected_) take(rb);
     size_t listed = changed_.size();
     for (size_t i = first; i < slots_.size(); ++i) {
         Rigidbody* rb = slots_[i];
@@ -296,7 +327,7 @@ void PhysicsWorld::WriteBack(Rigidbody& rb) {
         // Fell asleep: Bullet refreshes only the bounds of what is awake, so bounds that
         // lag a move (put to sleep by game code after one) would stay.
         if (!awake && wasAwake) RefreshBounds(b);
-        write = write || awake || wasAwake;
+        write = write || awake || wasAwake || b.getUserIndex3() == static_cast<int>(steps_);
         // A body below another keeps its own pose when the one above moves.
         if (!write && rb.depth_ > 0) write = !ChainUnchanged(&o, nullptr, rb.syncVersion_, rb.syncRevision_);
     }

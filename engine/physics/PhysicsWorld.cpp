@@ -271,6 +271,9 @@ void PhysicsWorld::Shutdown() {
     visit_.clear();
     ranked_.clear();
     slots_.clear();
+    lookedAt_.clear();
+    projected_.clear();
+    looks_.clear();
     tracker_.Clear();
     pending_.clear();
     receivers_.clear();

@@ -667,6 +667,43 @@ TEST_F(PhysicsJointTest, ProjectionPutsAnOverstretchedBodyBackOnItsAnchor) {
     }
 }
 
+// Bullet does not wake bodies jointed to a kinematic one when it moves: projection alone
+// carries a sleeping chain along, link after link within the same step, and what it moves
+// shows where it went.
+TEST_F(PhysicsJointTest, ProjectionCarriesASleepingChainAfterItsKinematicAnchor) {
+    SceneObject* holder = Box("Holder", {0.f, 2.5f, 0.f}, Vector3(0.5f), 1.f);
+    holder->GetComponent<Rigidbody>()->SetKinematic(true);
+    auto link = [&](const char* name, float top, Rigidbody* above) {
+        SceneObject* o = Box(name, {0.f, top - 0.5f, 0.f}, {0.2f, 1.f, 0.2f}, 1.f);
+        auto* joint = o->AddComponent<CharacterJoint>();
+        joint->SetAnchor({0.f, 0.5f, 0.f});
+        joint->SetAxes({0.f, -1.f, 0.f}, {1.f, 0.f, 0.f});
+        joint->SetConnectedBody(above);
+        joint->SetEnableProjection(true);
+        joint->SetProjectionDistance(0.05f);
+        return o;
+    };
+    SceneObject* upper = link("Upper", 2.25f, holder->GetComponent<Rigidbody>());
+    SceneObject* lower = link("Lower", 1.25f, upper->GetComponent<Rigidbody>());
+    Step(200);
+    ASSERT_TRUE(upper->GetComponent<Rigidbody>()->IsSleeping());
+    ASSERT_TRUE(lower->GetComponent<Rigidbody>()->IsSleeping());
+
+    holder->transform().SetPosition({1.f, 2.5f, 0.f});
+    Step();
+    // Each link's top stays on the point of the one above it that it hangs from.
+    const auto gap = [](SceneObject* o, const Vector3& anchorAbove) {
+        return glm::length(o->transform().TransformPoint({0.f, 0.5f, 0.f}) - anchorAbove);
+    };
+    EXPECT_LE(gap(upper, holder->transform().TransformPoint({0.f, -0.25f, 0.f})), 0.05f + 1e-3f);
+    EXPECT_LE(gap(lower, upper->transform().TransformPoint({0.f, -0.5f, 0.f})), 0.05f + 1e-3f);
+    for (SceneObject* o : {upper, lower}) {
+        auto* body = o->GetComponent<Rigidbody>();
+        EXPECT_GT(o->transform().position().x, 0.9f) << o->name();
+        EXPECT_LT(glm::length(o->transform().position() - body->position()), 1e-4f) << o->name();
+    }
+}
+
 TEST_F(PhysicsJointTest, BodiesOfOneJointChainPassThroughEachOtherUntilTheChainBreaks) {
     // Two limbs hang from one kinematic base, not joined to each other, and start
     // overlapping: through the base they are one ragdoll, so they stay put, while a
