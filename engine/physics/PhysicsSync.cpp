@@ -177,35 +177,10 @@ void PhysicsWorld::PushStandalone(Collider& c) {
     c.syncRevision_ = c.transform().cacheRevision();
 }
 
-// A joint whose last look found it within its distance is looked at again only when
-// something it depends on may have changed: its constraint or distance, either body awake,
-// or either put back on an anchor in this pass or the last one (so a chain of sleepers
-// follows a projection along it as before). Asleep and left alone, Bullet moves neither
-// body, and every move of the engine's wakes the body it moves: the joint is as it was.
-// Most joints of a busy level belong to ragdolls lying still.
-bool PhysicsWorld::JointUnchanged(const CharacterJoint& j, const JointLook& last) const {
-    const auto still = [this](const Rigidbody* rb) {
-        return !rb || (!rb->body_->isActive() && rb->body_->getUserIndex3() < steps_ - 1);
-    };
-    return last.resting && last.distance == j.projectionDistance_ && last.a == j.bodyA_ && last.b == j.bodyB_ &&
-           last.constraint == j.constraint_.get() && still(j.bodyA_) && still(j.bodyB_);
-}
-
 void PhysicsWorld::ProjectJoints() {
     projected_.clear();
-    if (lookedAt_ != joints_) {
-        lookedAt_ = joints_;
-        looks_.assign(joints_.size(), JointLook{});
-    }
-    for (size_t i = 0; i < joints_.size(); ++i) {
-        CharacterJoint* j = joints_[i];
-        JointLook& look = looks_[i];
-        if (!j->inWorld_ || !j->enableProjection_ || !j->bodyA_ || j->bodyA_->isKinematic_) {
-            look.resting = false;  // its bodies may move unwatched meanwhile
-            continue;
-        }
-        if (JointUnchanged(*j, look)) continue;
-        look = {j->bodyA_, j->bodyB_, j->constraint_.get(), j->projectionDistance_, true};
+    for (CharacterJoint* j : joints_) {
+        if (!j->inWorld_ || !j->enableProjection_ || !j->bodyA_ || j->bodyA_->isKinematic_) continue;
         btRigidBody& a = *j->bodyA_->body_;
         const btRigidBody* b = j->bodyB_ ? j->bodyB_->body_.get() : nullptr;
         const btVector3 onA = a.getWorldTransform() * j->constraint_->getAFrame().getOrigin();
@@ -214,8 +189,7 @@ void PhysicsWorld::ProjectJoints() {
         const btVector3 error = onB - onA;
         const float distance = error.length();
         if (distance <= std::max(j->projectionDistance_, 0.f) || distance <= 1e-6f) continue;
-        look.resting = false;
-        a.setUserIndex3(static_cast<int>(steps_));  // moved by this pass
+        a.setUserIndex3(static_cast<int>(steps_));  // moved in this step, for the write-back
         projected_.push_back(j->bodyA_);
         btTransform t = a.getWorldTransform();
         t.setOrigin(t.getOrigin() + error);

@@ -271,9 +271,7 @@ void PhysicsWorld::Shutdown() {
     visit_.clear();
     ranked_.clear();
     slots_.clear();
-    lookedAt_.clear();
     projected_.clear();
-    looks_.clear();
     tracker_.Clear();
     pending_.clear();
     receivers_.clear();

@@ -161,17 +161,7 @@ private:
     std::vector<Order> order_;
     std::vector<Rigidbody*> ranked_;
     int rankedIds_ = 0;  // nextId_ when ranked_ was taken
-    // What the last pass saw of each joint of lookedAt_ (a copy of joints_), by place.
-    struct JointLook {
-        const Rigidbody* a = nullptr;
-        const Rigidbody* b = nullptr;
-        const void* constraint = nullptr;
-        float distance = 0.f;
-        bool resting = false;  // within its distance at the last look, and projecting ever since
-    };
     std::vector<Rigidbody*> projected_;  // bodies the joints moved in this step
-    std::vector<CharacterJoint*> lookedAt_;
-    std::vector<JointLook> looks_;
     std::vector<Rigidbody*> slots_;  // by rank: the bodies the write-back visits
     ContactTracker tracker_;
     std::vector<PendingContact> pending_;
@@ -229,7 +219,6 @@ private:
     Vector3 PreStepVelocity(const Rigidbody& rb) const;
     void PushStandalone(Collider& c);
     void ProjectJoints();
-    bool JointUnchanged(const CharacterJoint& j, const JointLook& last) const;
     void WriteBack();
     void WriteBack(Rigidbody& rb);
     void RankBodies();
