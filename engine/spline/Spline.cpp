@@ -230,9 +230,9 @@ double Spline::Project(const Vector3& point, double from, double to) const {
     // A refined piece changes the answer only by coming nearer than the nearest node, so
     // a piece whose bound is no nearer is never refined. Of the discrete local minima, the
     // ones to visit are those next to such a piece and among the nearest few.
-    auto pieceMayWin = [&](int i) {
+    auto pieceMayWin = [&](int i, double best) {
         const int span = first + i;
-        return segmentLower(spans_[span].segment) < nearest && LowerDistance2(spanBounds_[span], q) < nearest;
+        return segmentLower(spans_[span].segment) < best && LowerDistance2(spanBounds_[span], q) < best;
     };
     auto amongNearest = [&](int m, double d) {
         if (m == nearestNode) return true;
@@ -261,7 +261,7 @@ double Spline::Project(const Vector3& point, double from, double to) const {
         int lo, hi;
         nodesOf(g, lo, hi);
         for (int i = lo; i <= std::min(hi, pieces); ++i) {
-            if (!pieceMayWin(i)) continue;
+            if (!pieceMayWin(i, nearest)) continue;
             for (int m : {i, i + 1}) {
                 if (m <= lastTried) continue;
                 lastTried = m;
@@ -307,8 +307,9 @@ double Spline::Project(const Vector3& point, double from, double to) const {
             bestNode = m.node;
             bestSpan = -1;
         }
-        if (m.node > 0 && pieceMayWin(m.node - 1)) refine(m.node - 1);
-        if (m.node < last && pieceMayWin(m.node)) refine(m.node);
+        // Against the best so far: a refinement that cannot come nearer changes nothing.
+        if (m.node > 0 && pieceMayWin(m.node - 1, bestD2)) refine(m.node - 1);
+        if (m.node < last && pieceMayWin(m.node, bestD2)) refine(m.node);
     }
 
     if (bestSpan < 0) {
