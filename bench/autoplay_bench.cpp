@@ -5,8 +5,8 @@
 // Times are CPU times of this process (the machine is shared, wall time is noise).
 // Reported: game seconds simulated per CPU second (real-time factor), the CPU seconds
 // of the run, the engine's share of the frame (the CPU time outside Bullet's own step:
-// scene, components, game code, the engine's physics bookkeeping), and the peak
-// resident memory of the process.
+// scene, components, game code, the engine's physics bookkeeping), the per-frame component
+// calls made, and the peak resident memory of the process.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -52,7 +52,7 @@ double CpuSeconds() {
 
 // Plays from `firstLevel` until `levels` levels have ended (finished or failed).
 void Autoplay(benchmark::State& state, int firstLevel, int levels) {
-    double gameSeconds = 0, cpuSeconds = 0, bulletSeconds = 0, frames = 0, finished = 0, ended = 0;
+    double gameSeconds = 0, cpuSeconds = 0, bulletSeconds = 0, frames = 0, finished = 0, ended = 0, hookCalls = 0;
     for (auto _ : state) {
         engine::Log::Clear();
         engine::WorldOptions o;
@@ -76,12 +76,14 @@ void Autoplay(benchmark::State& state, int firstLevel, int levels) {
         const long first = engine::Time::frameCount();
         const double cpu0 = CpuSeconds();
         const double bullet0 = physics->bulletCpuSeconds();
+        const uint64_t calls0 = world->hookCalls();
         // Ten minutes of game time per level at most: far more than any level takes.
         for (int f = 0; f < 60 * 600 * levels && endedHere < levels; ++f) world->RunFrame();
         cpuSeconds += CpuSeconds() - cpu0;
         bulletSeconds += physics->bulletCpuSeconds() - bullet0;
         gameSeconds += engine::Time::time() - start;
         frames += static_cast<double>(engine::Time::frameCount() - first);
+        hookCalls += static_cast<double>(world->hookCalls() - calls0);
         ended += endedHere;
         state.SetIterationTime(CpuSeconds() - cpu0);
         const engine::PhysicsWorld::Stats& ps = physics->stats();
@@ -105,6 +107,8 @@ void Autoplay(benchmark::State& state, int firstLevel, int levels) {
     state.counters["cpu_s"] = benchmark::Counter(cpuSeconds, benchmark::Counter::kAvgIterations);
     state.counters["engine_share"] = (cpuSeconds - bulletSeconds) / cpuSeconds;
     state.counters["frames_per_cpu_s"] = frames / cpuSeconds;
+    // Update, LateUpdate and FixedUpdate calls the world made, per frame.
+    state.counters["component_calls_per_frame"] = hookCalls / frames;
     state.counters["game_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kAvgIterations);
     state.counters["levels_ended"] = benchmark::Counter(ended, benchmark::Counter::kAvgIterations);
     state.counters["finished"] = benchmark::Counter(finished, benchmark::Counter::kAvgIterations);

@@ -4,6 +4,21 @@
 
 namespace engine {
 
+void Component::SetEnabled(bool e) {
+    if (e == enabled_) return;
+    enabled_ = e;
+    if (!object_) return;
+    object_->world().HooksWantedChanged(this);
+    object_->TellWatcher();
+}
+
+void Component::WantHooks(uint8_t hooks, bool want) {
+    const uint8_t wanted = want ? uint8_t(wanted_ | hooks) : uint8_t(wanted_ & ~hooks);
+    if (wanted == wanted_) return;
+    wanted_ = wanted;
+    if (object_) object_->world().HooksWantedChanged(this);
+}
+
 // A component not yet added to an object has no world: its calls do nothing.
 
 bool Component::Invoke(std::string_view name, float delaySeconds) {

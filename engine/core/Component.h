@@ -48,13 +48,20 @@ public:
     SceneObject& gameObject() const { return *object_; }
     Transform& transform() const { return object_->transform(); }
     bool enabled() const { return enabled_; }
-    void SetEnabled(bool e) {
-        if (e == enabled_) return;
-        enabled_ = e;
-        if (object_) object_->TellWatcher();
-    }
+    void SetEnabled(bool e);
     bool isActiveAndEnabled() const { return enabled_ && object_->activeInHierarchy(); }
     uint8_t hooks() const { return hooks_; }
+
+    // A component with nothing to do for now leaves the world's lists for some of its
+    // per-frame hooks (kUpdateHook, kLateUpdateHook, kFixedUpdateHook, or'ed) and
+    // rejoins them when it has work again, so idle components cost the frame nothing.
+    // Cheap, and safe from inside any hook, that same list's included. It takes effect
+    // at once: within a pass under way, a component whose place is still ahead is called
+    // (or skipped) in that pass, one whose place has gone by from the next pass on. A
+    // rejoining component keeps its place in creation order. The choice outlives being
+    // disabled or deactivated, and a hook the class does not override stays unvisited.
+    void WantHooks(uint8_t hooks, bool want);
+    bool WantsHook(Hook hook) const { return (wanted_ & hook) != 0; }
     // The world that owns the component's object.
     ObjectWorld& world() const { return object_->world(); }
 
@@ -100,6 +107,10 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     uint8_t hooks_ = kAllHooks;
+    uint8_t wanted_ = kAllHooks;
+    // This component's places in the world's Update, LateUpdate and FixedUpdate lists.
+    static constexpr uint32_t kNoSlot = UINT32_MAX;
+    uint32_t slots_[3] = {kNoSlot, kNoSlot, kNoSlot};
 };
 
 } // namespace engine

@@ -73,8 +73,11 @@ protected:
 
 private:
     friend class SceneObject;
+    friend class Component;
     // Kept up to date by SceneObject as components are added and objects re-parented.
     virtual void RegisterComponent(Component* c) = 0;
+    // A component's wish for its per-frame hooks, or its enabled flag, changed.
+    virtual void HooksWantedChanged(Component* c) = 0;
     virtual void Detach(SceneObject* obj) = 0;
     virtual void AttachRoot(SceneObject* obj, int scene) = 0;
 

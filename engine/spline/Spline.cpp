@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -70,7 +71,7 @@ Vector3 Spline::Tangent(double fraction) const {
     return Vector3(dir / len);
 }
 
-double Spline::Project(const Vector3& point, double from, double to) const {
+double Spline::ProjectExhaustive(const Vector3& point, double from, double to) const {
     from = Clamp01(from);
     to = Clamp01(to);
     if (from > to) std::swap(from, to);
@@ -161,6 +162,166 @@ double Spline::Project(const Vector3& point, double from, double to) const {
     return std::clamp(ArcLength({bestSpan, bestU}) / length_, from, to);
 }
 
+double Spline::Project(const Vector3& point, double from, double to) const {
+    from = Clamp01(from);
+    to = Clamp01(to);
+    if (from > to) std::swap(from, to);
+    const glm::dvec3 q(point);
+    if (spans_.empty() || from == to || !IsFinite(q)) return from;
+
+    // The nodes, pieces and steps of ProjectExhaustive, computed only where the bounds say
+    // they could matter: node 0 at `from`, then every span boundary inside the range, then
+    // `to`; piece i joins node i to node i + 1 inside span `first + i`.
+    const Location a = Locate(from * length_);
+    const Location b = Locate(to * length_);
+    const int first = a.span;
+    const int pieces = b.span - a.span;  // index of the last piece
+    const int last = pieces + 1;         // index of the last node
+    auto nodeU = [&](int i) { return i == 0 ? a.u : i == last ? b.u : spans_[first + i].u0; };
+    auto dist2 = [&](int span, double u) {
+        const glm::dvec3 d = Position(spans_[span].segment, u) - q;
+        return glm::dot(d, d);
+    };
+    auto nodeD2 = [&](int i) { return dist2(first + std::min(i, pieces), nodeU(i)); };
+    auto isMinimum = [&](int i, double d) {
+        return (i == 0 || d <= nodeD2(i - 1)) && (i == last || d <= nodeD2(i + 1));
+    };
+    const int firstSegment = spans_[first].segment, lastSegment = spans_[b.span].segment;
+    auto segmentLower = [&](int g) { return LowerDistance2(segmentBounds_[g], q); };
+    // The nodes lying in segment g, as a range of node indices.
+    auto nodesOf = [&](int g, int& lo, int& hi) {
+        const int s0 = std::max(g * kSpansPerSegment, first);
+        const int s1 = std::min(g * kSpansPerSegment + kSpansPerSegment - 1, b.span);
+        lo = s0 == first ? 0 : s0 - first;
+        hi = s1 == b.span ? last : s1 - first;
+    };
+
+    // The nearest node (the first of equals) is the exhaustive search's first candidate.
+    // The segment whose bound is nearest gives a good guess; then only segments whose
+    // bound could match it are read.
+    int bestNode = 0;
+    double bestD2 = std::numeric_limits<double>::infinity();
+    auto scan = [&](int g) {
+        int lo, hi;
+        nodesOf(g, lo, hi);
+        for (int i = lo; i <= hi; ++i) {
+            const double d = nodeD2(i);
+            if (d < bestD2 || (d == bestD2 && i < bestNode)) {
+                bestD2 = d;
+                bestNode = i;
+            }
+        }
+    };
+    int guess = firstSegment;
+    double guessLower = std::numeric_limits<double>::infinity();
+    for (int g = firstSegment; g <= lastSegment; ++g) {
+        const double lower = segmentLower(g);
+        if (lower < guessLower) {
+            guessLower = lower;
+            guess = g;
+        }
+    }
+    scan(guess);
+    for (int g = firstSegment; g <= lastSegment; ++g)
+        if (g != guess && segmentLower(g) <= bestD2) scan(g);
+    const int nearestNode = bestNode;
+    const double nearest = bestD2;
+
+    // A refined piece changes the answer only by coming nearer than the nearest node, so
+    // a piece whose bound is no nearer is never refined. Of the discrete local minima, the
+    // ones to visit are those next to such a piece and among the nearest few.
+    auto pieceMayWin = [&](int i, double best) {
+        const int span = first + i;
+        return segmentLower(spans_[span].segment) < best && LowerDistance2(spanBounds_[span], q) < best;
+    };
+    auto amongNearest = [&](int m, double d) {
+        if (m == nearestNode) return true;
+        size_t ahead = 0;
+        for (int g = firstSegment; g <= lastSegment; ++g) {
+            if (segmentLower(g) > d) continue;
+            int lo, hi;
+            nodesOf(g, lo, hi);
+            for (int j = lo; j <= hi; ++j) {
+                if (j == m) continue;
+                const double dj = nodeD2(j);
+                if ((dj < d || (dj == d && j < m)) && isMinimum(j, dj) && ++ahead >= kProjectCandidates)
+                    return false;
+            }
+        }
+        return true;
+    };
+    struct Candidate {
+        double d2;
+        int    node;
+    };
+    std::vector<Candidate> minima;
+    int lastTried = -1;
+    for (int g = firstSegment; g <= lastSegment; ++g) {
+        if (!(segmentLower(g) < nearest)) continue;
+        int lo, hi;
+        nodesOf(g, lo, hi);
+        for (int i = lo; i <= std::min(hi, pieces); ++i) {
+            if (!pieceMayWin(i, nearest)) continue;
+            for (int m : {i, i + 1}) {
+                if (m <= lastTried) continue;
+                lastTried = m;
+                const double d = nodeD2(m);
+                if (isMinimum(m, d) && amongNearest(m, d)) minima.push_back({d, m});
+            }
+        }
+    }
+    // The exhaustive search's order: nearest first, equals in path order.
+    std::sort(minima.begin(), minima.end(), [](const Candidate& l, const Candidate& r) {
+        return l.d2 != r.d2 ? l.d2 < r.d2 : l.node < r.node;
+    });
+
+    int bestSpan = -1;  // -1: the best is the node itself
+    double bestU = 0.0;
+    auto refine = [&](int piece) {
+        // Golden-section search; a span is short enough for the distance to be unimodal.
+        const int span = first + piece;
+        double lo = nodeU(piece), hi = piece == pieces ? b.u : spans_[span].u1;
+        const double g = 0.6180339887498949;
+        double x1 = hi - g * (hi - lo), x2 = lo + g * (hi - lo);
+        double f1 = dist2(span, x1), f2 = dist2(span, x2);
+        for (int it = 0; it < 60 && hi - lo > 1e-13; ++it) {
+            if (f1 < f2) {
+                hi = x2; x2 = x1; f2 = f1;
+                x1 = hi - g * (hi - lo); f1 = dist2(span, x1);
+            } else {
+                lo = x1; x1 = x2; f1 = f2;
+                x2 = lo + g * (hi - lo); f2 = dist2(span, x2);
+            }
+        }
+        const double u = f1 < f2 ? x1 : x2;
+        const double d2 = std::min(f1, f2);
+        if (d2 < bestD2) {
+            bestD2 = d2;
+            bestSpan = span;
+            bestU = u;
+        }
+    };
+    for (const Candidate& m : minima) {
+        if (m.d2 < bestD2) {
+            bestD2 = m.d2;
+            bestNode = m.node;
+            bestSpan = -1;
+        }
+        // Against the best so far: a refinement that cannot come nearer changes nothing.
+        if (m.node > 0 && pieceMayWin(m.node - 1, bestD2)) refine(m.node - 1);
+        if (m.node < last && pieceMayWin(m.node, bestD2)) refine(m.node);
+    }
+
+    if (bestSpan < 0) {
+        // Keep the range's ends exact rather than round-tripping them through the table.
+        if (bestNode == 0) return from;
+        if (bestNode == last) return to;
+        bestSpan = first + bestNode;
+        bestU = nodeU(bestNode);
+    }
+    return std::clamp(ArcLength({bestSpan, bestU}) / length_, from, to);
+}
+
 double Spline::Move(double fraction, float distance) const {
     const double f = Normalize(fraction);
     if (length_ < kNoLength || !std::isfinite(distance)) return f;
@@ -195,6 +356,8 @@ void Spline::Rebuild() {
     curvePoints_.clear();
     segments_.clear();
     spans_.clear();
+    segmentBounds_.clear();
+    spanBounds_.clear();
     length_ = 0.0;
 
     for (const Vector3& p : points_) {
@@ -248,6 +411,40 @@ void Spline::Rebuild() {
         }
     }
     length_ = s;
+
+    segmentBounds_.reserve(segments_.size());
+    for (int i = 0; i < segmentCount; ++i) segmentBounds_.push_back(BoundOf(i, 0.0, 1.0));
+    spanBounds_.reserve(spans_.size());
+    for (const Span& span : spans_) spanBounds_.push_back(BoundOf(span.segment, span.u0, span.u1));
+}
+
+Spline::Bound Spline::BoundOf(int segment, double u0, double u1) const {
+    // The stretch as a cubic in t = (u - u0) / h, then its Bezier points, whose hull holds it.
+    const Segment& s = segments_[segment];
+    const double h = u1 - u0;
+    const glm::dvec3 a = Position(segment, u0);
+    const glm::dvec3 b = Velocity(segment, u0) * h;
+    const glm::dvec3 c = (s.c + 3.0 * u0 * s.d) * (h * h);
+    const glm::dvec3 d = s.d * (h * h * h);
+    const glm::dvec3 p[4] = {a, a + b / 3.0, a + (2.0 * b + c) / 3.0, a + b + c + d};
+    glm::dvec3 lo = p[0], hi = p[0];
+    for (const glm::dvec3& x : p) {
+        lo = glm::min(lo, x);
+        hi = glm::max(hi, x);
+    }
+    const glm::dvec3 center = 0.5 * (lo + hi);
+    double radius = 0.0, scale = 1.0;
+    for (const glm::dvec3& x : p) {
+        radius = std::max(radius, glm::length(x - center));
+        scale = std::max({scale, std::fabs(x.x), std::fabs(x.y), std::fabs(x.z)});
+    }
+    // Far wider than the rounding of these points and of evaluating the curve.
+    return {center, radius + 1e-9 * scale};
+}
+
+double Spline::LowerDistance2(const Bound& b, const glm::dvec3& q) {
+    const double gap = glm::length(q - b.center) - b.radius;
+    return gap > 0.0 ? gap * gap : 0.0;
 }
 
 double Spline::Normalize(double fraction) const {

@@ -38,7 +38,12 @@ public:
     // Fraction of the point of the path nearest to `point`, searched between the fractions
     // `from` and `to` (clamped to 0..1, taken in increasing order). Finds the global nearest,
     // not just a local one, also where the path doubles back on itself.
+    // Bounds round each piece of the curve let it skip the pieces that cannot hold the
+    // answer, so it costs little however long the path; the answer is to the bit the one
+    // ProjectExhaustive gives.
     double Project(const Vector3& point, double from = 0.0, double to = 1.0) const;
+    // The same search visiting every piece of the range: what Project must equal.
+    double ProjectExhaustive(const Vector3& point, double from = 0.0, double to = 1.0) const;
     // Fraction reached after travelling `distance` world units from `fraction` (backwards
     // when negative). Stops at the ends of an open path; wraps round a closed one.
     double Move(double fraction, float distance) const;
@@ -75,12 +80,21 @@ private:
         double u;
     };
 
+    // A sphere holding a stretch of the curve (the hull of its Bezier points, widened
+    // for rounding): no point of that stretch is nearer to anything than its bound says.
+    struct Bound {
+        glm::dvec3 center;
+        double     radius;
+    };
+
     std::vector<Vector3>    points_;
     bool                    closed_ = false;
     std::vector<glm::dvec3> curvePoints_;  // the points the curve is drawn through
     bool                    curveClosed_ = false;
     std::vector<Segment>    segments_;
     std::vector<Span>       spans_;
+    std::vector<Bound>      segmentBounds_;  // per segment
+    std::vector<Bound>      spanBounds_;     // per span
     double                  length_ = 0.0;
 
     void       Rebuild();
@@ -91,6 +105,8 @@ private:
     glm::dvec3 Position(int segment, double u) const;
     glm::dvec3 Velocity(int segment, double u) const;
     glm::dvec3 PositionAt(double fraction) const;
+    Bound      BoundOf(int segment, double u0, double u1) const;
+    static double LowerDistance2(const Bound& b, const glm::dvec3& q);
 };
 
 } // namespace engine

@@ -116,11 +116,11 @@ void World::RunFrame(float unscaledDt) {
     if (input_) Input::BeginFrame(*input_);
     RunFixedSteps();
     RunStarts();
-    RunHook(updates_, &Component::Update);
+    RunHook(0, &Component::Update);
     RunInvokes();
     RunRoutines();
     tweens_->Update(Time::deltaTime(), Time::unscaledDeltaTime());
-    RunHook(lateUpdates_, &Component::LateUpdate);
+    RunHook(1, &Component::LateUpdate);
     ProcessDestroys();
     ProcessSceneLoad();
     for (auto& s : systems_) s->EndFrame();
@@ -141,18 +141,35 @@ void World::RunFixedSteps() {
         }
         fixedAccumulator_ -= step;
         Time::BeginFixedStep();
-        RunHook(fixedUpdates_, &Component::FixedUpdate);
+        RunHook(2, &Component::FixedUpdate);
         for (auto& s : systems_) s->FixedStep(step);
         Time::EndFixedStep();
     }
 }
 
-void World::RunHook(const std::vector<Component*>& list, void (Component::*hook)()) {
-    // Indexed: a hook may add components (they join the list's end, for the next pass).
-    for (size_t i = 0, n = list.size(); i < n; ++i) {
-        Component* c = list[i];
-        if (c && c->started_ && !c->destroying_ && c->isActiveAndEnabled()) (c->*hook)();
+void World::RunHook(int k, void (Component::*hook)()) {
+    // Indexed, and the place re-read each time: a hook may add components (they join the
+    // list's end, for the next pass), and adding may move the list.
+    const std::vector<HookSlot>& slots = lists_[k].slots;
+    for (size_t i = 0, n = slots.size(); i < n; ++i) {
+        if (!slots[i].on) continue;
+        Component* c = slots[i].component;
+        if (c->started_ && !c->destroying_ && c->isActiveAndEnabled()) {
+            ++hookCalls_;
+            (c->*hook)();
+        }
     }
+}
+
+bool World::Visits(const Component& c, Component::Hook hook) const {
+    for (int k = 0; k < 3; ++k) {
+        if (kListHooks[k] != hook) continue;
+        const uint32_t slot = c.slots_[k];
+        const auto& slots = lists_[k].slots;
+        if (slot == Component::kNoSlot || slot >= slots.size() || slots[slot].component != &c) return false;
+        return slots[slot].on && c.started_ && !c.destroying_ && c.IsAlive() && c.isActiveAndEnabled();
+    }
+    return false;
 }
 
 void World::RunStarts() {
@@ -174,14 +191,41 @@ void World::RunStarts() {
 void World::RegisterComponent(Component* c) {
     const ComponentType* type = ComponentRegistry::Get().Of(*c);
     c->hooks_ = type ? type->hooks : uint8_t{Component::kAllHooks};
-    if (c->hooks_ & Component::kUpdateHook) updates_.push_back(c);
-    if (c->hooks_ & Component::kLateUpdateHook) lateUpdates_.push_back(c);
-    if (c->hooks_ & Component::kFixedUpdateHook) fixedUpdates_.push_back(c);
+    for (int k = 0; k < 3; ++k) {
+        if (!(c->hooks_ & kListHooks[k])) continue;
+        auto& slots = lists_[k].slots;
+        c->slots_[k] = static_cast<uint32_t>(slots.size());
+        slots.push_back({c, (c->wanted_ & kListHooks[k]) && c->enabled_});
+    }
     pendingStart_.push_back(c);
 }
 
+void World::HooksWantedChanged(Component* c) {
+    for (int k = 0; k < 3; ++k) {
+        const uint32_t slot = c->slots_[k];
+        auto& slots = lists_[k].slots;
+        // A dead component's place is already off and may be someone else's after compaction.
+        if (slot == Component::kNoSlot || slot >= slots.size() || slots[slot].component != c) continue;
+        slots[slot].on = (c->wanted_ & kListHooks[k]) && c->enabled_;
+    }
+}
+
 void World::CompactComponents() {
-    for (auto* list : {&updates_, &lateUpdates_, &fixedUpdates_, &pendingStart_}) std::erase(*list, nullptr);
+    std::erase(pendingStart_, nullptr);
+    // Dead places cost a pass only a flag each, so a list is closed up once they are many;
+    // the survivors learn their new places.
+    for (int k = 0; k < 3; ++k) {
+        HookList& list = lists_[k];
+        if (list.dead == 0 || list.dead * 4 < list.slots.size()) continue;
+        size_t out = 0;
+        for (const HookSlot& s : list.slots) {
+            if (!s.component) continue;
+            s.component->slots_[k] = static_cast<uint32_t>(out);
+            list.slots[out++] = s;
+        }
+        list.slots.resize(out);
+        list.dead = 0;
+    }
     compactNeeded_ = false;
 }
 
@@ -429,12 +473,23 @@ void World::DestroyBatch(std::vector<Object*> batch) {
         for (auto& c : o->components_)
             if (!outer.count(c.get())) c->MarkDead();
     }
-    // One pass per list for the whole batch, before anything is freed. The dead ones
-    // still listed are this batch's: earlier batches cleared theirs, and outer batches
-    // still under way mark theirs dead only after their hooks.
-    for (auto* list : {&updates_, &lateUpdates_, &fixedUpdates_, &pendingStart_})
-        for (Component*& slot : *list)
-            if (slot && !slot->IsAlive()) slot = nullptr;
+    // Before anything is freed: the dying components leave their places in the hook
+    // lists (each knows them), and one pass clears the waiting starts. The dead ones still
+    // waiting are this batch's: earlier batches cleared theirs, and outer batches still
+    // under way mark theirs dead only after their hooks.
+    for (Component* c : comps) {
+        for (int k = 0; k < 3; ++k) {
+            const uint32_t slot = c->slots_[k];
+            if (slot == Component::kNoSlot) continue;
+            HookSlot& s = lists_[k].slots[slot];
+            if (s.component != c) continue;
+            s = {nullptr, false};
+            c->slots_[k] = Component::kNoSlot;
+            ++lists_[k].dead;
+        }
+    }
+    for (Component*& c : pendingStart_)
+        if (c && !c->IsAlive()) c = nullptr;
     compactNeeded_ = true;
     // Free components of surviving objects; those of dying objects go with them.
     std::unordered_set<const SceneObject*> dyingObjects(objects.begin(), objects.end());

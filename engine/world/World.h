@@ -100,6 +100,12 @@ public:
     std::unique_ptr<InputSource> ReleaseInputSource();
     InputSource* inputSource() const { return input_.get(); }
 
+    // Whether the next pass of a per-frame hook would call `c` (listed, wanted, started,
+    // alive, active and enabled).
+    bool Visits(const Component& c, Component::Hook hook) const;
+    // Per-frame hook calls made since the world started (the cost of the dispatch lists).
+    uint64_t hookCalls() const { return hookCalls_; }
+
     // Delayed calls and routines (used by Component)
     bool Invoke(Component* c, std::string_view name, float delay) override;
     void CancelInvoke(Component* c, const std::string* name) override;
@@ -120,11 +126,25 @@ private:
         bool stopped = false;
     };
 
+    // A place in a dispatch list. `on` says whether the component wants the hook and is
+    // enabled, so a pass steps over idle and dead places without reading the component.
+    struct HookSlot {
+        Component* component;  // null once destroyed
+        bool on;
+    };
+    struct HookList {
+        std::vector<HookSlot> slots;  // in creation order
+        size_t dead = 0;              // slots whose component is gone
+    };
+    static constexpr Component::Hook kListHooks[3] = {Component::kUpdateHook, Component::kLateUpdateHook,
+                                                      Component::kFixedUpdateHook};
+
     void RegisterComponent(Component* c) override;
+    void HooksWantedChanged(Component* c) override;
     void RunFixedSteps();
-    // Calls `hook` on every started, live, active and enabled component of `list` that
-    // was there when the pass began.
-    static void RunHook(const std::vector<Component*>& list, void (Component::*hook)());
+    // Calls `hook` on every started, live, active and enabled component of list `k` whose
+    // place was there when the pass began and is on when the pass reaches it.
+    void RunHook(int k, void (Component::*hook)());
     void RunStarts();
     void RunInvokes();
     void RunRoutines();
@@ -140,11 +160,11 @@ private:
     WorldOptions options_;
     std::unordered_map<const SceneObject*, std::unique_ptr<SceneObject>> objects_;
     std::map<int, std::vector<SceneObject*>> roots_;  // by scene handle; 0 = kept across loads
-    // Dispatch lists, one per per-frame hook: the components whose class overrides it,
-    // in creation order; null once destroyed.
-    std::vector<Component*> updates_;
-    std::vector<Component*> lateUpdates_;
-    std::vector<Component*> fixedUpdates_;
+    // Dispatch lists for Update, LateUpdate and FixedUpdate (kListHooks): the components
+    // whose class overrides the hook, in creation order. A component keeps its place for
+    // life, so leaving and rejoining is a flag and the order never changes.
+    HookList lists_[3];
+    uint64_t hookCalls_ = 0;
     std::vector<Component*> pendingStart_;
     std::vector<Object*> pendingDestroy_;
     std::unordered_set<const Object*> dying_;  // members of the destruction batches under way

@@ -25,6 +25,7 @@ void HoverFly::Awake() {
 
 void HoverFly::StartHover() {
     targetBox.reset();
+    WantHooks(kFixedUpdateHook, true);
     const PlayerManager* player = Fast::player();
     if (!player || !manager) return;
     engine::Vector2 facing(player->transform().forward().x, player->transform().forward().z);
@@ -42,7 +43,11 @@ void HoverFly::StartHover() {
 void HoverFly::EndHover() { targetBox.reset(); }
 
 void HoverFly::FixedUpdate() {
-    if (!targetBox || !manager || !manager->IsHovering()) return;
+    if (!targetBox) {
+        WantHooks(kFixedUpdateHook, false);
+        return;
+    }
+    if (!manager || !manager->IsHovering()) return;
     engine::Rigidbody* rb = rigbody();
     if (!rb) return;
     // The flown body's place, not the object's: they differ when the body sits below it.

@@ -23,7 +23,9 @@ class HoverFly : public toolkit::MonoValues {
 public:
     // Engine hooks
     void Awake() override;
-    void FixedUpdate() override;
+    // Moves the body while a box is fixed; without one it leaves the FixedUpdate list
+    // until StartHover fixes the next.
+    void FixedUpdate() final;
 
     // Driven by HoverObject
     void StartHover();  // the box is fixed now, in world axes

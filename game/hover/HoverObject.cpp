@@ -46,11 +46,17 @@ void HoverObject::Start() {
 void HoverObject::LateUpdate() {
     RefreshHover();
     if (vanish) vanish->CheckTimer();
+    // Most hover objects, a fortress's attached chunks above all, sit still for most of
+    // a level.
+    if (RefreshIdle()) WantHooks(kLateUpdateHook, false);
 }
 
 void HoverObject::OnDestroy() {
     IslandItem::OnDestroy();
     LeaveHovers();
+    // A vanish timer that outlives this object's kind runs its own checks again.
+    for (HoverVanish* v : gameObject().GetComponents<HoverVanish>())
+        if (v->manager == this) v->WantHooks(kLateUpdateHook, true);
 }
 
 // ---------------------------------------------------------------------------------
@@ -97,7 +103,20 @@ void HoverObject::HoverOff() {
 void HoverObject::MakeHoverAvailable() {
     if (HoverAvailable) return;
     HoverAvailable = true;
+    ResumeRefresh();
     AdjustOnAvailable();
+}
+
+void HoverObject::ResumeRefresh() { WantHooks(kLateUpdateHook, true); }
+
+bool HoverObject::RefreshIdle() const {
+    // Every case in which RefreshHover and CheckTimer change nothing, whether or not the
+    // game is playing.
+    if (underBeam) return false;
+    if (vanish && !vanish->OnVanish && vanish->OnLifetime()) return false;
+    if (!HoverAvailable) return true;
+    if (HasCharge()) return false;
+    return !(vanishOnAvailable() && vanish && !vanish->OnLifetime());
 }
 
 void HoverObject::AdjustOnAvailable() {
@@ -115,7 +134,9 @@ void HoverObject::AdjustOnAvailable() {
 }
 
 void HoverObject::ApplyHoverBeam() {
-    if (CanHover()) underBeam = true;
+    if (!CanHover()) return;
+    underBeam = true;
+    ResumeRefresh();
 }
 
 void HoverObject::MakePush(const engine::Vector3& target) {
@@ -211,6 +232,7 @@ void HoverObject::SetHealth(float h) { health = std::clamp(h, 0.f, 1.f); }
 
 void HoverObject::SetCharge(float c) {
     charge = std::clamp(c, 0.f, 1.f);
+    if (charge > 0.f) ResumeRefresh();
     UpdateCharge();
 }
 

@@ -26,7 +26,10 @@ public:
     // Engine hooks (kinds that override them run these first)
     void Awake() override;      // island set-up, LoadElements, outlines, instance values
     void Start() override;      // ConnectToIsland, then availability when availableOnStart
-    void LateUpdate() override; // RefreshHover, then the vanish timer, after the frame's updates
+    // RefreshHover, then the vanish timer, after the frame's updates; then it leaves the
+    // LateUpdate list while there is nothing to refresh (kinds change RefreshHover's steps,
+    // not this).
+    void LateUpdate() final;
     void OnDestroy() override;  // RemoveFromIsland, leave GameManager.Hovers
 
     // Per-kind values
@@ -54,6 +57,11 @@ public:
     void PrepareOutlinables();
     void PrepareInstance();
     void AdjustOnAvailable();
+    // Back into the LateUpdate list: the beam, a charge or a vanish timer needs refreshing.
+    void ResumeRefresh();
+    // Nothing for LateUpdate to do, until the beam marks it, it becomes available, its
+    // charge is set or its vanish timer starts.
+    bool RefreshIdle() const;
 
     // Properties
     const HoverParameters& allParams() const;

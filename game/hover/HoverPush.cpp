@@ -27,6 +27,7 @@ void HoverPush::Awake() {
 void HoverPush::MakePush(const engine::Vector3& target) {
     if (OnPush()) return;
     pushTime = engine::Time::time();
+    WantHooks(kFixedUpdateHook, true);
     const engine::Vector3 origin = pelvis ? pelvis->transform().position() : manager ? manager->BodyPosition() : Position();
     const engine::Vector3 d = target - origin;
     // A target on the origin gives no direction: the push then runs without force.
@@ -37,7 +38,10 @@ void HoverPush::MakePush(const engine::Vector3& target) {
 }
 
 void HoverPush::FixedUpdate() {
-    if (!pushTime || !pushDirection || !OnPush()) return;
+    if (!pushTime || !pushDirection || !OnPush()) {
+        WantHooks(kFixedUpdateHook, false);
+        return;
+    }
     const engine::Vector3 a = *pushDirection * force();
     for (const auto& ref : rigbodies())
         if (engine::Rigidbody* rb = ref.get()) rb->AddForce(a, engine::ForceMode::Acceleration);

@@ -22,7 +22,10 @@ class HoverPush : public toolkit::MonoValues {
 public:
     // Engine hooks
     void Awake() override;
-    void FixedUpdate() override;
+    // Pushes while a push runs; after that it leaves the FixedUpdate list until the next
+    // MakePush (an ended push never resumes: time only grows, and only a running push is
+    // prolonged).
+    void FixedUpdate() final;
     void OnCollisionEnter(const engine::Collision& collision) override;
 
     // Driven by HoverObject; a running push is neither restarted nor turned.

@@ -20,7 +20,10 @@ void HoverVanish::Awake() {
 }
 
 void HoverVanish::LateUpdate() {
-    if (!manager) CheckTimer();
+    if (manager)
+        WantHooks(kLateUpdateHook, false);
+    else
+        CheckTimer();
 }
 
 void HoverVanish::CheckTimer() {
@@ -32,6 +35,9 @@ void HoverVanish::OnDestroy() { fadeTw.Kill(); }
 void HoverVanish::RestartTimer() {
     if (OnVanish) return;
     destroyTime = engine::Time::time() + destroyRange().Random();
+    // The timer is read in the hover object's LateUpdate (or this one's, alone).
+    if (manager) manager->ResumeRefresh();
+    WantHooks(kLateUpdateHook, true);
 }
 
 void HoverVanish::StopTimer() {

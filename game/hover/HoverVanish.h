@@ -18,7 +18,9 @@ class HoverVanish : public engine::Component {
 public:
     // Engine hooks
     void Awake() override;
-    void LateUpdate() override;  // CheckTimer, unless a hover object drives it
+    // CheckTimer, unless a hover object drives it: then it leaves the LateUpdate list
+    // (the hover object brings it back when it dies).
+    void LateUpdate() final;
     void OnDestroy() override;
 
     // The timer

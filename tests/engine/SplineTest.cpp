@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <functional>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/spline/Spline.h"
 
@@ -170,6 +175,84 @@ TEST(Spline, ProjectStaysWithinTheRangeAndClampsAtTheEnds) {
     EXPECT_GE(f, from);
     EXPECT_LE(DistanceAt(s, f, p), DenseSamples(s, from, 1.0).Nearest(p) + 1e-4f);
     EXPECT_LT(s.Project(p), 0.3);
+}
+
+namespace {
+
+// The points of every path in a shipped level file.
+std::vector<std::vector<Vector3>> ShippedPaths(const std::string& level) {
+    std::ifstream in(std::string(SKYBEAM_ASSETS_DIR) + "/scenes/" + level + ".json");
+    const nlohmann::json doc = nlohmann::json::parse(in);
+    std::vector<std::vector<Vector3>> paths;
+    std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& j) {
+        if (j.is_object() && j.contains("points") && j.contains("type")) {
+            std::vector<Vector3> pts;
+            for (const auto& p : j["points"]) pts.emplace_back(p[0].get<float>(), p[1].get<float>(), p[2].get<float>());
+            paths.push_back(std::move(pts));
+        }
+        if (j.is_structured())
+            for (const auto& v : j) walk(v);
+    };
+    walk(doc);
+    return paths;
+}
+
+} // namespace
+
+// Project skips what its bounds rule out; it must still give, to the bit, what the search
+// over every piece gives: a player's speed is computed from it each frame, and replays and
+// seeded runs rely on the same numbers.
+TEST(Spline, ProjectGivesExactlyWhatTheExhaustiveSearchGives) {
+    struct Case {
+        std::string what;
+        Spline s;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"S-curve", Make(SCurve())});
+    cases.push_back({"closed square", Make({{0, 0, 0}, {4, 0, 0}, {4, 0, 4}, {0, 0, 4}}, true)});
+    // Back over itself: equally near places on two legs.
+    cases.push_back({"doubling back", Make({{0, 0, 0}, {10, 0, 0}, {0, 0, 0.001f}, {10, 0, 0.002f}})});
+    cases.push_back({"short piece between long ones", Make({{0, 0, 0}, {1, 0, 0}, {1.1f, 0, 0}, {2.1f, 0, 0}})});
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> unit(-1.f, 1.f);
+    std::vector<Vector3> wiggle;
+    for (int i = 0; i < 60; ++i) wiggle.push_back({i * 3.f + 2.f * unit(rng), 4.f * unit(rng), 6.f * unit(rng)});
+    cases.push_back({"random wiggle", Make(wiggle)});
+    // Points thrown into a small box: loops, cusps and long bulging pieces whose bounds
+    // hold points nearer to other pieces.
+    for (int k = 0; k < 20; ++k) {
+        std::vector<Vector3> tangle;
+        for (int i = 0; i < 6; ++i) tangle.push_back(5.f * Vector3(unit(rng), unit(rng), unit(rng)));
+        cases.push_back({"tangle " + std::to_string(k), Make(tangle, k % 2 == 1)});
+    }
+    for (int level = 1; level <= 8; ++level) {
+        const std::string name = "Level_" + std::to_string(level);
+        const auto paths = ShippedPaths(name);
+        ASSERT_FALSE(paths.empty()) << name;
+        for (const auto& pts : paths) cases.push_back({name, Make(pts)});
+    }
+
+    for (const Case& c : cases) {
+        const Spline& s = c.s;
+        // Points near the path (as a follower's are), off it, far away; whole path and ranges.
+        for (int i = 0; i < 400; ++i) {
+            const double f = (i + 0.5) / 400.0;
+            const float off = i % 4 == 0 ? 0.f : i % 4 == 1 ? 0.3f : i % 4 == 2 ? 3.f : 40.f;
+            const Vector3 p = s.Evaluate(f) + off * Vector3(unit(rng), unit(rng), unit(rng));
+            ASSERT_EQ(s.Project(p), s.ProjectExhaustive(p)) << c.what << " near " << f;
+            const double from = 0.5 + 0.5 * unit(rng), to = 0.5 + 0.5 * unit(rng);
+            ASSERT_EQ(s.Project(p, from, to), s.ProjectExhaustive(p, from, to))
+                << c.what << " near " << f << " in " << from << ".." << to;
+        }
+        // Anywhere in and round the path's box.
+        const Vector3 lo = s.Evaluate(0.0), hi = s.Evaluate(1.0);
+        for (int i = 0; i < 400; ++i) {
+            const Vector3 p = 0.5f * (lo + hi) + (glm::distance(lo, hi) + 8.f) * Vector3(unit(rng), unit(rng), unit(rng));
+            ASSERT_EQ(s.Project(p), s.ProjectExhaustive(p)) << c.what << " at " << p.x << "," << p.y << "," << p.z;
+        }
+        // Exactly on nodes and span ends, where equal distances and zero bounds meet.
+        for (const Vector3& p : s.Points()) ASSERT_EQ(s.Project(p), s.ProjectExhaustive(p)) << c.what;
+    }
 }
 
 TEST(Spline, MoveTravelsAlongTheArcAndStopsAtTheEnds) {

@@ -13,6 +13,10 @@
 #include "game/islands/FortressFragment.h"
 #include "game/islands/IslandManager.h"
 #include "game/islands/MainFortress.h"
+#include "game/islands/PropManager.h"
+#include "game/hover/HoverFly.h"
+#include "game/hover/HoverPush.h"
+#include "game/hover/HoverVanish.h"
 
 using namespace engine;
 
@@ -177,6 +181,101 @@ TEST_F(ShippedFortress, TheShippedBuildingsShowNoSeams) {
         EXPECT_EQ(holes, 0) << "points of the face seen through a seam";
         SceneObject::Destroy(made);
     }
+}
+
+} // namespace fortress_play_test
+
+namespace fortress_play_test {
+
+// A level's fortress chunks sit still for most of it: attached, none of a chunk's four
+// hover components is in the frame's lists. Broken away, its hover object comes back (its
+// vanish timer runs); taken by the beam, its flight does; thrown, its push does, each
+// leaving again once its work is done.
+TEST_F(ShippedFortress, IdleChunksLeaveTheFrameListsAndComeBackForTheirWork) {
+    using H = Component;
+    auto out = [&](const game::FortressFragment& f) {
+        return !world->Visits(f, H::kLateUpdateHook) && !world->Visits(*f.vanish, H::kLateUpdateHook) &&
+               !world->Visits(*f.fly, H::kFixedUpdateHook) && !world->Visits(*f.push, H::kFixedUpdateHook);
+    };
+    world->RunFrame();
+    int attached = 0;
+    for (const auto& f : fortress->Fragments) {
+        ASSERT_TRUE(f && f->vanish && f->fly && f->push);
+        EXPECT_TRUE(out(*f)) << f->gameObject().name();
+        // The beam passes over attached chunks.
+        f->ApplyHoverBeam();
+        attached += f->IsDetached ? 0 : 1;
+    }
+    world->RunFrame();
+    for (const auto& f : fortress->Fragments) EXPECT_TRUE(out(*f)) << f->gameObject().name();
+    ASSERT_GT(attached, 100);
+
+    ASSERT_NE(FlingCrate(15.f), nullptr);
+    for (int i = 0; i < 60 && Freed() == 0; ++i) world->RunFrame();
+    Ref<game::FortressFragment> freed;
+    for (const auto& f : fortress->Fragments)
+        if (f && f->IsDetached && !freed) freed = f;
+    ASSERT_TRUE(freed);
+    game::FortressFragment& f = *freed;
+    EXPECT_TRUE(world->Visits(f, H::kLateUpdateHook));  // its vanish timer runs
+    EXPECT_FALSE(world->Visits(*f.vanish, H::kLateUpdateHook));
+    EXPECT_FALSE(world->Visits(*f.fly, H::kFixedUpdateHook));
+    EXPECT_FALSE(world->Visits(*f.push, H::kFixedUpdateHook));
+    for (const auto& other : fortress->Fragments)
+        if (other && !other->IsDetached) EXPECT_TRUE(out(*other)) << other->gameObject().name();
+
+    // The beam rests on it until it hovers: its body is flown into the box.
+    for (int i = 0; i < 600 && freed && !f.IsHovering(); ++i) {
+        f.ApplyHoverBeam();
+        world->RunFrame();
+    }
+    ASSERT_TRUE(freed && f.IsHovering());
+    EXPECT_TRUE(world->Visits(*f.fly, H::kFixedUpdateHook));
+    Rigidbody* body = f.RigBodies.front().get();
+    const Bounds box = *f.fly->targetBox;
+    const float before = box.SqrDistance(body->transform().position());
+    for (int i = 0; i < 30; ++i) {
+        f.ApplyHoverBeam();
+        world->RunFrame();
+    }
+    ASSERT_TRUE(freed);
+    EXPECT_LT(box.SqrDistance(body->transform().position()), before);
+
+    // Thrown: the push runs, the flight is over; once the push ends it leaves too.
+    f.MakePush(f.Position() + Vector3(0.f, 0.f, 10.f));
+    world->RunFrames(2);
+    ASSERT_TRUE(freed);
+    EXPECT_TRUE(world->Visits(*f.push, H::kFixedUpdateHook));
+    EXPECT_FALSE(world->Visits(*f.fly, H::kFixedUpdateHook));
+    const float prolong = game::Fast::gameParams()->Hover()->pushProlong;
+    world->RunFrames(static_cast<int>(prolong * 60.f) + 6);
+    ASSERT_TRUE(freed) << "gone before its push ended";
+    EXPECT_FALSE(f.push->OnPush());
+    EXPECT_FALSE(world->Visits(*f.push, H::kFixedUpdateHook));
+    EXPECT_TRUE(world->Visits(f, H::kLateUpdateHook));  // its vanish timer runs again
+}
+
+// A prop waiting on its island is out of the lists too; the first frame the beam touches
+// it counts.
+TEST_F(ShippedFortress, AnIdlePropComesBackTheFrameTheBeamTouchesIt) {
+    game::IslandManager* island = game::GameManager::Instance->Islands.front().get();
+    ASSERT_FALSE(island->Props.empty());
+    world->RunFrames(2);
+    for (const auto& p : island->Props) {
+        ASSERT_TRUE(p);
+        ASSERT_TRUE(p->HoverAvailable);
+        EXPECT_FALSE(world->Visits(*p, Component::kLateUpdateHook)) << p->gameObject().name();
+    }
+    game::PropManager& prop = *island->Props.front();
+    const float damage = prop.customPs().damageSpeed;
+    ASSERT_GT(damage, 0.f);
+    prop.ApplyHoverBeam();
+    EXPECT_TRUE(world->Visits(prop, Component::kLateUpdateHook));
+    world->RunFrame();
+    EXPECT_FLOAT_EQ(prop.Health(), 1.f - damage * world->options().fixedFrameTime);
+    world->RunFrame();
+    EXPECT_FALSE(world->Visits(prop, Component::kLateUpdateHook));  // no beam, no charge: idle again
+    EXPECT_FLOAT_EQ(prop.Health(), 1.f - damage * world->options().fixedFrameTime);
 }
 
 } // namespace fortress_play_test
