@@ -1,5 +1,6 @@
 #include "engine/physics/Physics.h"
 
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
@@ -125,36 +127,39 @@ bool MayReach(const btCollisionShape* shape, const btTransform& t, const btVecto
     return true;
 }
 
-// Hits of a sphere sweep from `from` to `to`. With `nearestOnly`, only the first hit
-// past the start is kept (in `hits`), and candidates that cannot come before it are
-// skipped without their time of impact.
+// Hits of a sphere sweep from `from` to `to`, in Bullet's order. With `candidates`, the
+// candidates the sweep can reach are listed there (with the earliest fraction at which
+// each may be hit) instead of being tested.
+struct Candidate {
+    btCollisionObject* object;
+    btScalar entry;
+};
+
 struct SweepCollector : btCollisionWorld::ConvexResultCallback {
     uint32_t mask;
     bool triggers;
     std::vector<Hit>& hits;
     btVector3 from, to;
     btScalar radius;
-    bool nearestOnly;
+    std::vector<Candidate>* candidates;
     SweepCollector(uint32_t m, bool t, std::vector<Hit>& out, const btVector3& f, const btVector3& e, btScalar r,
-                   bool nearest)
-        : mask(m), triggers(t), hits(out), from(f), to(e), radius(r), nearestOnly(nearest) {}
+                   std::vector<Candidate>* list = nullptr)
+        : mask(m), triggers(t), hits(out), from(f), to(e), radius(r), candidates(list) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
         if (!PhysicsBackend::MayHit(o, mask, triggers)) return false;
         btScalar entry;
         if (!MayReach(o->getCollisionShape(), o->getWorldTransform(), from, to, radius, entry)) return false;
-        return !nearestOnly || hits.empty() || entry <= hits.front().fraction;
+        if (!candidates) return true;
+        candidates->push_back({o, entry});
+        return false;
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         Collider* c = PhysicsBackend::ColliderOf(r.m_hitCollisionObject, child);
-        if (!c || !PhysicsWorld::Hittable(*c, mask, triggers)) return m_closestHitFraction;
-        const Hit h{c, r.m_hitFraction, r.m_hitPointLocal,
-                    WorldNormal(r.m_hitCollisionObject, r.m_hitNormalLocal, normalInWorldSpace)};
-        if (!nearestOnly)
-            hits.push_back(h);
-        else if (h.fraction > 0.f && (hits.empty() || h.fraction < hits.front().fraction))
-            hits.assign(1, h);
+        if (c && PhysicsWorld::Hittable(*c, mask, triggers))
+            hits.push_back({c, r.m_hitFraction, r.m_hitPointLocal,
+                            WorldNormal(r.m_hitCollisionObject, r.m_hitNormalLocal, normalInWorldSpace)});
         return m_closestHitFraction;
     }
 };
@@ -189,12 +194,47 @@ void CollectRay(PhysicsWorld& w, const Vector3& origin, const Vector3& unit, flo
 }
 
 void CollectSweep(PhysicsWorld& w, const Vector3& origin, float radius, const Vector3& unit, float distance,
-                  uint32_t mask, bool triggers, bool nearestOnly, std::vector<Hit>& hits) {
+                  uint32_t mask, bool triggers, std::vector<Hit>& hits) {
     btSphereShape sphere(radius);
     const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
     const btTransform to(btQuaternion::getIdentity(), ToBt(origin + unit * distance));
-    SweepCollector collector(mask, triggers, hits, from.getOrigin(), to.getOrigin(), radius, nearestOnly);
+    SweepCollector collector(mask, triggers, hits, from.getOrigin(), to.getOrigin(), radius);
     PhysicsBackend::World(w).convexSweepTest(&sphere, from, to, collector, 0.f);
+}
+
+// The first hit past the start of a sphere sweep, as the first of the nearest in
+// Bullet's order of all hits. Candidates are tested from the nearest reachable on, and
+// those that cannot come before the best so far are never tested.
+const Hit* NearestSweep(PhysicsWorld& w, const Vector3& origin, float radius, const Vector3& unit, float distance,
+                        uint32_t mask, bool triggers, std::vector<Hit>& hits) {
+    btSphereShape sphere(radius);
+    const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
+    const btTransform to(btQuaternion::getIdentity(), ToBt(origin + unit * distance));
+    std::vector<Candidate> candidates;
+    SweepCollector lister(mask, triggers, hits, from.getOrigin(), to.getOrigin(), radius, &candidates);
+    PhysicsBackend::World(w).convexSweepTest(&sphere, from, to, lister, 0.f);
+    std::vector<size_t> order(candidates.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t x, size_t y) { return candidates[x].entry < candidates[y].entry; });
+    SweepCollector collector(mask, triggers, hits, from.getOrigin(), to.getOrigin(), radius);
+    std::optional<size_t> best, bestRank;  // index in hits, place in Bullet's order
+    for (size_t i : order) {
+        const Candidate& c = candidates[i];
+        if (best && c.entry > hits[*best].fraction) break;
+        const size_t first = hits.size();
+        btCollisionWorld::objectQuerySingle(&sphere, from, to, c.object, c.object->getCollisionShape(),
+                                            c.object->getWorldTransform(), collector, 0.f);
+        for (size_t h = first; h < hits.size(); ++h) {
+            if (hits[h].fraction <= 0.f) continue;
+            const float bestFraction = best ? hits[*best].fraction : 0.f;
+            if (!best || hits[h].fraction < bestFraction || (hits[h].fraction == bestFraction && i < *bestRank)) {
+                best = h;
+                bestRank = i;
+            }
+        }
+    }
+    return best ? &hits[*best] : nullptr;
 }
 
 void CollectOverlaps(PhysicsWorld& w, const Vector3& center, float radius, uint32_t mask, bool triggers,
@@ -220,23 +260,26 @@ struct Probe {
     btScalar radius;
     btSphereShape sphere;
     btCapsuleShape capsule;
-    btCollisionObject object;  // for Bullet's own contact test
+    btTransform at;  // of the capsule, or the sphere's
     Probe(const btVector3& from, const btVector3& to, btScalar r)
-        : a(from), b(to), radius(r), sphere(r), capsule(r, (to - from).length()) {
+        : a(from), b(to), radius(r), sphere(r), capsule(r, (to - from).length()), at(btQuaternion::getIdentity(), a) {
         const btScalar length = (b - a).length();
         if (length > 0.f) {
             // Bullet's capsule runs along y.
             btVector3 up(0, 1, 0), along = (b - a) / length;
-            object.setCollisionShape(&capsule);
-            object.setWorldTransform(btTransform(shortestArcQuatNormalize2(up, along), (a + b) * 0.5f));
-        } else {
-            object.setCollisionShape(&sphere);
-            object.setWorldTransform(btTransform(btQuaternion::getIdentity(), a));
+            at = btTransform(shortestArcQuatNormalize2(up, along), (a + b) * 0.5f);
         }
     }
     Probe(const Probe&) = delete;
-    const btConvexShape& shape() const { return *static_cast<const btConvexShape*>(object.getCollisionShape()); }
+    bool isSphere() const { return a == b; }
+    const btConvexShape& shape() const {
+        return isSphere() ? static_cast<const btConvexShape&>(sphere) : static_cast<const btConvexShape&>(capsule);
+    }
 };
+
+// Bullet's own contact test of the probe against `o`.
+void ExactContact(btCollisionWorld& world, const Probe& probe, btCollisionObject* o, uint32_t mask, bool triggers,
+                  std::vector<Collider*>& found);
 
 constexpr double kOutOfReach = std::numeric_limits<double>::infinity();
 constexpr double kUnknown = std::numeric_limits<double>::quiet_NaN();
@@ -284,23 +327,32 @@ double Gap(const btCollisionShape* shape, const btTransform& t, const Probe& pro
             return SegmentDistance(probe.a, probe.b, c, c) - probe.radius -
                    static_cast<const btSphereShape*>(shape)->getRadius();
         }
+        case BOX_SHAPE_PROXYTYPE: {
+            if (!probe.isSphere()) break;
+            // Bullet's box is its inner box grown by the margin all round.
+            const auto* box = static_cast<const btBoxShape*>(shape);
+            const btVector3 p = t.invXform(probe.a), half = box->getHalfExtentsWithoutMargin();
+            const btVector3 out(std::max(std::abs(p.x()) - half.x(), 0.f), std::max(std::abs(p.y()) - half.y(), 0.f),
+                                std::max(std::abs(p.z()) - half.z(), 0.f));
+            if (out.isZero()) return -kOutOfReach;
+            return static_cast<double>(out.length()) - probe.radius - box->getMargin();
+        }
         case CAPSULE_SHAPE_PROXYTYPE: {
             const auto* capsule = static_cast<const btCapsuleShape*>(shape);
             btVector3 half(0, 0, 0);
             half[capsule->getUpAxis()] = capsule->getHalfHeight();
             return SegmentDistance(probe.a, probe.b, t(half), t(-half)) - probe.radius - capsule->getRadius();
         }
-        default: {
-            if (!shape->isConvex()) return kUnknown;
-            // GJK between the shapes' cores; the margins (all of the probe) are the rest.
-            const auto* convex = static_cast<const btConvexShape*>(shape);
-            btGjkEpaSolver2::sResults r;
-            const btTransform& at = probe.object.getWorldTransform();
-            if (!btGjkEpaSolver2::Distance(&probe.shape(), at, convex, t, t.getOrigin() - at.getOrigin(), r))
-                return r.status == btGjkEpaSolver2::sResults::Penetrating ? -kOutOfReach : kUnknown;
-            return static_cast<double>(r.distance) - probe.radius - convex->getMargin();
-        }
+        default:
+            break;
     }
+    if (!shape->isConvex()) return kUnknown;
+    // GJK between the shapes' cores; the margins (all of the probe) are the rest.
+    const auto* convex = static_cast<const btConvexShape*>(shape);
+    btGjkEpaSolver2::sResults r;
+    if (!btGjkEpaSolver2::Distance(&probe.shape(), probe.at, convex, t, t.getOrigin() - probe.at.getOrigin(), r))
+        return r.status == btGjkEpaSolver2::sResults::Penetrating ? -kOutOfReach : kUnknown;
+    return static_cast<double>(r.distance) - probe.radius - convex->getMargin();
 }
 
 // How close to a boundary a gap must be to be left to Bullet: well above the rounding of
@@ -308,6 +360,15 @@ double Gap(const btCollisionShape* shape, const btTransform& t, const Probe& pro
 double Band(const btTransform& t, const Probe& probe) {
     const btVector3 far = t.getOrigin().absolute() + probe.a.absolute() + (probe.b - probe.a).absolute();
     return 5e-3 + 1e-5 * static_cast<double>(far.x() + far.y() + far.z());
+}
+
+void ExactContact(btCollisionWorld& world, const Probe& probe, btCollisionObject* o, uint32_t mask, bool triggers,
+                  std::vector<Collider*>& found) {
+    btCollisionObject object;
+    object.setCollisionShape(const_cast<btConvexShape*>(&probe.shape()));
+    object.setWorldTransform(probe.at);
+    OverlapCollector collector(&object, mask, triggers, found);
+    world.contactPairTest(&object, o, collector);
 }
 
 enum class Verdict { No, Yes, Unsure };
@@ -369,7 +430,7 @@ void Walk(PhysicsWorld& w, const Probe& probe, uint32_t mask, bool triggers, boo
     if (length <= 0.f) {
         // The candidates of a contact test of the sphere.
         btVector3 lo, hi;
-        probe.sphere.getAabb(probe.object.getWorldTransform(), lo, hi);
+        probe.sphere.getAabb(probe.at, lo, hi);
         broadphase.aabbTest(lo, hi, walk);
         return;
     }
@@ -396,10 +457,7 @@ bool AnyOverlap(PhysicsWorld& w, const Vector3& center, float radius, uint32_t m
             if (gap < -band) return Verdict::Yes;
             return Verdict::Unsure;
         },
-        [&](btCollisionObject* o) {
-            OverlapCollector collector(&probe.object, mask, triggers, found);
-            PhysicsBackend::World(w).contactPairTest(const_cast<btCollisionObject*>(&probe.object), o, collector);
-        });
+        [&](btCollisionObject* o) { ExactContact(PhysicsBackend::World(w), probe, o, mask, triggers, found); });
     return !found.empty();
 }
 
@@ -427,14 +485,13 @@ void SweptColliders(PhysicsWorld& w, const btVector3& from, const btVector3& to,
         [&](btCollisionObject* o) {
             // What SphereCastAll itself does for this candidate.
             std::vector<Hit> hits;
-            SweepCollector sweep(mask, triggers, hits, from, to, radius, false);
+            SweepCollector sweep(mask, triggers, hits, from, to, radius);
             btCollisionWorld::objectQuerySingle(&sphere, fromT, toT, o, o->getCollisionShape(), o->getWorldTransform(),
                                                 sweep, 0.f);
             for (const Hit& h : hits)
                 if (h.fraction > 0.f && std::find(found.begin(), found.end(), h.collider) == found.end())
                     found.push_back(h.collider);
-            OverlapCollector touching(&start.object, mask, triggers, found);
-            PhysicsBackend::World(w).contactPairTest(const_cast<btCollisionObject*>(&start.object), o, touching);
+            ExactContact(PhysicsBackend::World(w), start, o, mask, triggers, found);
         });
 }
 
@@ -516,8 +573,8 @@ bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& dir
     PhysicsWorld* w = SyncedWorld();
     if (!w || !(radius >= 0.f) || !CastRange(direction, maxDistance, unit) || maxDistance <= 0.f) return false;
     std::vector<Hit> hits;
-    CollectSweep(*w, origin, radius, unit, maxDistance, mask, triggers == QueryTriggerInteraction::Collide, true, hits);
-    const Hit* best = Nearest(hits, true);
+    const Hit* best =
+        NearestSweep(*w, origin, radius, unit, maxDistance, mask, triggers == QueryTriggerInteraction::Collide, hits);
     if (!best) return false;
     if (hit) *hit = ToHit(*best, maxDistance);
     return true;
@@ -533,7 +590,7 @@ std::vector<RaycastHit> Physics::SphereCastAll(const Vector3& origin, float radi
     std::vector<Collider*> atStart;
     CollectOverlaps(*w, origin, radius, mask, withTriggers, atStart);
     std::vector<Hit> hits;
-    CollectSweep(*w, origin, radius, unit, maxDistance, mask, withTriggers, false, hits);
+    CollectSweep(*w, origin, radius, unit, maxDistance, mask, withTriggers, hits);
     std::erase_if(hits, [&](const Hit& h) {
         return h.fraction <= 0.f || std::find(atStart.begin(), atStart.end(), h.collider) != atStart.end();
     });
