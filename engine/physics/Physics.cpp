@@ -127,14 +127,14 @@ bool MayReach(const btCollisionShape* shape, const btTransform& t, const btVecto
     return true;
 }
 
-// Hits of a sphere sweep from `from` to `to`, in Bullet's order. With `candidates`, the
-// candidates the sweep can reach are listed there (with the earliest fraction at which
-// each may be hit) instead of being tested.
+// A candidate of a sweep, with the earliest fraction of the path at which it may be hit.
 struct Candidate {
     btCollisionObject* object;
     btScalar entry;
 };
 
+// Hits of a sphere sweep from `from` to `to`, in Bullet's order. With `candidates`, the
+// candidates the sweep can reach are listed there instead of being tested.
 struct SweepCollector : btCollisionWorld::ConvexResultCallback {
     uint32_t mask;
     bool triggers;
@@ -263,8 +263,7 @@ struct Probe {
     btTransform at;  // of the capsule, or the sphere's
     Probe(const btVector3& from, const btVector3& to, btScalar r)
         : a(from), b(to), radius(r), sphere(r), capsule(r, (to - from).length()), at(btQuaternion::getIdentity(), a) {
-        const btScalar length = (b - a).length();
-        if (length > 0.f) {
+        if (const btScalar length = (b - a).length(); length > 0.f) {
             // Bullet's capsule runs along y.
             btVector3 up(0, 1, 0), along = (b - a) / length;
             at = btTransform(shortestArcQuatNormalize2(up, along), (a + b) * 0.5f);
@@ -276,10 +275,6 @@ struct Probe {
         return isSphere() ? static_cast<const btConvexShape&>(sphere) : static_cast<const btConvexShape&>(capsule);
     }
 };
-
-// Bullet's own contact test of the probe against `o`.
-void ExactContact(btCollisionWorld& world, const Probe& probe, btCollisionObject* o, uint32_t mask, bool triggers,
-                  std::vector<Collider*>& found);
 
 constexpr double kOutOfReach = std::numeric_limits<double>::infinity();
 constexpr double kUnknown = std::numeric_limits<double>::quiet_NaN();
@@ -362,6 +357,7 @@ double Band(const btTransform& t, const Probe& probe) {
     return 5e-3 + 1e-5 * static_cast<double>(far.x() + far.y() + far.z());
 }
 
+// Bullet's own contact test of the probe against `o`, as OverlapSphere runs it.
 void ExactContact(btCollisionWorld& world, const Probe& probe, btCollisionObject* o, uint32_t mask, bool triggers,
                   std::vector<Collider*>& found) {
     btCollisionObject object;
@@ -373,11 +369,11 @@ void ExactContact(btCollisionWorld& world, const Probe& probe, btCollisionObject
 
 enum class Verdict { No, Yes, Unsure };
 
-// Walks the broadphase for the probe (as a sphere sweep would, or as a box for a plain
-// sphere) and asks `judge` about each candidate's colliders: judge(shape, transform,
-// collider) -> Verdict. A candidate with any Unsure collider goes to `exact` whole
-// (exact(object)); the others add their Yes colliders. Stops adding at the first
-// collider found with `firstOnly`.
+// Walks the broadphase for the probe (as a sphere sweep would, or as a contact test of
+// a plain sphere) and asks judge(shape, transform) about each hittable collider of each
+// candidate. A candidate with any Unsure collider goes whole to exact(object), which
+// adds what Bullet finds; otherwise its Yes colliders are added. With `firstOnly` the
+// rest of the walk is skipped once something is found.
 template <class Judge, class Exact>
 struct ProbeWalk : btBroadphaseRayCallback {
     uint32_t mask;
@@ -462,8 +458,10 @@ bool AnyOverlap(PhysicsWorld& w, const Vector3& center, float radius, uint32_t m
 }
 
 // The colliders SphereCastAll reports for the sweep from `from` to `to`: those the
-// sphere touches at its start, and those its time of impact reaches past the start,
-// which stops short of contact by the tolerance below.
+// sphere touches at its start, and those its time of impact reaches past the start.
+// Bullet's time of impact calls a hit once the gap is below a millimetre, so a collider
+// passed that close counts; the band about each boundary leaves the close calls to
+// Bullet's own sweep.
 constexpr double kImpactTolerance = 0.001;
 
 void SweptColliders(PhysicsWorld& w, const btVector3& from, const btVector3& to, float radius, uint32_t mask,

@@ -56,7 +56,8 @@ public:
                                                          QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
 
     // Overlaps: colliders touching or inside the sphere. CheckSphere says whether
-    // OverlapSphere would find any, without looking further than the first.
+    // OverlapSphere would find any, without looking further than the first; its default
+    // mask, as Unity's, leaves out "Ignore Raycast".
     static std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, LayerMask mask = kAllLayers,
                                                 QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
     static bool CheckSphere(const Vector3& center, float radius, LayerMask mask = kDefaultRaycastLayers,
