@@ -74,10 +74,10 @@ protected:
             // A body of two colliders on different layers: one compound shape in Bullet.
             o->AddComponent<Rigidbody>()->SetKinematic(true);
             for (int k = 0; k < 2; ++k) {
-                SceneObject* part = SceneObject::Create(o->name() + (k ? "b" : "a"), o);
-                part->transform().SetLocalPosition({k ? 0.6f : -0.6f, 0.f, 0.f});
-                part->SetLayer(layers[(i + k) % layers.size()]);
-                AddShape(part, static_cast<int>(rng() % 4), rng);
+                SceneObject* piece = SceneObject::Create(o->name() + (k ? "b" : "a"), o);
+                piece->transform().SetLocalPosition({k ? 0.6f : -0.6f, 0.f, 0.f});
+                piece->SetLayer(layers[(i + k) % layers.size()]);
+                AddShape(piece, static_cast<int>(rng() % 4), rng);
             }
             return;
         }
