@@ -48,9 +48,20 @@ public:
                                                  float maxDistance = kInfinity, LayerMask mask = kDefaultRaycastLayers,
                                                  QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
 
-    // Overlaps: colliders touching or inside the sphere
+    // The colliders SphereCastAll would report, each once and in no order, without the
+    // hit points and times of impact that make it costly.
+    static std::vector<Collider*> SphereCastAllColliders(const Vector3& origin, float radius, const Vector3& direction,
+                                                         float maxDistance = kInfinity,
+                                                         LayerMask mask = kDefaultRaycastLayers,
+                                                         QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+
+    // Overlaps: colliders touching or inside the sphere. CheckSphere says whether
+    // OverlapSphere would find any, without looking further than the first; its default
+    // mask, as Unity's, leaves out "Ignore Raycast".
     static std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, LayerMask mask = kAllLayers,
                                                 QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+    static bool CheckSphere(const Vector3& center, float radius, LayerMask mask = kDefaultRaycastLayers,
+                            QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
 
     // Settings
     static Vector3 gravity();

@@ -56,7 +56,7 @@ void PropSpawn::RemoveFromIsland() {
 
 bool PropSpawn::CheckFreeSpace() const {
     if (!propMask_) propMask_ = engine::LayerMask::GetMask({kPropLayer});
-    return engine::Physics::OverlapSphere(Position(), checkRadius, *propMask_).empty();
+    return !engine::Physics::CheckSphere(Position(), checkRadius, *propMask_);
 }
 
 engine::SceneObject* PropSpawn::MakeSpawn() {

@@ -167,9 +167,8 @@ std::vector<HoverObject*> BeamCast::SweepHovers() const {
     std::vector<HoverObject*> found;
     const Vector3 v = endPos_ - startPos_;
     const float reach = glm::length(v) + castRadius * 0.5f;
-    for (const engine::RaycastHit& hit : engine::Physics::SphereCastAll(startPos_, castRadius, v, reach, hoverMask)) {
-        engine::Collider* c = hit.collider.get();
-        if (!c) continue;
+    // Only which colliders the sweep touches counts, not where or in which order.
+    for (engine::Collider* c : engine::Physics::SphereCastAllColliders(startPos_, castRadius, v, reach, hoverMask)) {
         engine::SceneObject* tagged = toolkit::GameObjectExt::FindFirstParentObject(&c->gameObject(), nullptr, kHoverTag);
         if (!tagged) continue;
         // A "Hover" object without a hover object is left alone.

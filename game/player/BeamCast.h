@@ -41,8 +41,7 @@ public:
     engine::Vector3 CalculateDirection() const;
     void AlignBeam(const engine::Vector3& start, const engine::Vector3& dir);
     void CastHoverRay();
-    // The hover objects under the beam as it is aimed now, once per collider hit, in the
-    // order of the sweep's hits.
+    // The hover objects under the beam as it is aimed now, once per collider touched.
     std::vector<HoverObject*> SweepHovers() const;
 
     // Where the beam runs, as last aimed.

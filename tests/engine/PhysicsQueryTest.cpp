@@ -106,9 +106,11 @@ TEST_F(PhysicsQueryTest, EveryQueryObeysItsLayerMask) {
         const bool line = Physics::Linecast(origin, {0.f, 0.f, 20.f}, c.mask, &hit);
         EXPECT_EQ(Name(line, hit), c.first) << "mask " << c.mask;
         EXPECT_EQ(Physics::SphereCastAll(origin, 0.3f, ahead, 100.f, c.mask).size(), c.all) << "mask " << c.mask;
+        EXPECT_EQ(Physics::SphereCastAllColliders(origin, 0.3f, ahead, 100.f, c.mask).size(), c.all) << "mask " << c.mask;
         EXPECT_EQ(Physics::RaycastAll(origin, ahead, 100.f, c.mask).size(), c.all) << "mask " << c.mask;
         const bool overlaps = !Physics::OverlapSphere({0.f, 0.f, 10.f}, 0.5f, c.mask).empty();
         EXPECT_EQ(overlaps, (c.mask & building) != 0) << "mask " << c.mask;
+        EXPECT_EQ(Physics::CheckSphere({0.f, 0.f, 10.f}, 0.5f, c.mask), overlaps) << "mask " << c.mask;
     }
 }
 
@@ -137,6 +139,10 @@ TEST_F(PhysicsQueryTest, TriggersAreSkippedUnlessAskedFor) {
     EXPECT_EQ(Physics::SphereCastAll(origin, 0.2f, ahead, 100.f, Physics::kAllLayers, QueryTriggerInteraction::Collide).size(), 4u);
     EXPECT_TRUE(Physics::OverlapSphere({0.f, 0.f, 2.f}, 0.5f).empty());
     EXPECT_EQ(Physics::OverlapSphere({0.f, 0.f, 2.f}, 0.5f, Physics::kAllLayers, QueryTriggerInteraction::Collide).size(), 1u);
+    EXPECT_EQ(Physics::SphereCastAllColliders(origin, 0.2f, ahead, 100.f, Physics::kAllLayers).size(), 3u);
+    EXPECT_EQ(Physics::SphereCastAllColliders(origin, 0.2f, ahead, 100.f, Physics::kAllLayers, QueryTriggerInteraction::Collide).size(), 4u);
+    EXPECT_FALSE(Physics::CheckSphere({0.f, 0.f, 2.f}, 0.5f, Physics::kAllLayers));
+    EXPECT_TRUE(Physics::CheckSphere({0.f, 0.f, 2.f}, 0.5f, Physics::kAllLayers, QueryTriggerInteraction::Collide));
 }
 
 TEST_F(PhysicsQueryTest, RaysAndLinesReportWhereTheyHit) {
@@ -155,6 +161,10 @@ TEST_F(PhysicsQueryTest, RaysAndLinesReportWhereTheyHit) {
     EXPECT_FALSE(Physics::Raycast(origin, Vector3(0.f), 100.f, Physics::kAllLayers, &hit));
     EXPECT_FALSE(Physics::Linecast(origin, origin, Physics::kAllLayers, &hit));
     EXPECT_FALSE(Physics::SphereCast(origin, -1.f, ahead, &hit, 100.f, Physics::kAllLayers));
+    EXPECT_TRUE(Physics::SphereCastAllColliders(origin, -1.f, ahead, 100.f, Physics::kAllLayers).empty());
+    EXPECT_TRUE(Physics::SphereCastAllColliders(origin, 0.5f, Vector3(0.f), 100.f, Physics::kAllLayers).empty());
+    EXPECT_TRUE(Physics::SphereCastAllColliders(origin, 0.5f, ahead, 0.f, Physics::kAllLayers).empty());
+    EXPECT_FALSE(Physics::CheckSphere({0.f, 0.f, 5.f}, -1.f, Physics::kAllLayers));
 }
 
 TEST_F(PhysicsQueryTest, CastsThatStartInsideAColliderSkipItExceptSphereCastAll) {
