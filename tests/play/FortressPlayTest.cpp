@@ -221,8 +221,10 @@ TEST_F(ShippedFortress, IdleChunksLeaveTheFrameListsAndComeBackForTheirWork) {
     EXPECT_FALSE(world->Visits(*f.vanish, H::kLateUpdateHook));
     EXPECT_FALSE(world->Visits(*f.fly, H::kFixedUpdateHook));
     EXPECT_FALSE(world->Visits(*f.push, H::kFixedUpdateHook));
-    for (const auto& other : fortress->Fragments)
-        if (other && !other->IsDetached) EXPECT_TRUE(out(*other)) << other->gameObject().name();
+    for (const auto& other : fortress->Fragments) {
+        if (!other || other->IsDetached) continue;
+        EXPECT_TRUE(out(*other)) << other->gameObject().name();
+    }
 
     // The beam rests on it until it hovers: its body is flown into the box.
     for (int i = 0; i < 600 && freed && !f.IsHovering(); ++i) {
