@@ -14,6 +14,9 @@ namespace {
 constexpr double kMinFixedTimestep = 0.001;
 constexpr double kMaxFixedTimestep = 0.1;
 constexpr double kMaxGravity = 1000.0;
+// Fewer passes leave contacts soft; more than this buys nothing a player sees.
+constexpr int kMinSolverIterations = 1;
+constexpr int kMaxSolverIterations = 100;
 
 std::string Num(double v) {
     std::ostringstream s;
@@ -131,6 +134,16 @@ bool ProjectSettings::Load(const std::filesystem::path& file) {
         } else {
             Log::Error(where + ": fixedTimestep: expected seconds from " + Num(kMinFixedTimestep) + " to " +
                        Num(kMaxFixedTimestep) + "; using the default");
+            ok = false;
+        }
+    }
+    if (auto it = j.find("solverIterations"); it != j.end()) {
+        if (it->is_number_integer() && it->get<long long>() >= kMinSolverIterations &&
+            it->get<long long>() <= kMaxSolverIterations) {
+            s.solverIterations = it->get<int>();
+        } else {
+            Log::Error(where + ": solverIterations: expected a whole number from " + Num(kMinSolverIterations) +
+                       " to " + Num(kMaxSolverIterations) + "; using the default");
             ok = false;
         }
     }

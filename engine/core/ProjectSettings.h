@@ -11,8 +11,9 @@
 
 namespace engine {
 
-// Project data that code names: the layer table, tags, which layers collide, gravity
-// and the physics step. Read from assets/project.json when a world starts.
+// Project data that code names: the layer table, tags, which layers collide, gravity,
+// the physics step and the solver's work per step. Read from assets/project.json when a
+// world starts.
 class ProjectSettings {
 public:
     std::array<std::string, 32> layers;
@@ -20,6 +21,8 @@ public:
     std::array<uint32_t, 32> collisionMasks;  // bit j of entry i: layers i and j collide
     Vector3 gravity{0.f, -9.81f, 0.f};
     float fixedTimestep = 0.02f;
+    // Passes of the contact and joint solver per physics step (Bullet's own default).
+    int solverIterations = 10;
 
     static const ProjectSettings& Get();
     static ProjectSettings& Mutable();

@@ -203,13 +203,29 @@ bool PhysicsWorld::ShapesCollide(const btCollisionShape* a, const btCollisionSha
 // ---------------------------------------------------------------------------------
 // Creation
 
+namespace {
+
+// Bullet sweeps a fast continuous body twice a step: once before the solver, for a
+// predictive contact, and again after it, to clamp the motion at the first hit. The
+// clamp alone keeps fast bodies from passing through colliders, and the first sweep cost
+// as much again (about 6% of the busiest level's work).
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+protected:
+    void createPredictiveContacts(btScalar) override { releasePredictiveContacts(); }
+};
+
+} // namespace
+
 PhysicsWorld::PhysicsWorld() {
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                       config_.get());
+    world_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+    world_->getSolverInfo().m_numIterations = ProjectSettings::Get().solverIterations;
     filter_ = std::make_unique<LayerFilter>();
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
     dispatcher_->setNearCallback(&PhysicsWorld::NearCallback);

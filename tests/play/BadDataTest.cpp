@@ -159,6 +159,24 @@ const std::vector<Case> kCases = {
      {"project.json: fixedTimestep: expected seconds from 0.001 to 0.1"},
      1,
      [] { EXPECT_FLOAT_EQ(engine::Time::fixedDeltaTime(), 0.02f); }},
+    {"no solver passes",
+     [](const play_stage::AssetsCopy& a) {
+         Json j = a.Read("project.json");
+         j["solverIterations"] = 0;
+         a.Write("project.json", j);
+     },
+     {"project.json: solverIterations: expected a whole number from 1 to 100"},
+     1,
+     [] { EXPECT_EQ(engine::ProjectSettings::Get().solverIterations, 10); }},
+    {"solver passes as a fraction",
+     [](const play_stage::AssetsCopy& a) {
+         Json j = a.Read("project.json");
+         j["solverIterations"] = 7.5;
+         a.Write("project.json", j);
+     },
+     {"project.json: solverIterations: expected a whole number"},
+     1,
+     [] { EXPECT_EQ(engine::ProjectSettings::Get().solverIterations, 10); }},
     {"a collider radius of 1e30", [](const play_stage::AssetsCopy& a) { SetRockRadius(a, "1e30"); },
      {"templates/Rock.json", "(SphereCollider.radius): 1e+30 is outside the range -10000 .. 10000"},
      1},
