@@ -15,7 +15,6 @@ namespace game {
 SKY_COMPONENT(HoverFly, toolkit::MonoValues);
 
 namespace {
-const std::vector<engine::Ref<engine::Rigidbody>> kNoBodies;
 const CustomHover kNoParams;
 } // namespace
 
@@ -64,7 +63,7 @@ void HoverFly::FixedUpdate() {
 }
 
 const std::vector<engine::Ref<engine::Rigidbody>>& HoverFly::rigbodies() const {
-    return manager ? manager->RigBodies : kNoBodies;
+    return HoverObject::BodiesOf(manager.get());
 }
 
 engine::Rigidbody* HoverFly::rigbody() const {

@@ -19,6 +19,11 @@
 
 namespace game {
 
+const std::vector<engine::Ref<engine::Rigidbody>>& HoverObject::BodiesOf(const HoverObject* h) {
+    static const std::vector<engine::Ref<engine::Rigidbody>> none;
+    return h ? h->RigBodies : none;
+}
+
 SKY_ABSTRACT_COMPONENT(HoverObject, IslandItem);
 
 namespace {

@@ -85,6 +85,8 @@ public:
     engine::Ref<HoverPush> push;
     engine::Ref<HoverVanish> vanish;
     std::vector<engine::Ref<engine::Rigidbody>> RigBodies;  // hierarchy order; the first is flown
+    // The bodies of `h`, or none when its companion has no hover object.
+    static const std::vector<engine::Ref<engine::Rigidbody>>& BodiesOf(const HoverObject* h);
     // This object's own outline materials; one reads empty once its renderer is gone.
     std::vector<MaterialRef> Outlinables;
 

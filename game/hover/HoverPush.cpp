@@ -14,10 +14,6 @@ namespace game {
 
 SKY_COMPONENT(HoverPush, toolkit::MonoValues);
 
-namespace {
-const std::vector<engine::Ref<engine::Rigidbody>> kNoBodies;
-} // namespace
-
 void HoverPush::Awake() {
     if (!manager) manager.Reset(GetComponent<HoverObject>());
     const auto found = toolkit::GameObjectExt::GetAllChildren(&gameObject(), "pelvis");
@@ -56,7 +52,7 @@ bool HoverPush::OnPush() const { return pushTime && engine::Time::time() - *push
 float HoverPush::force() const { return manager ? manager->customPs().pushForce : 0.f; }
 
 const std::vector<engine::Ref<engine::Rigidbody>>& HoverPush::rigbodies() const {
-    return manager ? manager->RigBodies : kNoBodies;
+    return HoverObject::BodiesOf(manager.get());
 }
 
 float HoverPush::prolong() const { return manager ? manager->allParams().pushProlong : 0.f; }

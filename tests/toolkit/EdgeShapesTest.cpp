@@ -18,7 +18,7 @@
 using engine::EdgeCollider2D;
 using engine::Vector2;
 using toolkit_test::Near;
-using Points = std::vector<Vector2>;
+using Outline = std::vector<Vector2>;
 
 namespace {
 
@@ -34,7 +34,7 @@ protected:
     }
 };
 
-::testing::AssertionResult SamePoints(const Points& actual, const Points& expected, float eps = 1e-5f) {
+::testing::AssertionResult SamePoints(const Outline& actual, const Outline& expected, float eps = 1e-5f) {
     if (actual.size() != expected.size())
         return ::testing::AssertionFailure() << actual.size() << " points, expected " << expected.size();
     for (size_t i = 0; i < actual.size(); ++i)
@@ -80,7 +80,7 @@ TEST_F(EdgeShapes, RoundedRectArcsRunThroughTheirCorners) {
     rect->radius = 0.5f;
     rect->rounded = 32;
     rect->MakeCollider();
-    const Points& p = edge->points();
+    const Outline& p = edge->points();
     ASSERT_EQ(p.size(), 8u + 4u * 34u);
     EXPECT_TRUE(Near(p.front(), p.back()));
     // The top-right arc: 34 points a radius away from its center, from 0 to 90 degrees.
@@ -114,7 +114,7 @@ TEST_F(EdgeShapes, OpenRoundedShapeStopsAtTheBottomOfTheLeftSide) {
     open->radius = 0.5f;
     open->rounded = 2;
     open->MakeCollider();
-    const Points& p = edge->points();
+    const Outline& p = edge->points();
     ASSERT_EQ(p.size(), 6u + 2u * 4u);
     EXPECT_TRUE(Near(p.front(), {1.f, -1.5f}));
     EXPECT_TRUE(Near(p.back(), {-1.f, -1.5f}));

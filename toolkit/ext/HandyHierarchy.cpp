@@ -32,7 +32,7 @@ bool IsMissingTransform(const Transform* t) { return !t || Handy::IsMissing(&t->
 
 SceneObject* ObjectOf(Transform* t) { return t ? &t->gameObject() : nullptr; }
 
-Transform* TransformOf(SceneObject* o) { return Handy::IsMissing(o) ? nullptr : &o->transform(); }
+Transform* LiveTransformOf(SceneObject* o) { return Handy::IsMissing(o) ? nullptr : &o->transform(); }
 
 } // namespace
 
@@ -96,12 +96,12 @@ Transform* Handy::FindFirstParent(Transform* start, const char* name, const char
 }
 
 SceneObject* Handy::FindFirstParentObject(SceneObject* start, std::string_view name) {
-    return ObjectOf(FindFirstParent(TransformOf(start), name));
+    return ObjectOf(FindFirstParent(LiveTransformOf(start), name));
 }
 
 SceneObject* Handy::FindFirstParentObject(SceneObject* start, const char* name, const char* tag,
                                           std::optional<engine::LayerMask> mask) {
-    return ObjectOf(FindFirstParent(TransformOf(start), name, tag, mask));
+    return ObjectOf(FindFirstParent(LiveTransformOf(start), name, tag, mask));
 }
 
 Transform* Handy::FindTopParent(Transform* start, uint32_t mask) {
@@ -115,11 +115,11 @@ Transform* Handy::FindTopParent(Transform* start, uint32_t mask) {
 Transform* Handy::FindTopParent(Transform* start, int32_t layer) { return FindTopParent(start, MaskOfLayer(layer)); }
 
 SceneObject* Handy::FindTopParentObject(SceneObject* start, uint32_t mask) {
-    return ObjectOf(FindTopParent(TransformOf(start), mask));
+    return ObjectOf(FindTopParent(LiveTransformOf(start), mask));
 }
 
 SceneObject* Handy::FindTopParentObject(SceneObject* start, int32_t layer) {
-    return ObjectOf(FindTopParent(TransformOf(start), layer));
+    return ObjectOf(FindTopParent(LiveTransformOf(start), layer));
 }
 
 } // namespace toolkit
