@@ -209,12 +209,116 @@ namespace {
 // predictive contact, and again after it, to clamp the motion at the first hit. The
 // clamp alone keeps fast bodies from passing through colliders, and the first sweep cost
 // as much again (about 6% of the busiest level's work).
+//
+// The clamp's sweep is Bullet's, but its candidates come from a box query of the swept
+// sphere rather than Bullet's ray walk of both trees with the sphere's motion added to
+// the ray's width twice; each candidate's own bounds are checked before its time of
+// impact is computed. The hits, and so the clamp, are the same.
 class DynamicsWorld final : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
 protected:
     void createPredictiveContacts(btScalar) override { releasePredictiveContacts(); }
+
+    void integrateTransforms(btScalar dt) override {
+        btTransform predicted;
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody& body = *m_nonStaticRigidBodies[i];
+            body.setHitFraction(1.f);
+            if (!body.isActive() || body.isStaticOrKinematicObject()) continue;
+            body.predictIntegratedTransform(dt, predicted);
+            const btScalar threshold2 = body.getCcdSquareMotionThreshold();
+            const btScalar motion2 = (predicted.getOrigin() - body.getWorldTransform().getOrigin()).length2();
+            if (getDispatchInfo().m_useContinuous && threshold2 > 0.f && threshold2 < motion2 &&
+                body.getCollisionShape()->isConvex()) {
+                const btScalar hit = FirstHit(body, predicted.getOrigin());
+                if (hit < 1.f) {
+                    body.setHitFraction(hit);
+                    body.predictIntegratedTransform(dt * hit, predicted);
+                    body.setHitFraction(0.f);
+                }
+            }
+            body.proceedToTransform(predicted);
+        }
+    }
+
+private:
+    // Bullet's rules for what stops a swept body: anything else that collides with it and
+    // has a contact response, hit while moving towards it (a small allowed penetration
+    // aside).
+    struct Sweep final : btCollisionWorld::ClosestConvexResultCallback, btDbvt::ICollide {
+        Sweep(btCollisionWorld& w, btRigidBody& me, const btTransform& from, const btTransform& to,
+              const btSphereShape& sphere, const btVector3& lo, const btVector3& hi)
+            : ClosestConvexResultCallback(from.getOrigin(), to.getOrigin()), world(w), me(me), from(from), to(to),
+              sphere(sphere), lo(lo), hi(hi) {
+            const btBroadphaseProxy* p = me.getBroadphaseHandle();
+            m_collisionFilterGroup = p->m_collisionFilterGroup;
+            m_collisionFilterMask = p->m_collisionFilterMask;
+        }
+
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (other == &me || !ClosestConvexResultCallback::needsCollision(proxy)) return false;
+            btOverlappingPairCache* pairs = world.getPairCache();
+            if (pairs->getOverlapFilterCallback() && !pairs->needsBroadphaseCollision(proxy, me.getBroadphaseHandle()))
+                return false;
+            btDispatcher* d = world.getDispatcher();
+            return d->needsCollision(&me, other) && d->needsResponse(&me, other);
+        }
+
+        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+            if (r.m_hitCollisionObject == &me || !r.m_hitCollisionObject->hasContactResponse()) return 1.f;
+            if (r.m_hitNormalLocal.dot(m_convexToWorld - m_convexFromWorld) >= -allowedPenetration) return 1.f;
+            return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+        }
+
+        void Process(const btDbvtNode* leaf) override {
+            if (m_closestHitFraction == 0.f) return;
+            auto* proxy = static_cast<btBroadphaseProxy*>(leaf->data);
+            auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            // Leaves are padded, so a shape's own bounds rule out most of them at once: the
+            // proxy's for what does not move here, fresh ones for a body this loop has moved.
+            btVector3 min = proxy->m_aabbMin, max = proxy->m_aabbMax;
+            if (!other->isStaticOrKinematicObject()) other->getCollisionShape()->getAabb(other->getWorldTransform(), min, max);
+            if (!TestAabbAgainstAabb2(lo, hi, min, max) || !needsCollision(proxy)) return;
+            // The time of impact is cast with no allowance, as Bullet's clamp does; the
+            // allowance only excuses grazing hits in addSingleResult.
+            btCollisionWorld::objectQuerySingle(&sphere, from, to, other, other->getCollisionShape(),
+                                                other->getWorldTransform(), *this, 0.f);
+        }
+
+        btCollisionWorld& world;
+        btRigidBody& me;
+        const btTransform& from;
+        const btTransform& to;
+        const btSphereShape& sphere;
+        btVector3 lo, hi;
+        btScalar allowedPenetration = 0.f;
+    };
+
+    // The fraction of the step's motion at which the body's swept sphere first hits
+    // something, or 1.
+    btScalar FirstHit(btRigidBody& body, const btVector3& target) {
+        const btTransform& from = body.getWorldTransform();
+        const btTransform to(from.getBasis(), target);
+        const btScalar r = body.getCcdSweptSphereRadius();
+        btSphereShape sphere(r);
+        // A touch within the contact threshold of a shape's bounds still counts as a hit.
+        const btVector3 pad(r + gContactBreakingThreshold, r + gContactBreakingThreshold, r + gContactBreakingThreshold);
+        btVector3 lo = from.getOrigin(), hi = from.getOrigin();
+        lo.setMin(target);
+        hi.setMax(target);
+        Sweep sweep(*this, body, from, to, sphere, lo - pad, hi + pad);
+        sweep.allowedPenetration = getDispatchInfo().m_allowedCcdPenetration;
+        const btDbvtVolume box = btDbvtVolume::FromMM(sweep.lo, sweep.hi);
+        auto* broadphase = static_cast<btDbvtBroadphase*>(getBroadphase());
+        for (btDbvt& tree : broadphase->m_sets) {
+            tree.collideTV(tree.m_root, box, sweep);
+            if (sweep.m_closestHitFraction == 0.f) break;
+        }
+        return sweep.hasHit() ? sweep.m_closestHitFraction : 1.f;
+    }
 };
 
 } // namespace

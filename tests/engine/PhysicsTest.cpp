@@ -257,6 +257,61 @@ TEST_F(PhysicsTest, ContinuousDetectionKeepsAFastSmallBodyFromPassingAThinWall) 
     }
 }
 
+// The swept pellet stops at whatever wall it would touch, in whichever tree of the
+// broadphase the wall sits and whichever way it comes, and at nothing it would pass.
+TEST_F(PhysicsTest, ContinuousDetectionStopsAtWhatTheBodyTouchesAndOnlyThat) {
+    enum class Wall { Static, Sleeping, Kinematic, OtherLayer, Trigger };
+    struct Case {
+        const char* name;
+        Wall wall;
+        Vector3 velocity;  // several units per step, the wall 0.1 thick
+        bool stops;
+    };
+    const Case cases[] = {
+        {"static", Wall::Static, {0.f, 0.f, 300.f}, true},
+        {"static, met at a slant", Wall::Static, {150.f, 60.f, 250.f}, true},
+        {"an asleep body", Wall::Sleeping, {0.f, 0.f, 300.f}, true},
+        {"kinematic", Wall::Kinematic, {0.f, 0.f, 300.f}, true},
+        {"on a layer the pellet ignores", Wall::OtherLayer, {0.f, 0.f, 300.f}, false},
+        {"a trigger", Wall::Trigger, {0.f, 0.f, 300.f}, false},
+    };
+    const int ground = LayerMask::NameToLayer("Ground");
+    const int prop = LayerMask::NameToLayer("Prop");
+    ASSERT_GE(ground, 0);
+    ASSERT_GE(prop, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world = testing_support::MakeWorld();
+        ProjectSettings::Mutable().SetLayersCollide(ground, prop, false);
+        SceneObject* wall = Box("Wall", {0.f, 0.f, 10.f}, {40.f, 40.f, 0.1f}, c.wall == Wall::Sleeping ? 50.f : 0.f);
+        SceneObject* pellet = Ball("Pellet", {0.f, 0.f, 0.f}, 0.05f, 0.1f);
+        auto* rb = pellet->GetComponent<Rigidbody>();
+        rb->SetUseGravity(false);
+        rb->SetContinuous(true);
+        switch (c.wall) {
+        case Wall::Sleeping:
+            wall->GetComponent<Rigidbody>()->SetUseGravity(false);
+            Step(1);
+            wall->GetComponent<Rigidbody>()->Sleep();
+            ASSERT_TRUE(wall->GetComponent<Rigidbody>()->IsSleeping());
+            break;
+        case Wall::Kinematic: wall->AddComponent<Rigidbody>()->SetKinematic(true); break;
+        case Wall::OtherLayer:
+            wall->SetLayer(ground);
+            pellet->SetLayer(prop);
+            break;
+        case Wall::Trigger: wall->GetComponent<BoxCollider>()->SetTrigger(true); break;
+        case Wall::Static: break;
+        }
+        rb->SetVelocity(c.velocity);
+        Step(5);
+        if (c.stops)
+            EXPECT_LT(pellet->transform().position().z, wall->transform().position().z);
+        else
+            EXPECT_GT(pellet->transform().position().z, 20.f);  // flown on, not held at the wall
+    }
+}
+
 TEST_F(PhysicsTest, LayerCollisionMatrixIsObeyedAndFollowsLayerChanges) {
     const int ground = LayerMask::NameToLayer("Ground");
     const int prop = LayerMask::NameToLayer("Prop");

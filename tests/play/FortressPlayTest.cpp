@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "PlayStage.h"
 #include "engine/data/Instantiate.h"
 #include "engine/fracture/FractureChunk.h"
@@ -102,6 +106,43 @@ TEST_F(ShippedFortress, AThrownCrateKnocksTheChunksItFreesBack) {
     for (size_t i = 0; i < freed.size(); ++i)
         if (freed[i]) farthest = std::max(farthest, freed[i]->PositionZ() - starts[i].z);
     EXPECT_GT(farthest, 1.5f);
+}
+
+// A crate flung at the front wall strikes it at any speed the beam or a blast can give
+// it. At 250 m/s it moves five metres a step; without continuous detection it passes the
+// one-chunk wall untouched, which shows the check would catch tunnelling.
+TEST_F(ShippedFortress, AFastFlungCrateStillStrikesTheFrontWall) {
+    struct Case {
+        float speed;
+        bool continuous;
+        bool strikes;
+    };
+    for (const Case& c : {Case{15.f, true, true}, Case{60.f, true, true}, Case{250.f, true, true},
+                          Case{250.f, false, false}}) {
+        SCOPED_TRACE(testing::Message() << c.speed << " m/s, continuous " << c.continuous);
+        Load();
+        Rigidbody* crate = FlingCrate(c.speed);
+        ASSERT_NE(crate, nullptr);
+        crate->SetContinuous(c.continuous);
+        // The wall's chunks in the crate's path.
+        const Vector3 aim = fortress->Position() + Vector3(-0.5f, 1.5f, 0.f);
+        float front = std::numeric_limits<float>::max(), back = std::numeric_limits<float>::lowest();
+        for (const auto& f : fortress->Fragments) {
+            const Vector3 p = f->Position();
+            if (std::abs(p.x - aim.x) > 0.6f || std::abs(p.y - aim.y) > 0.6f) continue;
+            front = std::min(front, p.z);
+            back = std::max(back, p.z);
+        }
+        ASSERT_LT(front, aim.z + 1.f) << "no chunk in the crate's path";
+        for (int i = 0; i < 30 && Freed() == 0; ++i) world->RunFrame();
+        if (c.strikes) {
+            EXPECT_GT(Freed(), 0);
+            EXPECT_LT(crate->position().z, front);
+        } else {
+            EXPECT_EQ(Freed(), 0);
+            EXPECT_GT(crate->position().z, back + 10.f);
+        }
+    }
 }
 
 // The same crate throw frees the same chunks when the tuning moves a little either way:
