@@ -64,7 +64,25 @@ void PhysicsWorld::PushTransforms() {
     // may list bodies as changed again, for the next step.
     for (Rigidbody* rb : visit_)
         if (!PushBody(*rb)) deferredMoves_.push_back(rb);
-    for (Collider* c : standalone_) PushStandalone(*c);
+    // A static collider or trigger that watches its own object was told of every change
+    // since its last visit; one that was told of none is where its last visit left it.
+    // Another watcher (a body on the same object) takes its place: then it is visited
+    // each step.
+    for (Collider* c : standalone_) {
+        if (c->quiet_ && c->gameObject().watcher() == c) continue;
+        PushStandalone(*c);
+        Quieten(*c);
+    }
+}
+
+void PhysicsWorld::Quieten(Collider& c) {
+    SceneObject& o = c.gameObject();
+    if (!c.listed_ || c.dirty_ || (o.watcher() && o.watcher() != &c)) return;
+    o.SetWatcher(&c);
+    // Told once until read again: read placement and activity, so the next change tells.
+    o.activeInHierarchy();
+    c.transform().localToWorldMatrix();
+    c.quiet_ = true;
 }
 
 // False when the body must be rebuilt first.
@@ -166,7 +184,7 @@ void PhysicsWorld::PushStandalone(Collider& c) {
     if (ChainUnchanged(&c.gameObject(), nullptr, c.syncVersion_, c.syncRevision_)) return;
     const uint64_t version = ChainVersion(&c.gameObject(), nullptr);
     // Moved, or moved under another body (or out from under one).
-    if (c.transform().lossyScale() != c.shapeScale_ || NearestBody(c) != c.attached_) {
+    if (c.transform().lossyScale() != c.shapeScale_ || AttachmentChanged(c)) {
         MarkDirty(c);
         return;
     }
@@ -177,9 +195,19 @@ void PhysicsWorld::PushStandalone(Collider& c) {
     c.syncRevision_ = c.transform().cacheRevision();
 }
 
+// Most joints of a busy level hold the limbs of living enemies, whose bodies the
+// animation moves (kinematic): those never project, and are not visited.
+void PhysicsWorld::ListProjecting() {
+    projectingDirty_ = false;
+    projecting_.clear();
+    for (CharacterJoint* j : joints_)
+        if (j->inWorld_ && j->bodyA_ && !j->bodyA_->isKinematic_) projecting_.push_back(j);
+}
+
 void PhysicsWorld::ProjectJoints() {
     projected_.clear();
-    for (CharacterJoint* j : joints_) {
+    if (projectingDirty_) ListProjecting();
+    for (CharacterJoint* j : projecting_) {
         if (!j->inWorld_ || !j->enableProjection_ || !j->bodyA_ || j->bodyA_->isKinematic_) continue;
         btRigidBody& a = *j->bodyA_->body_;
         const btRigidBody* b = j->bodyB_ ? j->bodyB_->body_.get() : nullptr;
@@ -275,10 +303,8 @@ void PhysicsWorld::RefreshBounds(btRigidBody& b) {
 
 void PhysicsWorld::RankBodies() {
     if (order_.size() < static_cast<size_t>(nextId_)) order_.resize(static_cast<size_t>(nextId_));
-    // A new body brings a new id; without one, the same pointers are the same bodies.
-    if (rankedIds_ == nextId_ && ranked_ == bodies_) return;
-    rankedIds_ = nextId_;
-    ranked_ = bodies_;
+    if (!rankDirty_) return;
+    rankDirty_ = false;
     slots_.assign(bodies_.size(), nullptr);
     for (size_t i = 0; i < bodies_.size(); ++i) order_[static_cast<size_t>(bodies_[i]->id_)].rank = static_cast<uint32_t>(i);
 }

@@ -214,6 +214,78 @@ TEST_F(PhysicsTest, StaticColliderMovedByGameCodeIsWhereItWasMoved) {
     EXPECT_NEAR(ball->transform().position().y, 1.1f + 0.5f, 0.02f);
 }
 
+// A static collider left alone is passed by until its object tells of a change; each kind
+// of change, made twice (the second after the first was taken in), must still reach it.
+// The shelf's second collider cannot watch the object the first one watches.
+TEST_F(PhysicsTest, ChangesReachAStaticColliderLeftAlone) {
+    struct Case {
+        const char* name;
+        std::function<void(SceneObject& holder, SceneObject& shelf, int round)> change;
+        // Where the shelf should be found after the change (x; below 0: nowhere).
+        std::function<float(int round)> at;
+    };
+    const Case cases[] = {
+        {"shelf moved", [](SceneObject&, SceneObject& s, int r) { s.transform().SetPosition({3.f * r, 0.f, 0.f}); },
+         [](int r) { return 3.f * r; }},
+        {"holder moved", [](SceneObject& h, SceneObject&, int r) { h.transform().SetPosition({3.f * r, 0.f, 0.f}); },
+         [](int r) { return 3.f * r; }},
+        {"holder switched off, then on", [](SceneObject& h, SceneObject&, int r) { h.SetActive(r == 2); },
+         [](int r) { return r == 2 ? 0.f : -1.f; }},
+        {"holder switched off and moved, then on", [](SceneObject& h, SceneObject&, int r) {
+             if (r == 1) {
+                 h.SetActive(false);
+                 return;
+             }
+             h.transform().SetPosition({6.f, 0.f, 0.f});
+             h.SetActive(true);
+         },
+         [](int r) { return r == 2 ? 6.f : -1.f; }},
+        {"colliders off, then on", [](SceneObject&, SceneObject& s, int r) {
+             s.GetComponent<BoxCollider>()->SetEnabled(r == 2);
+             s.GetComponent<SphereCollider>()->SetEnabled(r == 2);
+         },
+         [](int r) { return r == 2 ? 0.f : -1.f; }},
+        {"shelf moved from a FixedUpdate", [](SceneObject&, SceneObject& s, int r) {
+             s.GetComponent<PhysicsDriver>()->onFixed = [&s, r] { s.transform().SetPosition({3.f * r, 0.f, 0.f}); };
+         },
+         [](int r) { return 3.f * r; }},
+    };
+    // What a ray straight down at x hits: "box", "ball" or "-".
+    auto hitAt = [](float x) -> std::string {
+        RaycastHit hit;
+        if (!Physics::Raycast({x, 5.f, 0.f}, {0.f, -1.f, 0.f}, 10.f, Physics::kAllLayers, &hit)) return "-";
+        return dynamic_cast<SphereCollider*>(hit.collider.get()) ? "ball" : "box";
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world = testing_support::MakeWorld();
+        SceneObject* holder = SceneObject::Create("Holder");
+        SceneObject* shelf = Box("Shelf", Vector3(0.f), Vector3(1.f), 0.f, holder);
+        // A ball on top of the box: a ray at x meets the ball, one at x + 0.4 the box.
+        shelf->AddComponent<SphereCollider>()->SetRadius(0.3f);
+        shelf->GetComponent<SphereCollider>()->SetCenter({0.f, 1.f, 0.f});
+        shelf->AddComponent<PhysicsDriver>();
+        for (int round = 1; round <= 2; ++round) {
+            Step(20);
+            EXPECT_EQ(hitAt(c.at(round - 1) < 0.f ? 0.f : c.at(round - 1)),
+                      round == 1 || c.at(round - 1) >= 0.f ? "ball" : "-") << "round " << round;
+            c.change(*holder, *shelf, round);
+            Step();
+            const float x = c.at(round);
+            if (x < 0.f) {
+                EXPECT_EQ(hitAt(0.f), "-") << "round " << round;
+                EXPECT_EQ(hitAt(0.4f), "-") << "round " << round;
+                continue;
+            }
+            EXPECT_EQ(hitAt(x), "ball") << "round " << round;
+            EXPECT_EQ(hitAt(x + 0.4f), "box") << "round " << round;
+            if (x != c.at(round - 1) && c.at(round - 1) >= 0.f) {
+                EXPECT_EQ(hitAt(c.at(round - 1) + 0.4f), "-") << "round " << round;
+            }
+        }
+    }
+}
+
 TEST_F(PhysicsTest, WritingADynamicBodysTransformPlacesItAndKeepsItsVelocity) {
     SceneObject* ball = Ball("Ball", {0.f, 0.f, 0.f}, 0.5f, 1.f);
     auto* rb = ball->GetComponent<Rigidbody>();
