@@ -207,8 +207,17 @@ void PhysicsWorld::ListProjecting() {
 void PhysicsWorld::ProjectJoints() {
     projected_.clear();
     if (projectingDirty_) ListProjecting();
+    // Whether Bullet and the push left the body where it was: asleep before and after
+    // the step, not visited by the push, not put back by a joint before this one.
+    const auto still = [this](const Rigidbody& rb) {
+        const btRigidBody& b = *rb.body_;
+        return !b.isActive() && !rb.wasActive_ && rb.pushedStep_ != steps_ && b.getUserIndex3() != static_cast<int>(steps_);
+    };
     for (CharacterJoint* j : projecting_) {
         if (!j->inWorld_ || !j->enableProjection_ || !j->bodyA_ || j->bodyA_->isKinematic_) continue;
+        // A fallen ragdoll sleeps for most of a level; its joints found nothing to do.
+        if (j->projectionSettled_ && still(*j->bodyA_) && (!j->bodyB_ || still(*j->bodyB_))) continue;
+        j->projectionSettled_ = false;
         btRigidBody& a = *j->bodyA_->body_;
         const btRigidBody* b = j->bodyB_ ? j->bodyB_->body_.get() : nullptr;
         const btVector3 onA = a.getWorldTransform() * j->constraint_->getAFrame().getOrigin();
@@ -216,7 +225,10 @@ void PhysicsWorld::ProjectJoints() {
                                 : j->constraint_->getBFrame().getOrigin();
         const btVector3 error = onB - onA;
         const float distance = error.length();
-        if (distance <= std::max(j->projectionDistance_, 0.f) || distance <= 1e-6f) continue;
+        if (distance <= std::max(j->projectionDistance_, 0.f) || distance <= 1e-6f) {
+            j->projectionSettled_ = true;
+            continue;
+        }
         a.setUserIndex3(static_cast<int>(steps_));  // moved in this step, for the write-back
         projected_.push_back(j->bodyA_);
         btTransform t = a.getWorldTransform();
@@ -257,6 +269,7 @@ void PhysicsWorld::WriteBack() {
         if (at.step == steps_) return;
         at.step = steps_;
         slots_[at.rank] = rb;
+        taken_[at.rank >> 6] |= uint64_t{1} << (at.rank & 63);
         first = std::min(first, static_cast<size_t>(at.rank));
     };
     const btAlignedObjectArray<btRigidBody*>& moving = world_->getNonStaticRigidBodies();
@@ -268,13 +281,17 @@ void PhysicsWorld::WriteBack() {
     for (Rigidbody* rb : changed_) take(rb);
     for (Rigidbody* rb : projected_) take(rb);
     size_t listed = changed_.size();
-    for (size_t i = first; i < slots_.size(); ++i) {
-        Rigidbody* rb = slots_[i];
-        if (!rb) continue;
-        slots_[i] = nullptr;
-        WriteBack(*rb);
-        // Bodies below the one just written heard of it; they come later in the order.
-        for (; listed < changed_.size(); ++listed) take(changed_[listed]);
+    // By rank, through the marks: a hundred awake bodies among eight hundred.
+    for (size_t word = first >> 6; word < taken_.size(); ++word) {
+        while (const uint64_t bits = taken_[word]) {
+            taken_[word] = bits & (bits - 1);
+            const size_t i = word * 64 + static_cast<size_t>(__builtin_ctzll(bits));
+            Rigidbody* rb = slots_[i];
+            slots_[i] = nullptr;
+            WriteBack(*rb);
+            // Bodies below the one just written heard of it; they come later in the order.
+            for (; listed < changed_.size(); ++listed) take(changed_[listed]);
+        }
     }
 }
 
@@ -306,6 +323,7 @@ void PhysicsWorld::RankBodies() {
     if (!rankDirty_) return;
     rankDirty_ = false;
     slots_.assign(bodies_.size(), nullptr);
+    taken_.assign((bodies_.size() + 63) / 64, 0);
     for (size_t i = 0; i < bodies_.size(); ++i) order_[static_cast<size_t>(bodies_[i]->id_)].rank = static_cast<uint32_t>(i);
 }
 

@@ -286,6 +286,7 @@ void PhysicsWorld::Shutdown() {
     changed_.clear();
     visit_.clear();
     slots_.clear();
+    taken_.clear();
     projected_.clear();
     projecting_.clear();
     tracker_.Clear();

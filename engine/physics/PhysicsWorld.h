@@ -167,6 +167,7 @@ private:
     bool projectingDirty_ = true;
     bool rankDirty_ = true;  // bodies_ changed since RankBodies
     std::vector<Rigidbody*> slots_;  // by rank: the bodies the write-back visits
+    std::vector<uint64_t> taken_;    // by rank, 64 to a word: which slots are taken
     ContactTracker tracker_;
     std::vector<PendingContact> pending_;
     size_t pendingCount_ = 0;

@@ -739,6 +739,46 @@ TEST_F(PhysicsJointTest, ProjectionPutsAnOverstretchedBodyBackOnItsAnchor) {
     }
 }
 
+// A sleeping limb whose joint found nothing to do is not looked at again until something
+// moves; a change of the joint's settings is such a change. The limb is left asleep a
+// unit away from its anchor by moving its kinematic holder while projection could not
+// reach it (Bullet does not wake what is jointed to a kinematic body).
+TEST_F(PhysicsJointTest, ProjectionSettingsChangedWhileTheBodySleepsTakeEffect) {
+    for (bool byDistance : {true, false}) {
+        SCOPED_TRACE(byDistance ? "distance" : "switched on");
+        world = testing_support::MakeWorld();
+        SceneObject* holder = Box("Holder", {0.f, 2.5f, 0.f}, Vector3(0.5f), 1.f);
+        holder->GetComponent<Rigidbody>()->SetKinematic(true);
+        SceneObject* limb = Box("Limb", {0.f, 1.75f, 0.f}, {0.2f, 1.f, 0.2f}, 1.f);
+        auto* joint = limb->AddComponent<CharacterJoint>();
+        joint->SetAnchor({0.f, 0.5f, 0.f});
+        joint->SetAxes({0.f, -1.f, 0.f}, {1.f, 0.f, 0.f});
+        joint->SetConnectedBody(holder->GetComponent<Rigidbody>());
+        joint->SetEnableProjection(byDistance);
+        joint->SetProjectionDistance(10.f);
+        Step(200);
+        ASSERT_TRUE(limb->GetComponent<Rigidbody>()->IsSleeping());
+        holder->transform().SetPosition({1.f, 2.5f, 0.f});
+        Step(200);  // the holder falls asleep too
+        ASSERT_TRUE(limb->GetComponent<Rigidbody>()->IsSleeping());
+        const auto gap = [&] {
+            return glm::length(limb->transform().TransformPoint({0.f, 0.5f, 0.f}) -
+                               holder->transform().TransformPoint({0.f, -0.25f, 0.f}));
+        };
+        ASSERT_GT(gap(), 0.9f);
+        if (byDistance) {
+            joint->SetProjectionDistance(0.05f);
+        } else {
+            joint->SetProjectionDistance(0.05f);
+            Step(5);  // off: nothing happens
+            ASSERT_GT(gap(), 0.9f);
+            joint->SetEnableProjection(true);
+        }
+        Step();
+        EXPECT_LE(gap(), 0.05f + 1e-3f);
+    }
+}
+
 // Bullet does not wake bodies jointed to a kinematic one when it moves: projection alone
 // carries a sleeping chain along, link after link within the same step, and what it moves
 // shows where it went.
@@ -806,6 +846,40 @@ TEST_F(PhysicsJointTest, BodiesOfOneJointChainPassThroughEachOtherUntilTheChainB
         Component::Destroy(right->GetComponent<CharacterJoint>());
         Step(10);
         EXPECT_GT(glm::distance(left->transform().position(), right->transform().position()), 0.5f);
+    }
+}
+
+TEST_F(PhysicsJointTest, ABodyJoinedToAChainLaterPassesThroughItsLimbs) {
+    // A loose body far off, bodies without joints listed between, then moved into the
+    // left limb and joined to the base in the same frame: from then on it is one of the
+    // ragdoll's limbs, and the two stay overlapped.
+    for (bool joined : {false, true}) {
+        SCOPED_TRACE(joined ? "joined" : "loose");
+        world = testing_support::MakeWorld();
+        SceneObject* base = Box("Base", {0.f, 2.f, 0.f}, Vector3(0.2f), 1.f);
+        base->GetComponent<Rigidbody>()->SetKinematic(true);
+        SceneObject* left = Box("Left", {0.f, 0.f, 0.f}, Vector3(1.f), 1.f);
+        left->GetComponent<Rigidbody>()->SetUseGravity(false);
+        auto* j = left->AddComponent<CharacterJoint>();
+        j->SetConnectedBody(base->GetComponent<Rigidbody>());
+        j->SetAnchor({0.f, 2.f, 0.f});
+        for (size_t i = 0; i < 3; ++i) Box(Numbered("Crate", i), {20.f + 3.f * i, 0.f, 0.f}, Vector3(1.f), 1.f);
+        SceneObject* late = Box("Late", {10.f, 0.f, 0.f}, Vector3(1.f), 1.f);
+        late->GetComponent<Rigidbody>()->SetUseGravity(false);
+        Step(10);
+        late->transform().SetPosition({0.2f, 0.f, 0.f});
+        if (joined) {
+            auto* lj = late->AddComponent<CharacterJoint>();
+            lj->SetConnectedBody(base->GetComponent<Rigidbody>());
+            lj->SetAnchor({-0.2f, 2.f, 0.f});
+        }
+        Step(10);
+        const float apart = glm::distance(left->transform().position(), late->transform().position());
+        if (joined) {
+            EXPECT_NEAR(apart, 0.2f, 0.01f);
+        } else {
+            EXPECT_GT(apart, 0.5f);
+        }
     }
 }
 
