@@ -30,15 +30,9 @@ public:
     Rigidbody* connectedBody() const { return connectedBody_.get(); }
     void SetConnectedBody(Rigidbody* body);
     bool enableProjection() const { return enableProjection_; }
-    void SetEnableProjection(bool on) {
-        enableProjection_ = on;
-        projectionSettled_ = false;
-    }
+    void SetEnableProjection(bool on) { enableProjection_ = on; }
     float projectionDistance() const { return projectionDistance_; }
-    void SetProjectionDistance(float d) {
-        projectionDistance_ = d;
-        projectionSettled_ = false;
-    }
+    void SetProjectionDistance(float d) { projectionDistance_ = d; }
     // Anchor, axes and limits; the joint is rebuilt at the next physics update.
     void SetAnchor(const Vector3& anchor);
     void SetAxes(const Vector3& axis, const Vector3& swingAxis);
@@ -91,9 +85,6 @@ private:
     bool framesSet_ = false;
     bool dirty_ = false;
     bool inWorld_ = false;
-    // The last projection check found the body within reach of its anchor; while
-    // neither body moves and the settings stay, the next would find the same.
-    bool projectionSettled_ = false;
 
     void Changed();
 };

@@ -398,7 +398,6 @@ void PhysicsWorld::RebuildStandalone(Collider& c) {
 
 void PhysicsWorld::Rebuild(CharacterJoint& j) {
     RemoveFromWorld(j);
-    j.projectionSettled_ = false;
     Rigidbody* a = j.gameObject().GetComponent<Rigidbody>();
     if (a && !a->physics_) a = nullptr;
     Rigidbody* b = j.connectedBody_.get();

@@ -207,17 +207,8 @@ void PhysicsWorld::ListProjecting() {
 void PhysicsWorld::ProjectJoints() {
     projected_.clear();
     if (projectingDirty_) ListProjecting();
-    // Whether Bullet and the push left the body where it was: asleep before and after
-    // the step, not visited by the push, not put back by a joint before this one.
-    const auto still = [this](const Rigidbody& rb) {
-        const btRigidBody& b = *rb.body_;
-        return !b.isActive() && !rb.wasActive_ && rb.pushedStep_ != steps_ && b.getUserIndex3() != static_cast<int>(steps_);
-    };
     for (CharacterJoint* j : projecting_) {
         if (!j->inWorld_ || !j->enableProjection_ || !j->bodyA_ || j->bodyA_->isKinematic_) continue;
-        // A fallen ragdoll sleeps for most of a level; its joints found nothing to do.
-        if (j->projectionSettled_ && still(*j->bodyA_) && (!j->bodyB_ || still(*j->bodyB_))) continue;
-        j->projectionSettled_ = false;
         btRigidBody& a = *j->bodyA_->body_;
         const btRigidBody* b = j->bodyB_ ? j->bodyB_->body_.get() : nullptr;
         const btVector3 onA = a.getWorldTransform() * j->constraint_->getAFrame().getOrigin();
@@ -225,10 +216,7 @@ void PhysicsWorld::ProjectJoints() {
                                 : j->constraint_->getBFrame().getOrigin();
         const btVector3 error = onB - onA;
         const float distance = error.length();
-        if (distance <= std::max(j->projectionDistance_, 0.f) || distance <= 1e-6f) {
-            j->projectionSettled_ = true;
-            continue;
-        }
+        if (distance <= std::max(j->projectionDistance_, 0.f) || distance <= 1e-6f) continue;
         a.setUserIndex3(static_cast<int>(steps_));  // moved in this step, for the write-back
         projected_.push_back(j->bodyA_);
         btTransform t = a.getWorldTransform();

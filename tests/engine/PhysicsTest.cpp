@@ -739,10 +739,9 @@ TEST_F(PhysicsJointTest, ProjectionPutsAnOverstretchedBodyBackOnItsAnchor) {
     }
 }
 
-// A sleeping limb whose joint found nothing to do is not looked at again until something
-// moves; a change of the joint's settings is such a change. The limb is left asleep a
-// unit away from its anchor by moving its kinematic holder while projection could not
-// reach it (Bullet does not wake what is jointed to a kinematic body).
+// A change of a joint's projection settings reaches a limb that sleeps. The limb is left
+// asleep a unit away from its anchor by moving its kinematic holder while projection
+// could not reach it (Bullet does not wake what is jointed to a kinematic body).
 TEST_F(PhysicsJointTest, ProjectionSettingsChangedWhileTheBodySleepsTakeEffect) {
     for (bool byDistance : {true, false}) {
         SCOPED_TRACE(byDistance ? "distance" : "switched on");
