@@ -19,6 +19,7 @@ Collider::~Collider() {
 }
 
 void Collider::SceneObjectChanged(SceneObject&) {
+    quiet_ = false;
     if (physics_ && attached_ && !isTrigger_) physics_->MarkChanged(*attached_);
 }
 

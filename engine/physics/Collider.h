@@ -84,11 +84,19 @@ private:
     uint64_t syncVersion_ = 0;
     uint64_t syncRevision_ = 0;  // the world cache that matched syncVersion_ (0: none)
     long movedStep_ = -1;  // the physics step that last placed the standalone object
+    // The objects above and the bodies in the world when attached_ was last found
+    // (bodyEpoch_ 0: never): while neither changed, the nearest body is the same.
+    uint64_t lineage_ = 0;
+    uint64_t bodyEpoch_ = 0;
     int id_ = 0;
     int layer_ = 0;
     bool listed_ = false;  // in PhysicsWorld's list of static colliders and triggers
     bool inShape_ = false;
+    // Listed, watching its own object, and told of nothing since the last push: the push
+    // may pass it by.
+    bool quiet_ = false;
     // Watches its object when that is below its body's: a change there is the body's.
+    // A static collider or trigger watches its own object when no body does.
     void SceneObjectChanged(SceneObject&) override;
     bool inWorld_ = false;
     bool simulated_ = false;

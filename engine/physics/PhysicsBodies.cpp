@@ -9,8 +9,6 @@
 #include <algorithm>
 #include <ctime>
 #include <limits>
-#include <unordered_map>
-#include <unordered_set>
 
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/SceneObject.h"
@@ -50,7 +48,9 @@ void PhysicsWorld::Register(Rigidbody& rb) {
     rb.ApplyMassAndFlags();
     rb.ApplyDamping();
     bodies_.push_back(&rb);
+    ++bodyEpoch_;
     orderDirty_ = true;
+    rankDirty_ = true;
     rb.gameObject().SetWatcher(&rb);
     MarkDirty(rb);
     MarkChanged(rb);
@@ -68,6 +68,7 @@ void PhysicsWorld::Unregister(Rigidbody& rb) {
         RemoveFromWorld(*j);
         if (j->bodyA_ == &rb) j->bodyA_ = nullptr;
         if (j->bodyB_ == &rb) j->bodyB_ = nullptr;
+        projectingDirty_ = true;
         j->framesSet_ = false;  // its frames were kept against the body that is gone
         if (Live(j)) MarkDirty(*j);
     }
@@ -88,6 +89,8 @@ void PhysicsWorld::Unregister(Rigidbody& rb) {
         if (c->physics_ == this && !c->IsDestroying()) MarkDirty(*c);
     }
     std::erase(bodies_, &rb);
+    ++bodyEpoch_;
+    rankDirty_ = true;
     std::erase(dirtyBodies_, &rb);
     std::erase(deferredMoves_, &rb);
     std::erase(awake_, &rb);
@@ -145,6 +148,7 @@ void PhysicsWorld::Register(CharacterJoint& j) {
     j.physics_ = this;
     joints_.push_back(&j);
     orderDirty_ = true;
+    projectingDirty_ = true;
     MarkDirty(j);
 }
 
@@ -156,6 +160,7 @@ void PhysicsWorld::Unregister(CharacterJoint& j) {
     j.bodyA_ = j.bodyB_ = nullptr;
     std::erase(joints_, &j);
     std::erase(dirtyJoints_, &j);
+    projectingDirty_ = true;
     j.physics_ = nullptr;
 }
 
@@ -167,6 +172,7 @@ void PhysicsWorld::MarkDirty(CharacterJoint& j) {
 }
 
 void PhysicsWorld::Readd(Rigidbody& rb) {
+    if (!rb.joints_.empty()) projectingDirty_ = true;  // it may have turned kinematic or back
     if (!rb.inWorld_) {
         rb.ApplyMassAndFlags();
         return;
@@ -213,8 +219,21 @@ Rigidbody* PhysicsWorld::NearestBody(const Collider& c) {
     return nullptr;
 }
 
+// A trigger riding on a body moves every step; finding its body again each time looked
+// through every component above it.
+bool PhysicsWorld::AttachmentChanged(Collider& c) {
+    const uint64_t lineage = Lineage(&c.gameObject());
+    if (c.bodyEpoch_ == bodyEpoch_ && c.lineage_ == lineage) return false;
+    if (NearestBody(c) != c.attached_) return true;
+    c.lineage_ = lineage;
+    c.bodyEpoch_ = bodyEpoch_;
+    return false;
+}
+
 void PhysicsWorld::Detach(Collider& c) {
     RemoveFromWorld(c);
+    c.quiet_ = false;
+    c.bodyEpoch_ = 0;
     if (c.listed_) {
         std::erase(standalone_, &c);
         c.listed_ = false;
@@ -387,6 +406,7 @@ void PhysicsWorld::Rebuild(CharacterJoint& j) {
         if (old) std::erase(old->joints_, &j);
     j.bodyA_ = a;
     j.bodyB_ = b;
+    projectingDirty_ = true;
     if (a) a->joints_.push_back(&j);
     if (b) b->joints_.push_back(&j);
     if (!Live(&j) || !j.isActiveAndEnabled() || !a || !a->inWorld_ || (b && !b->inWorld_)) return;
@@ -477,6 +497,7 @@ void PhysicsWorld::AddToWorld(CharacterJoint& j) {
     world_->addConstraint(j.constraint_.get(), true);
     j.inWorld_ = true;
     jointGroupsDirty_ = true;
+    projectingDirty_ = true;
 }
 
 void PhysicsWorld::RemoveFromWorld(CharacterJoint& j) {
@@ -484,18 +505,27 @@ void PhysicsWorld::RemoveFromWorld(CharacterJoint& j) {
     world_->removeConstraint(j.constraint_.get());
     j.inWorld_ = false;
     jointGroupsDirty_ = true;
+    projectingDirty_ = true;
 }
 
+// Only bodies with joints, or in a group until now, take part; they are visited in the
+// order of bodies_, so groups are numbered as a walk over all bodies would number them.
 void PhysicsWorld::GroupJointedBodies() {
     jointGroupsDirty_ = false;
-    std::vector<int> before(bodies_.size());
-    for (size_t i = 0; i < bodies_.size(); ++i) {
-        before[i] = bodies_[i]->jointGroup_;
-        bodies_[i]->jointGroup_ = 0;
+    std::vector<Rigidbody*>& part = grouping_;
+    part.clear();
+    for (Rigidbody* rb : bodies_)
+        if (!rb->joints_.empty() || rb->jointGroup_ != 0) part.push_back(rb);
+    std::vector<int> before(part.size());
+    int groupsBefore = 0;
+    for (size_t i = 0; i < part.size(); ++i) {
+        before[i] = part[i]->jointGroup_;
+        groupsBefore = std::max(groupsBefore, before[i]);
+        part[i]->jointGroup_ = 0;
     }
     int next = 0;
     std::vector<Rigidbody*> todo;
-    for (Rigidbody* first : bodies_) {
+    for (Rigidbody* first : part) {
         if (first->jointGroup_ != 0 || first->joints_.empty()) continue;
         const int group = ++next;
         first->jointGroup_ = group;
@@ -514,33 +544,46 @@ void PhysicsWorld::GroupJointedBodies() {
         }
     }
     // A body whose joints are all out of the world is in a group of its own.
-    for (Rigidbody* rb : bodies_) {
+    for (Rigidbody* rb : part) {
         bool joined = false;
         for (const CharacterJoint* j : rb->joints_) joined = joined || j->inWorld_;
         if (!joined) rb->jointGroup_ = 0;
     }
     // Bodies of a group that came apart may collide now: the pair filter turned their
     // pairs away, so they need fresh broadphase entries to meet again.
-    std::unordered_map<int, int> became;
-    std::unordered_set<int> split;
-    for (size_t i = 0; i < bodies_.size(); ++i) {
+    constexpr int kUnseen = -1;
+    std::vector<int> became(static_cast<size_t>(groupsBefore) + 1, kUnseen);
+    std::vector<char> split(became.size(), 0);
+    bool anySplit = false;
+    for (size_t i = 0; i < part.size(); ++i) {
         if (before[i] == 0) continue;
-        const auto [it, first] = became.emplace(before[i], bodies_[i]->jointGroup_);
-        if (!first && (it->second != bodies_[i]->jointGroup_ || it->second == 0)) split.insert(before[i]);
+        int& to = became[static_cast<size_t>(before[i])];
+        const int now = part[i]->jointGroup_;
+        if (to == kUnseen) {
+            to = now;
+        } else if (to != now || to == 0) {
+            split[static_cast<size_t>(before[i])] = 1;
+            anySplit = true;
+        }
     }
-    if (split.empty()) return;
-    for (size_t i = 0; i < bodies_.size(); ++i)
-        if (split.count(before[i]) && bodies_[i]->inWorld_) world_->refreshBroadphaseProxy(bodies_[i]->body_.get());
+    if (!anySplit) return;
+    for (size_t i = 0; i < part.size(); ++i)
+        if (split[static_cast<size_t>(before[i])] && part[i]->inWorld_) world_->refreshBroadphaseProxy(part[i]->body_.get());
 }
 
 void PhysicsWorld::SortBodies() {
     for (Rigidbody* rb : bodies_) rb->depth_ = Depth(&rb->gameObject());
     std::stable_sort(bodies_.begin(), bodies_.end(),
                      [](const Rigidbody* a, const Rigidbody* b) { return a->depth_ < b->depth_; });
-    std::stable_sort(joints_.begin(), joints_.end(), [](const CharacterJoint* a, const CharacterJoint* b) {
-        return Depth(&a->gameObject()) < Depth(&b->gameObject());
-    });
+    // Each joint's depth once, not twice per comparison.
+    std::vector<std::pair<int, CharacterJoint*>> byDepth;
+    byDepth.reserve(joints_.size());
+    for (CharacterJoint* j : joints_) byDepth.emplace_back(Depth(&j->gameObject()), j);
+    std::stable_sort(byDepth.begin(), byDepth.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < byDepth.size(); ++i) joints_[i] = byDepth[i].second;
     orderDirty_ = false;
+    projectingDirty_ = true;
+    rankDirty_ = true;
 }
 
 } // namespace engine

@@ -64,7 +64,25 @@ void PhysicsWorld::PushTransforms() {
     // may list bodies as changed again, for the next step.
     for (Rigidbody* rb : visit_)
         if (!PushBody(*rb)) deferredMoves_.push_back(rb);
-    for (Collider* c : standalone_) PushStandalone(*c);
+    // A static collider or trigger that watches its own object was told of every change
+    // since its last visit; one that was told of none is where its last visit left it.
+    // Another watcher (a body on the same object) takes its place: then it is visited
+    // each step.
+    for (Collider* c : standalone_) {
+        if (c->quiet_ && c->gameObject().watcher() == c) continue;
+        PushStandalone(*c);
+        Quieten(*c);
+    }
+}
+
+void PhysicsWorld::Quieten(Collider& c) {
+    SceneObject& o = c.gameObject();
+    if (!c.listed_ || c.dirty_ || (o.watcher() && o.watcher() != &c)) return;
+    o.SetWatcher(&c);
+    // Told once until read again: read placement and activity, so the next change tells.
+    o.activeInHierarchy();
+    c.transform().localToWorldMatrix();
+    c.quiet_ = true;
 }
 
 // False when the body must be rebuilt first.
@@ -166,7 +184,7 @@ void PhysicsWorld::PushStandalone(Collider& c) {
     if (ChainUnchanged(&c.gameObject(), nullptr, c.syncVersion_, c.syncRevision_)) return;
     const uint64_t version = ChainVersion(&c.gameObject(), nullptr);
     // Moved, or moved under another body (or out from under one).
-    if (c.transform().lossyScale() != c.shapeScale_ || NearestBody(c) != c.attached_) {
+    if (c.transform().lossyScale() != c.shapeScale_ || AttachmentChanged(c)) {
         MarkDirty(c);
         return;
     }
@@ -177,9 +195,19 @@ void PhysicsWorld::PushStandalone(Collider& c) {
     c.syncRevision_ = c.transform().cacheRevision();
 }
 
+// Most joints of a busy level hold the limbs of living enemies, whose bodies the
+// animation moves (kinematic): those never project, and are not visited.
+void PhysicsWorld::ListProjecting() {
+    projectingDirty_ = false;
+    projecting_.clear();
+    for (CharacterJoint* j : joints_)
+        if (j->inWorld_ && j->bodyA_ && !j->bodyA_->isKinematic_) projecting_.push_back(j);
+}
+
 void PhysicsWorld::ProjectJoints() {
     projected_.clear();
-    for (CharacterJoint* j : joints_) {
+    if (projectingDirty_) ListProjecting();
+    for (CharacterJoint* j : projecting_) {
         if (!j->inWorld_ || !j->enableProjection_ || !j->bodyA_ || j->bodyA_->isKinematic_) continue;
         btRigidBody& a = *j->bodyA_->body_;
         const btRigidBody* b = j->bodyB_ ? j->bodyB_->body_.get() : nullptr;
@@ -229,6 +257,7 @@ void PhysicsWorld::WriteBack() {
         if (at.step == steps_) return;
         at.step = steps_;
         slots_[at.rank] = rb;
+        taken_[at.rank >> 6] |= uint64_t{1} << (at.rank & 63);
         first = std::min(first, static_cast<size_t>(at.rank));
     };
     const btAlignedObjectArray<btRigidBody*>& moving = world_->getNonStaticRigidBodies();
@@ -240,13 +269,17 @@ void PhysicsWorld::WriteBack() {
     for (Rigidbody* rb : changed_) take(rb);
     for (Rigidbody* rb : projected_) take(rb);
     size_t listed = changed_.size();
-    for (size_t i = first; i < slots_.size(); ++i) {
-        Rigidbody* rb = slots_[i];
-        if (!rb) continue;
-        slots_[i] = nullptr;
-        WriteBack(*rb);
-        // Bodies below the one just written heard of it; they come later in the order.
-        for (; listed < changed_.size(); ++listed) take(changed_[listed]);
+    // By rank, through the marks: a hundred awake bodies among eight hundred.
+    for (size_t word = first >> 6; word < taken_.size(); ++word) {
+        while (const uint64_t bits = taken_[word]) {
+            taken_[word] = bits & (bits - 1);
+            const size_t i = word * 64 + static_cast<size_t>(__builtin_ctzll(bits));
+            Rigidbody* rb = slots_[i];
+            slots_[i] = nullptr;
+            WriteBack(*rb);
+            // Bodies below the one just written heard of it; they come later in the order.
+            for (; listed < changed_.size(); ++listed) take(changed_[listed]);
+        }
     }
 }
 
@@ -275,11 +308,10 @@ void PhysicsWorld::RefreshBounds(btRigidBody& b) {
 
 void PhysicsWorld::RankBodies() {
     if (order_.size() < static_cast<size_t>(nextId_)) order_.resize(static_cast<size_t>(nextId_));
-    // A new body brings a new id; without one, the same pointers are the same bodies.
-    if (rankedIds_ == nextId_ && ranked_ == bodies_) return;
-    rankedIds_ = nextId_;
-    ranked_ = bodies_;
+    if (!rankDirty_) return;
+    rankDirty_ = false;
     slots_.assign(bodies_.size(), nullptr);
+    taken_.assign((bodies_.size() + 63) / 64, 0);
     for (size_t i = 0; i < bodies_.size(); ++i) order_[static_cast<size_t>(bodies_[i]->id_)].rank = static_cast<uint32_t>(i);
 }
 

@@ -389,9 +389,10 @@ void PhysicsWorld::Shutdown() {
     awake_.clear();
     changed_.clear();
     visit_.clear();
-    ranked_.clear();
     slots_.clear();
+    taken_.clear();
     projected_.clear();
+    projecting_.clear();
     tracker_.Clear();
     pending_.clear();
     receivers_.clear();

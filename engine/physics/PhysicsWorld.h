@@ -152,22 +152,28 @@ private:
     std::vector<Rigidbody*> awake_;
     std::vector<Rigidbody*> changed_;
     std::vector<Rigidbody*> visit_;
-    // The write-back's order: each body's place in bodies_, by body id, and the bodies_
-    // it was taken from; `step` marks a body already taken in this step.
+    // The write-back's order: each body's place in bodies_, by body id; `step` marks a
+    // body already taken in this step.
     struct Order {
         uint32_t rank = 0;
         long step = -1;
     };
     std::vector<Order> order_;
-    std::vector<Rigidbody*> ranked_;
-    int rankedIds_ = 0;  // nextId_ when ranked_ was taken
     std::vector<Rigidbody*> projected_;  // bodies the joints moved in this step
+    // The joints that may project (in the world, with a dynamic body to move), in the
+    // order of joints_; taken again from joints_ when any of that changes.
+    std::vector<CharacterJoint*> projecting_;
+    std::vector<Rigidbody*> grouping_;  // GroupJointedBodies' bodies, kept for their storage
+    bool projectingDirty_ = true;
+    bool rankDirty_ = true;  // bodies_ changed since RankBodies
     std::vector<Rigidbody*> slots_;  // by rank: the bodies the write-back visits
+    std::vector<uint64_t> taken_;    // by rank, 64 to a word: which slots are taken
     ContactTracker tracker_;
     std::vector<PendingContact> pending_;
     size_t pendingCount_ = 0;
     std::vector<Ref<Component>> receivers_;
     int nextId_ = 1;
+    uint64_t bodyEpoch_ = 1;  // counts bodies joining and leaving (see Collider::bodyEpoch_)
     long steps_ = 0;
     double bulletCpuSeconds_ = 0.0;
     Stats stats_;
@@ -218,7 +224,10 @@ private:
     // Velocity at the start of this step (for contacts).
     Vector3 PreStepVelocity(const Rigidbody& rb) const;
     void PushStandalone(Collider& c);
+    // Lets the push pass the collider by until its object tells of a change.
+    void Quieten(Collider& c);
     void ProjectJoints();
+    void ListProjecting();
     void WriteBack();
     void WriteBack(Rigidbody& rb);
     void RankBodies();
@@ -243,6 +252,8 @@ private:
     static PhysicsWorld* WorldOf(const btCollisionObject* o);
     void CountPair(const btCollisionObject* a, const btCollisionObject* b);
     static Rigidbody* NearestBody(const Collider& c);
+    // Whether the standalone collider would now belong to another body (or to none).
+    bool AttachmentChanged(Collider& c);
 };
 
 } // namespace engine

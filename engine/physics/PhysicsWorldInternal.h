@@ -37,6 +37,14 @@ inline bool ChainUnchanged(const SceneObject* o, const SceneObject* stop, uint64
     return true;
 }
 
+// Fingerprint of the objects from `o` up to the root: it changes when the chain is
+// re-parented, not when it moves.
+inline uint64_t Lineage(const SceneObject* o) {
+    uint64_t h = 1469598103934665603ull;
+    for (; o; o = o->parent()) h = (h ^ static_cast<uint64_t>(reinterpret_cast<uintptr_t>(o))) * 1099511628211ull;
+    return h;
+}
+
 inline int Depth(const SceneObject* o) {
     int d = 0;
     for (o = o->parent(); o; o = o->parent()) ++d;

@@ -214,6 +214,78 @@ TEST_F(PhysicsTest, StaticColliderMovedByGameCodeIsWhereItWasMoved) {
     EXPECT_NEAR(ball->transform().position().y, 1.1f + 0.5f, 0.02f);
 }
 
+// A static collider left alone is passed by until its object tells of a change; each kind
+// of change, made twice (the second after the first was taken in), must still reach it.
+// The shelf's second collider cannot watch the object the first one watches.
+TEST_F(PhysicsTest, ChangesReachAStaticColliderLeftAlone) {
+    struct Case {
+        const char* name;
+        std::function<void(SceneObject& holder, SceneObject& shelf, int round)> change;
+        // Where the shelf should be found after the change (x; below 0: nowhere).
+        std::function<float(int round)> at;
+    };
+    const Case cases[] = {
+        {"shelf moved", [](SceneObject&, SceneObject& s, int r) { s.transform().SetPosition({3.f * r, 0.f, 0.f}); },
+         [](int r) { return 3.f * r; }},
+        {"holder moved", [](SceneObject& h, SceneObject&, int r) { h.transform().SetPosition({3.f * r, 0.f, 0.f}); },
+         [](int r) { return 3.f * r; }},
+        {"holder switched off, then on", [](SceneObject& h, SceneObject&, int r) { h.SetActive(r == 2); },
+         [](int r) { return r == 2 ? 0.f : -1.f; }},
+        {"holder switched off and moved, then on", [](SceneObject& h, SceneObject&, int r) {
+             if (r == 1) {
+                 h.SetActive(false);
+                 return;
+             }
+             h.transform().SetPosition({6.f, 0.f, 0.f});
+             h.SetActive(true);
+         },
+         [](int r) { return r == 2 ? 6.f : -1.f; }},
+        {"colliders off, then on", [](SceneObject&, SceneObject& s, int r) {
+             s.GetComponent<BoxCollider>()->SetEnabled(r == 2);
+             s.GetComponent<SphereCollider>()->SetEnabled(r == 2);
+         },
+         [](int r) { return r == 2 ? 0.f : -1.f; }},
+        {"shelf moved from a FixedUpdate", [](SceneObject&, SceneObject& s, int r) {
+             s.GetComponent<PhysicsDriver>()->onFixed = [&s, r] { s.transform().SetPosition({3.f * r, 0.f, 0.f}); };
+         },
+         [](int r) { return 3.f * r; }},
+    };
+    // What a ray straight down at x hits: "box", "ball" or "-".
+    auto hitAt = [](float x) -> std::string {
+        RaycastHit hit;
+        if (!Physics::Raycast({x, 5.f, 0.f}, {0.f, -1.f, 0.f}, 10.f, Physics::kAllLayers, &hit)) return "-";
+        return dynamic_cast<SphereCollider*>(hit.collider.get()) ? "ball" : "box";
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world = testing_support::MakeWorld();
+        SceneObject* holder = SceneObject::Create("Holder");
+        SceneObject* shelf = Box("Shelf", Vector3(0.f), Vector3(1.f), 0.f, holder);
+        // A ball on top of the box: a ray at x meets the ball, one at x + 0.4 the box.
+        shelf->AddComponent<SphereCollider>()->SetRadius(0.3f);
+        shelf->GetComponent<SphereCollider>()->SetCenter({0.f, 1.f, 0.f});
+        shelf->AddComponent<PhysicsDriver>();
+        for (int round = 1; round <= 2; ++round) {
+            Step(20);
+            EXPECT_EQ(hitAt(c.at(round - 1) < 0.f ? 0.f : c.at(round - 1)),
+                      round == 1 || c.at(round - 1) >= 0.f ? "ball" : "-") << "round " << round;
+            c.change(*holder, *shelf, round);
+            Step();
+            const float x = c.at(round);
+            if (x < 0.f) {
+                EXPECT_EQ(hitAt(0.f), "-") << "round " << round;
+                EXPECT_EQ(hitAt(0.4f), "-") << "round " << round;
+                continue;
+            }
+            EXPECT_EQ(hitAt(x), "ball") << "round " << round;
+            EXPECT_EQ(hitAt(x + 0.4f), "box") << "round " << round;
+            if (x != c.at(round - 1) && c.at(round - 1) >= 0.f) {
+                EXPECT_EQ(hitAt(c.at(round - 1) + 0.4f), "-") << "round " << round;
+            }
+        }
+    }
+}
+
 TEST_F(PhysicsTest, WritingADynamicBodysTransformPlacesItAndKeepsItsVelocity) {
     SceneObject* ball = Ball("Ball", {0.f, 0.f, 0.f}, 0.5f, 1.f);
     auto* rb = ball->GetComponent<Rigidbody>();
@@ -722,6 +794,45 @@ TEST_F(PhysicsJointTest, ProjectionPutsAnOverstretchedBodyBackOnItsAnchor) {
     }
 }
 
+// A change of a joint's projection settings reaches a limb that sleeps. The limb is left
+// asleep a unit away from its anchor by moving its kinematic holder while projection
+// could not reach it (Bullet does not wake what is jointed to a kinematic body).
+TEST_F(PhysicsJointTest, ProjectionSettingsChangedWhileTheBodySleepsTakeEffect) {
+    for (bool byDistance : {true, false}) {
+        SCOPED_TRACE(byDistance ? "distance" : "switched on");
+        world = testing_support::MakeWorld();
+        SceneObject* holder = Box("Holder", {0.f, 2.5f, 0.f}, Vector3(0.5f), 1.f);
+        holder->GetComponent<Rigidbody>()->SetKinematic(true);
+        SceneObject* limb = Box("Limb", {0.f, 1.75f, 0.f}, {0.2f, 1.f, 0.2f}, 1.f);
+        auto* joint = limb->AddComponent<CharacterJoint>();
+        joint->SetAnchor({0.f, 0.5f, 0.f});
+        joint->SetAxes({0.f, -1.f, 0.f}, {1.f, 0.f, 0.f});
+        joint->SetConnectedBody(holder->GetComponent<Rigidbody>());
+        joint->SetEnableProjection(byDistance);
+        joint->SetProjectionDistance(10.f);
+        Step(200);
+        ASSERT_TRUE(limb->GetComponent<Rigidbody>()->IsSleeping());
+        holder->transform().SetPosition({1.f, 2.5f, 0.f});
+        Step(200);  // the holder falls asleep too
+        ASSERT_TRUE(limb->GetComponent<Rigidbody>()->IsSleeping());
+        const auto gap = [&] {
+            return glm::length(limb->transform().TransformPoint({0.f, 0.5f, 0.f}) -
+                               holder->transform().TransformPoint({0.f, -0.25f, 0.f}));
+        };
+        ASSERT_GT(gap(), 0.9f);
+        if (byDistance) {
+            joint->SetProjectionDistance(0.05f);
+        } else {
+            joint->SetProjectionDistance(0.05f);
+            Step(5);  // off: nothing happens
+            ASSERT_GT(gap(), 0.9f);
+            joint->SetEnableProjection(true);
+        }
+        Step();
+        EXPECT_LE(gap(), 0.05f + 1e-3f);
+    }
+}
+
 // Bullet does not wake bodies jointed to a kinematic one when it moves: projection alone
 // carries a sleeping chain along, link after link within the same step, and what it moves
 // shows where it went.
@@ -789,6 +900,40 @@ TEST_F(PhysicsJointTest, BodiesOfOneJointChainPassThroughEachOtherUntilTheChainB
         Component::Destroy(right->GetComponent<CharacterJoint>());
         Step(10);
         EXPECT_GT(glm::distance(left->transform().position(), right->transform().position()), 0.5f);
+    }
+}
+
+TEST_F(PhysicsJointTest, ABodyJoinedToAChainLaterPassesThroughItsLimbs) {
+    // A loose body far off, bodies without joints listed between, then moved into the
+    // left limb and joined to the base in the same frame: from then on it is one of the
+    // ragdoll's limbs, and the two stay overlapped.
+    for (bool joined : {false, true}) {
+        SCOPED_TRACE(joined ? "joined" : "loose");
+        world = testing_support::MakeWorld();
+        SceneObject* base = Box("Base", {0.f, 2.f, 0.f}, Vector3(0.2f), 1.f);
+        base->GetComponent<Rigidbody>()->SetKinematic(true);
+        SceneObject* left = Box("Left", {0.f, 0.f, 0.f}, Vector3(1.f), 1.f);
+        left->GetComponent<Rigidbody>()->SetUseGravity(false);
+        auto* j = left->AddComponent<CharacterJoint>();
+        j->SetConnectedBody(base->GetComponent<Rigidbody>());
+        j->SetAnchor({0.f, 2.f, 0.f});
+        for (size_t i = 0; i < 3; ++i) Box(Numbered("Crate", i), {20.f + 3.f * i, 0.f, 0.f}, Vector3(1.f), 1.f);
+        SceneObject* late = Box("Late", {10.f, 0.f, 0.f}, Vector3(1.f), 1.f);
+        late->GetComponent<Rigidbody>()->SetUseGravity(false);
+        Step(10);
+        late->transform().SetPosition({0.2f, 0.f, 0.f});
+        if (joined) {
+            auto* lj = late->AddComponent<CharacterJoint>();
+            lj->SetConnectedBody(base->GetComponent<Rigidbody>());
+            lj->SetAnchor({-0.2f, 2.f, 0.f});
+        }
+        Step(10);
+        const float apart = glm::distance(left->transform().position(), late->transform().position());
+        if (joined) {
+            EXPECT_NEAR(apart, 0.2f, 0.01f);
+        } else {
+            EXPECT_GT(apart, 0.5f);
+        }
     }
 }
 
