@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -33,6 +34,25 @@ bool IsFinite(const glm::dvec3& p) {
 double Clamp01(double f) {
     if (!std::isfinite(f)) return f > 0.0 ? 1.0 : 0.0;  // NaN and -inf read as the start
     return std::clamp(f, 0.0, 1.0);
+}
+
+// Golden-section search for the smallest of `f` on [lo, hi]: a span is short enough for
+// the distance to be unimodal. Gives the place and the value there.
+template <class F>
+std::pair<double, double> GoldenMin(F&& f, double lo, double hi) {
+    const double g = 0.6180339887498949;
+    double x1 = hi - g * (hi - lo), x2 = lo + g * (hi - lo);
+    double f1 = f(x1), f2 = f(x2);
+    for (int it = 0; it < 60 && hi - lo > 1e-13; ++it) {
+        if (f1 < f2) {
+            hi = x2; x2 = x1; f2 = f1;
+            x1 = hi - g * (hi - lo); f1 = f(x1);
+        } else {
+            lo = x1; x1 = x2; f1 = f2;
+            x2 = lo + g * (hi - lo); f2 = f(x2);
+        }
+    }
+    return {f1 < f2 ? x1 : x2, std::min(f1, f2)};
 }
 
 } // namespace
@@ -119,23 +139,9 @@ double Spline::ProjectExhaustive(const Vector3& point, double from, double to) c
     int bestSpan = -1;  // -1: the best is the node itself
     double bestU = 0.0;
     auto refine = [&](size_t piece) {
-        // Golden-section search; a span is short enough for the distance to be unimodal.
         const int span = nodes[piece].span;
         double lo = nodes[piece].u, hi = pieceEnd(piece);
-        const double g = 0.6180339887498949;
-        double x1 = hi - g * (hi - lo), x2 = lo + g * (hi - lo);
-        double f1 = dist2(span, x1), f2 = dist2(span, x2);
-        for (int it = 0; it < 60 && hi - lo > 1e-13; ++it) {
-            if (f1 < f2) {
-                hi = x2; x2 = x1; f2 = f1;
-                x1 = hi - g * (hi - lo); f1 = dist2(span, x1);
-            } else {
-                lo = x1; x1 = x2; f1 = f2;
-                x2 = lo + g * (hi - lo); f2 = dist2(span, x2);
-            }
-        }
-        const double u = f1 < f2 ? x1 : x2;
-        const double d2 = std::min(f1, f2);
+        const auto [u, d2] = GoldenMin([&](double x) { return dist2(span, x); }, lo, hi);
         if (d2 < bestD2) {
             bestD2 = d2;
             bestSpan = span;
@@ -278,23 +284,9 @@ double Spline::Project(const Vector3& point, double from, double to) const {
     int bestSpan = -1;  // -1: the best is the node itself
     double bestU = 0.0;
     auto refine = [&](int piece) {
-        // Golden-section search; a span is short enough for the distance to be unimodal.
         const int span = first + piece;
         double lo = nodeU(piece), hi = piece == pieces ? b.u : spans_[span].u1;
-        const double g = 0.6180339887498949;
-        double x1 = hi - g * (hi - lo), x2 = lo + g * (hi - lo);
-        double f1 = dist2(span, x1), f2 = dist2(span, x2);
-        for (int it = 0; it < 60 && hi - lo > 1e-13; ++it) {
-            if (f1 < f2) {
-                hi = x2; x2 = x1; f2 = f1;
-                x1 = hi - g * (hi - lo); f1 = dist2(span, x1);
-            } else {
-                lo = x1; x1 = x2; f1 = f2;
-                x2 = lo + g * (hi - lo); f2 = dist2(span, x2);
-            }
-        }
-        const double u = f1 < f2 ? x1 : x2;
-        const double d2 = std::min(f1, f2);
+        const auto [u, d2] = GoldenMin([&](double x) { return dist2(span, x); }, lo, hi);
         if (d2 < bestD2) {
             bestD2 = d2;
             bestSpan = span;
