@@ -53,7 +53,8 @@ TEST(CameraPlayTest, TheShippedRigReachesEveryFramingAndNeverJerks) {
     CameraMove::OnFollow.Add(HandlerId{&reached, {}}, [&] { check(Follow); });
     CameraMove::OnFight.Add(HandlerId{&reached, {}}, [&] { check(Fight); });
 
-    const CameraMove* seen = nullptr;
+    // A new level's rig may be allocated where the old one was: tell rigs apart by id.
+    uint64_t seen = 0;
     Quaternion last{1.f, 0.f, 0.f, 0.f};
     float steepest = 0.f, worstWalkOff = 0.f;
     int swayFrames = 0;
@@ -63,12 +64,12 @@ TEST(CameraPlayTest, TheShippedRigReachesEveryFramingAndNeverJerks) {
         CameraMove* cam = CameraMove::Instance;
         if (!cam) continue;
         const Quaternion now = cam->transform().rotation();
-        if (cam == seen) {
+        if (cam->InstanceId() == seen) {
             const float turn = AngleBetween(last, now);
             steepest = std::max(steepest, turn);
             EXPECT_LE(turn, 1.5f) << "frame " << frames;
         }
-        seen = cam;
+        seen = cam->InstanceId();
         last = now;
         // Resting on the walk framing with the sway running: the framing stays as authored.
         if (cam->walk && cam->walk->OnWalk && !cam->moveTwn.IsActive() &&
