@@ -84,7 +84,10 @@ private:
     Quaternion frameRotationA_{1.f, 0.f, 0.f, 0.f}, frameRotationB_{1.f, 0.f, 0.f, 0.f};
     bool framesSet_ = false;
     bool dirty_ = false;
-    bool inWorld_ = false;
+    bool inWorld_ = false;  // joined in the engine's world: groups, projection
+    // Handed to Bullet too. A joint between kinematic bodies (or a kinematic body and the
+    // world) can do nothing, yet Bullet would sort and scan it on every step.
+    bool inBullet_ = false;
 
     void Changed();
 };

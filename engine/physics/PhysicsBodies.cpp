@@ -494,7 +494,13 @@ void PhysicsWorld::RemoveFromWorld(Collider& c) {
 
 void PhysicsWorld::AddToWorld(CharacterJoint& j) {
     if (j.inWorld_ || !j.constraint_) return;
-    world_->addConstraint(j.constraint_.get(), true);
+    // A body that turns dynamic is taken out of the world and back, and its joints with it,
+    // so the choice is made again then.
+    const auto dynamic = [](const Rigidbody* rb) { return rb && !rb->isKinematic_; };
+    if (dynamic(j.bodyA_) || dynamic(j.bodyB_)) {
+        world_->addConstraint(j.constraint_.get(), true);
+        j.inBullet_ = true;
+    }
     j.inWorld_ = true;
     jointGroupsDirty_ = true;
     projectingDirty_ = true;
@@ -502,7 +508,8 @@ void PhysicsWorld::AddToWorld(CharacterJoint& j) {
 
 void PhysicsWorld::RemoveFromWorld(CharacterJoint& j) {
     if (!j.inWorld_) return;
-    world_->removeConstraint(j.constraint_.get());
+    if (j.inBullet_) world_->removeConstraint(j.constraint_.get());
+    j.inBullet_ = false;
     j.inWorld_ = false;
     jointGroupsDirty_ = true;
     projectingDirty_ = true;

@@ -774,6 +774,29 @@ TEST_F(PhysicsJointTest, ConnectsToAnotherBody) {
     EXPECT_LT(glm::length(bone->transform().TransformPoint({0.f, 0.5f, 0.f}) - Vector3(3.f, 2.f, 0.f)), 0.05f);
 }
 
+// A standing ragdoll is kinematic from end to end, and its joints are made then; they hold
+// as soon as a limb turns dynamic, and when the whole chain does, it falls as one.
+TEST_F(PhysicsJointTest, AJointMadeBetweenKinematicBodiesHoldsOnceOneTurnsDynamic) {
+    SceneObject* upper = Box("Upper", {0.f, 2.5f, 0.f}, {0.2f, 1.f, 0.2f}, 1.f);
+    auto* upperBody = upper->GetComponent<Rigidbody>();
+    upperBody->SetKinematic(true);
+    SceneObject* bone = Bone(45.f, 45.f);
+    auto* boneBody = bone->GetComponent<Rigidbody>();
+    boneBody->SetKinematic(true);
+    bone->GetComponent<CharacterJoint>()->SetConnectedBody(upperBody);
+    Step(20);
+    boneBody->SetKinematic(false);
+    upper->transform().SetPosition({3.f, 2.5f, 0.f});
+    Step(100);
+    EXPECT_LT(glm::length(bone->transform().TransformPoint({0.f, 0.5f, 0.f}) - Vector3(3.f, 2.f, 0.f)), 0.05f);
+
+    upperBody->SetKinematic(false);
+    Step(30);
+    EXPECT_LT(upper->transform().position().y, 1.5f);  // fallen
+    const Vector3 upperEnd = upper->transform().TransformPoint({0.f, -0.5f, 0.f});
+    EXPECT_LT(glm::length(bone->transform().TransformPoint({0.f, 0.5f, 0.f}) - upperEnd), 0.05f);
+}
+
 TEST_F(PhysicsJointTest, ProjectionPutsAnOverstretchedBodyBackOnItsAnchor) {
     for (bool projection : {true, false}) {
         world = testing_support::MakeWorld();
