@@ -161,7 +161,6 @@ async function main() {
 
   const started = Date.now();
   await page.goto(base + '?advise&seed=1', { waitUntil: 'load' });
-  let ok = true;
   try {
     await waitFor('Level Loaded', 60e3);
     const times = await page.evaluate(() => window.skybeamTimes);
@@ -174,11 +173,16 @@ async function main() {
     // The first fight: the player presses once the hand is in; the beam is on a moment later.
     const t0 = Date.now();
     while (!firstPress && Date.now() - t0 < 60e3) await new Promise((r) => setTimeout(r, 100));
-    ok &&= check('the hand takes a touch at the first fight', firstPress !== null);
-    await new Promise((r) => setTimeout(r, 300));
-    const audioAfter = await audio();
-    ok &&= check('audio waits for the first touch, then plays', audioBefore === 'suspended' && audioAfter === 'running',
-                 `${audioBefore} before, ${audioAfter} after`);
+    check('the hand takes a touch at the first fight', firstPress !== null);
+    // The context resumes on the browser's audio thread; a busy machine takes its time.
+    const t1 = Date.now();
+    let audioAfter = await audio();
+    while (audioAfter !== 'running' && Date.now() - t1 < 10e3) {
+      await new Promise((r) => setTimeout(r, 100));
+      audioAfter = await audio();
+    }
+    check('audio waits for the first touch, then plays', audioBefore === 'suspended' && audioAfter === 'running',
+                 `${audioBefore} before, ${audioAfter} ${Date.now() - firstPress} ms after the touch`);
     await new Promise((r) => setTimeout(r, 400));
     // Straight from the compositor: puppeteer's own screenshot re-applies the viewport,
     // which resizes the canvas under the game for a moment.
@@ -187,14 +191,14 @@ async function main() {
     fs.writeFileSync(path.join(out, 'fight.png'), shot);
     const png = decodePng(shot);
     const scene = judgeScene(png);
-    ok &&= check('the screenshot at the fight shows a portrait scene',
+    check('the screenshot at the fight shows a portrait scene',
                  scene.ok && png.height > png.width,
                  `${png.width}x${png.height}, ${scene.colours} colours, largest ${(scene.top * 100).toFixed(0)}%`);
 
     await waitFor('Level Finished', levelTimeout);
-    ok &&= check('level 1 is finished by touch', true,
+    check('level 1 is finished by touch', true,
                  `${touches} presses, ${((Date.now() - started) / 1000).toFixed(1)} s`);
-    ok &&= check('no level failed on the way', !lines.some((l) => l.includes('Level Failed')));
+    check('no level failed on the way', !lines.some((l) => l.includes('Level Failed')));
     // The next level loads after the fade; by then the level reached is in IndexedDB.
     const loads = lines.filter((l) => l.includes('Level Loaded')).length;
     await new Promise((resolve, reject) => {
@@ -214,8 +218,8 @@ async function main() {
     const level = JSON.parse(data.prefs).level;
     const starts = data.reports.trim().split('\n').map((l) => JSON.parse(l)).filter((r) => r.status === 'Start');
     const last = starts[starts.length - 1];
-    ok &&= check('after a reload the stored level is 2', level === 2, `prefs.json level ${level}`);
-    ok &&= check('after a reload level 2 is the level that loads', last && last.text === 'Level 2',
+    check('after a reload the stored level is 2', level === 2, `prefs.json level ${level}`);
+    check('after a reload level 2 is the level that loads', last && last.text === 'Level 2',
                  `last start report: ${last ? last.text : 'none'}`);
 
     // The canvas follows the window: a larger phone with a denser screen.
@@ -228,12 +232,12 @@ async function main() {
       return { w: c.width, h: c.height, cssW: r.width, cssH: r.height, dpr: devicePixelRatio,
                scroll: document.scrollingElement.scrollHeight - innerHeight, menu: menu.defaultPrevented };
     });
-    ok &&= check('the canvas fills the portrait window at its pixel ratio',
+    check('the canvas fills the portrait window at its pixel ratio',
                  layout.cssW === 400 && layout.cssH === 820 && layout.w === 800 && layout.h === 1640,
                  `${layout.cssW}x${layout.cssH} CSS, ${layout.w}x${layout.h} pixels at ${layout.dpr}`);
-    ok &&= check('the page neither scrolls nor shows a long-press menu', layout.scroll <= 0 && layout.menu);
+    check('the page neither scrolls nor shows a long-press menu', layout.scroll <= 0 && layout.menu);
   } catch (e) {
-    ok = check(e.message, false);
+    check(e.message, false);
     fs.writeFileSync(path.join(out, 'page.log'), lines.join('\n'));
   } finally {
     console.log(`chromium used ${treeCpuSeconds(browser.process().pid).toFixed(1)} CPU seconds`);
@@ -243,7 +247,7 @@ async function main() {
   }
   const failed = results.filter((r) => !r.ok).length;
   console.log(`${results.length - failed} passed, ${failed} failed`);
-  process.exit(ok && failed === 0 ? 0 : 1);
+  process.exit(failed === 0 && results.length > 0 ? 0 : 1);
 }
 
 main().catch((e) => { console.error(e); process.exit(1); });
