@@ -214,17 +214,101 @@ namespace {
 // sphere rather than Bullet's ray walk of both trees with the sphere's motion added to
 // the ray's width twice; each candidate's own bounds are checked before its time of
 // impact is computed. The hits, and so the clamp, are the same.
+//
+// Most bodies of a busy level are the kinematic limbs of enemies that wait for their
+// wave, asleep. Bullet's passes over bodies (kinematic velocities, gravity, the motion
+// prediction, the clamp, sleep, forces) visit them all each step and leave each exactly
+// as it was, so they visit only the bodies that may move instead: every dynamic body,
+// in Bullet's own order (the clamp's sweeps see the bodies moved before them), and the
+// kinematic ones not known to be asleep. Bullet never wakes a kinematic body itself; the
+// physics world tells of those it wakes (Wake). Queries and contacts still see them all.
 class DynamicsWorld final : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
+    const std::vector<btRigidBody*>& dynamicBodies() const { return dynamic_; }
+    const std::vector<btRigidBody*>& kinematicBodies() const { return kinematic_; }
+
+    // A kinematic body in the world may have been woken: the passes visit it from now on.
+    void Wake(btRigidBody& b) {
+        if (stale_ || !b.isKinematicObject() || b.getActivationState() == ISLAND_SLEEPING) return;
+        char& listed = listed_[static_cast<size_t>(b.getWorldArrayIndex())];
+        if (listed) return;
+        listed = 1;
+        kinematic_.push_back(&b);
+    }
+
+    void addRigidBody(btRigidBody* body) override {
+        btDiscreteDynamicsWorld::addRigidBody(body);
+        stale_ = true;
+    }
+    void addRigidBody(btRigidBody* body, int group, int mask) override {
+        btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+        stale_ = true;
+    }
+    void removeRigidBody(btRigidBody* body) override {
+        btDiscreteDynamicsWorld::removeRigidBody(body);
+        stale_ = true;
+    }
+    // Other objects joining or leaving renumber the world's array, by which bodies are marked.
+    void addCollisionObject(btCollisionObject* o, int group, int mask) override {
+        btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
+        stale_ = true;
+    }
+    void removeCollisionObject(btCollisionObject* o) override {
+        btDiscreteDynamicsWorld::removeCollisionObject(o);
+        stale_ = true;
+    }
+
+    int stepSimulation(btScalar dt, int maxSubSteps, btScalar fixedDt) override {
+        if (stale_) Relist();
+        return btDiscreteDynamicsWorld::stepSimulation(dt, maxSubSteps, fixedDt);
+    }
+
+    // Bullet's passes, over the bodies that may move.
+    void applyGravity() override {
+        for (btRigidBody* b : dynamic_)
+            if (b->isActive()) b->applyGravity();
+    }
+    void clearForces() override {
+        for (btRigidBody* b : dynamic_) b->clearForces();
+        for (btRigidBody* b : kinematic_) b->clearForces();
+    }
+    void synchronizeMotionStates() override {
+        for (btRigidBody* b : dynamic_)
+            if (b->isActive()) synchronizeSingleMotionState(b);
+    }
+
 protected:
+    void saveKinematicState(btScalar dt) override {
+        for (btRigidBody* b : kinematic_)
+            if (b->getActivationState() != ISLAND_SLEEPING && b->isKinematicObject()) b->saveKinematicState(dt);
+    }
+    void predictUnconstraintMotion(btScalar dt) override {
+        for (btRigidBody* b : dynamic_) {
+            if (b->isStaticOrKinematicObject()) continue;
+            b->applyDamping(dt);
+            b->predictIntegratedTransform(dt, b->getInterpolationWorldTransform());
+        }
+    }
+    void updateActivationState(btScalar dt) override {
+        for (btRigidBody* b : dynamic_) UpdateActivation(*b, dt);
+        for (btRigidBody* b : kinematic_) UpdateActivation(*b, dt);
+        // Those fallen asleep stay so until woken.
+        std::erase_if(kinematic_, [this](btRigidBody* b) {
+            if (b->getActivationState() != ISLAND_SLEEPING) return false;
+            listed_[static_cast<size_t>(b->getWorldArrayIndex())] = 0;
+            return true;
+        });
+    }
+
     void createPredictiveContacts(btScalar) override { releasePredictiveContacts(); }
 
     void integrateTransforms(btScalar dt) override {
         btTransform predicted;
-        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-            btRigidBody& body = *m_nonStaticRigidBodies[i];
+        for (btRigidBody* b : kinematic_) b->setHitFraction(1.f);
+        for (btRigidBody* b : dynamic_) {
+            btRigidBody& body = *b;
             body.setHitFraction(1.f);
             if (!body.isActive() || body.isStaticOrKinematicObject()) continue;
             body.predictIntegratedTransform(dt, predicted);
@@ -244,6 +328,46 @@ protected:
     }
 
 private:
+    std::vector<btRigidBody*> dynamic_;
+    std::vector<btRigidBody*> kinematic_;
+    std::vector<char> listed_;  // by world array index: in kinematic_
+    bool stale_ = true;         // bodies joined or left since the lists were taken
+
+    // The lists again from Bullet's own, after bodies joined or left.
+    void Relist() {
+        stale_ = false;
+        dynamic_.clear();
+        kinematic_.clear();
+        listed_.assign(static_cast<size_t>(m_collisionObjects.size()), 0);
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* b = m_nonStaticRigidBodies[i];
+            if (!b->isKinematicObject()) {
+                dynamic_.push_back(b);
+            } else if (b->getActivationState() != ISLAND_SLEEPING) {
+                kinematic_.push_back(b);
+                listed_[static_cast<size_t>(b->getWorldArrayIndex())] = 1;
+            }
+        }
+    }
+
+    // Bullet's own step of sleep for one body.
+    static void UpdateActivation(btRigidBody& body, btScalar dt) {
+        body.updateDeactivation(dt);
+        if (body.wantsSleeping()) {
+            if (body.isStaticOrKinematicObject()) {
+                body.setActivationState(ISLAND_SLEEPING);
+            } else {
+                if (body.getActivationState() == ACTIVE_TAG) body.setActivationState(WANTS_DEACTIVATION);
+                if (body.getActivationState() == ISLAND_SLEEPING) {
+                    body.setAngularVelocity(btVector3(0, 0, 0));
+                    body.setLinearVelocity(btVector3(0, 0, 0));
+                }
+            }
+        } else if (body.getActivationState() != DISABLE_DEACTIVATION) {
+            body.setActivationState(ACTIVE_TAG);
+        }
+    }
+
     // Bullet's rules for what stops a swept body: anything else that collides with it and
     // has a contact response, hit while moving towards it (a small allowed penetration
     // aside).
@@ -322,6 +446,11 @@ private:
 };
 
 } // namespace
+
+physics_internal::MovingBodies physics_internal::Moving(btDiscreteDynamicsWorld& world) {
+    const auto& w = static_cast<const DynamicsWorld&>(world);
+    return {w.dynamicBodies(), w.kinematicBodies()};
+}
 
 PhysicsWorld::PhysicsWorld() {
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
@@ -421,6 +550,12 @@ void PhysicsWorld::FixedStep(float dt) {
         }
     }
     deferredMoves_.clear();
+    // Every kinematic body woken here was visited by the push or listed since (what
+    // rebuilt it rejoined the world, which Bullet's passes take in anew).
+    auto& dynamics = static_cast<DynamicsWorld&>(*world_);
+    for (const std::vector<Rigidbody*>* list : {&visit_, &changed_})
+        for (Rigidbody* rb : *list)
+            if (rb->physics_ == this && rb->inWorld_) dynamics.Wake(*rb->body_);
     const double before = ThreadCpuSeconds();
     world_->stepSimulation(dt, 0, dt);
     bulletCpuSeconds_ += ThreadCpuSeconds() - before;
