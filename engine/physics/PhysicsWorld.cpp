@@ -217,11 +217,14 @@ namespace {
 //
 // Most bodies of a busy level are the kinematic limbs of enemies that wait for their
 // wave, asleep. Bullet's passes over bodies (kinematic velocities, gravity, the motion
-// prediction, the clamp, sleep, forces) visit them all each step and leave each exactly
-// as it was, so they visit only the bodies that may move instead: every dynamic body,
-// in Bullet's own order (the clamp's sweeps see the bodies moved before them), and the
-// kinematic ones not known to be asleep. Bullet never wakes a kinematic body itself; the
-// physics world tells of those it wakes (Wake). Queries and contacts still see them all.
+// prediction, the clamp, sleep, forces) and its refresh of the bounds of what is awake
+// go over them all each step and leave each exactly as it was. Here they visit only what
+// may move: every dynamic body, in Bullet's own order (the clamp's sweeps see the bodies
+// moved before them), the kinematic bodies not known to be asleep, and the few other
+// objects that may be awake; bounds are refreshed in the order of Bullet's array of
+// objects, as each refresh may add pairs at once. Bullet never wakes a kinematic body
+// itself; the physics world tells of those it may have woken (Wake). Queries and
+// contacts still see everything.
 class DynamicsWorld final : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
@@ -229,43 +232,38 @@ public:
     const std::vector<btRigidBody*>& dynamicBodies() const { return dynamic_; }
     const std::vector<btRigidBody*>& kinematicBodies() const { return kinematic_; }
 
-    // A kinematic body in the world may have been woken: the passes visit it from now on.
-    void Wake(btRigidBody& b) {
-        if (stale_ || !b.isKinematicObject() || b.getActivationState() == ISLAND_SLEEPING) return;
-        char& listed = listed_[static_cast<size_t>(b.getWorldArrayIndex())];
-        if (listed) return;
-        listed = 1;
-        kinematic_.push_back(&b);
-    }
+    // A body in the world that may have been woken: looked at when the next step begins.
+    void Wake(btRigidBody& b) { woken_.push_back(&b); }
 
     void addRigidBody(btRigidBody* body) override {
         btDiscreteDynamicsWorld::addRigidBody(body);
-        stale_ = true;
+        bodiesStale_ = true;
     }
     void addRigidBody(btRigidBody* body, int group, int mask) override {
         btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
-        stale_ = true;
+        bodiesStale_ = true;
     }
     void removeRigidBody(btRigidBody* body) override {
         btDiscreteDynamicsWorld::removeRigidBody(body);
-        stale_ = true;
+        bodiesStale_ = true;
     }
-    // Other objects joining or leaving renumber the world's array, by which bodies are marked.
     void addCollisionObject(btCollisionObject* o, int group, int mask) override {
         btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
-        stale_ = true;
+        if (!btRigidBody::upcast(o)) othersStale_ = true;
     }
     void removeCollisionObject(btCollisionObject* o) override {
+        if (!btRigidBody::upcast(o)) othersStale_ = true;
         btDiscreteDynamicsWorld::removeCollisionObject(o);
-        stale_ = true;
     }
 
     int stepSimulation(btScalar dt, int maxSubSteps, btScalar fixedDt) override {
-        if (stale_) Relist();
+        if (bodiesStale_) ListBodies();
+        if (othersStale_) ListOthers();
+        TakeWoken();
         return btDiscreteDynamicsWorld::stepSimulation(dt, maxSubSteps, fixedDt);
     }
 
-    // Bullet's passes, over the bodies that may move.
+    // Bullet's passes, over what may move.
     void applyGravity() override {
         for (btRigidBody* b : dynamic_)
             if (b->isActive()) b->applyGravity();
@@ -277,6 +275,21 @@ public:
     void synchronizeMotionStates() override {
         for (btRigidBody* b : dynamic_)
             if (b->isActive()) synchronizeSingleMotionState(b);
+    }
+    void updateAabbs() override {
+        if (m_forceUpdateAllAabbs) {
+            btDiscreteDynamicsWorld::updateAabbs();
+            return;
+        }
+        marks_.assign((static_cast<size_t>(m_collisionObjects.size()) + 63) / 64, 0);
+        for (const auto* list : {&dynamic_, &kinematic_})
+            for (btRigidBody* b : *list)
+                if (b->isActive()) Mark(*b);
+        for (btCollisionObject* o : others_)
+            if (o->isActive()) Mark(*o);
+        for (size_t word = 0; word < marks_.size(); ++word)
+            for (uint64_t bits = marks_[word]; bits; bits &= bits - 1)
+                updateSingleAabb(m_collisionObjects[static_cast<int>(word * 64 + static_cast<size_t>(__builtin_ctzll(bits)))]);
     }
 
 protected:
@@ -295,11 +308,7 @@ protected:
         for (btRigidBody* b : dynamic_) UpdateActivation(*b, dt);
         for (btRigidBody* b : kinematic_) UpdateActivation(*b, dt);
         // Those fallen asleep stay so until woken.
-        std::erase_if(kinematic_, [this](btRigidBody* b) {
-            if (b->getActivationState() != ISLAND_SLEEPING) return false;
-            listed_[static_cast<size_t>(b->getWorldArrayIndex())] = 0;
-            return true;
-        });
+        std::erase_if(kinematic_, [](const btRigidBody* b) { return b->getActivationState() == ISLAND_SLEEPING; });
     }
 
     void createPredictiveContacts(btScalar) override { releasePredictiveContacts(); }
@@ -330,24 +339,57 @@ protected:
 private:
     std::vector<btRigidBody*> dynamic_;
     std::vector<btRigidBody*> kinematic_;
-    std::vector<char> listed_;  // by world array index: in kinematic_
-    bool stale_ = true;         // bodies joined or left since the lists were taken
+    // Objects other than non-static bodies that are awake or may be woken (triggers that
+    // ride on bodies); static colliders sleep.
+    std::vector<btCollisionObject*> others_;
+    std::vector<btRigidBody*> woken_;
+    std::vector<uint64_t> marks_;  // by place in Bullet's array of objects
+    bool bodiesStale_ = true;      // bodies joined or left since the lists were taken
+    bool othersStale_ = true;
+
+    void Mark(const btCollisionObject& o) {
+        const auto i = static_cast<size_t>(o.getWorldArrayIndex());
+        marks_[i >> 6] |= uint64_t{1} << (i & 63);
+    }
 
     // The lists again from Bullet's own, after bodies joined or left.
-    void Relist() {
-        stale_ = false;
+    void ListBodies() {
+        bodiesStale_ = false;
         dynamic_.clear();
         kinematic_.clear();
-        listed_.assign(static_cast<size_t>(m_collisionObjects.size()), 0);
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
             btRigidBody* b = m_nonStaticRigidBodies[i];
-            if (!b->isKinematicObject()) {
+            if (!b->isKinematicObject())
                 dynamic_.push_back(b);
-            } else if (b->getActivationState() != ISLAND_SLEEPING) {
+            else if (b->getActivationState() != ISLAND_SLEEPING)
                 kinematic_.push_back(b);
-                listed_[static_cast<size_t>(b->getWorldArrayIndex())] = 1;
-            }
         }
+    }
+
+    void ListOthers() {
+        othersStale_ = false;
+        others_.clear();
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* o = m_collisionObjects[i];
+            if (!btRigidBody::upcast(o) && (o->isActive() || !o->isStaticObject())) others_.push_back(o);
+        }
+    }
+
+    // Kinematic bodies woken since the last step join the list, once each.
+    void TakeWoken() {
+        if (woken_.empty()) return;
+        marks_.assign((static_cast<size_t>(m_collisionObjects.size()) + 63) / 64, 0);
+        for (const btRigidBody* b : kinematic_) Mark(*b);
+        for (btRigidBody* b : woken_) {
+            if (!b->isKinematicObject() || b->getActivationState() == ISLAND_SLEEPING || b->getWorldArrayIndex() < 0) continue;
+            const auto i = static_cast<size_t>(b->getWorldArrayIndex());
+            uint64_t& word = marks_[i >> 6];
+            const uint64_t bit = uint64_t{1} << (i & 63);
+            if (word & bit) continue;
+            word |= bit;
+            kinematic_.push_back(b);
+        }
+        woken_.clear();
     }
 
     // Bullet's own step of sleep for one body.
@@ -550,8 +592,8 @@ void PhysicsWorld::FixedStep(float dt) {
         }
     }
     deferredMoves_.clear();
-    // Every kinematic body woken here was visited by the push or listed since (what
-    // rebuilt it rejoined the world, which Bullet's passes take in anew).
+    // Every body woken here was visited by the push or listed since (what rebuilt it
+    // rejoined the world, which Bullet's passes take in anew).
     auto& dynamics = static_cast<DynamicsWorld&>(*world_);
     for (const std::vector<Rigidbody*>* list : {&visit_, &changed_})
         for (Rigidbody* rb : *list)
