@@ -239,9 +239,9 @@ Vector3 PhysicsWorld::PreStepVelocity(const Rigidbody& rb) const {
     return rb.pushedStep_ == steps_ ? rb.preStepVelocity_ : Vector3(0.f);
 }
 
-// Only what Bullet moved or may have moved is visited: the bodies awake now (of those its
-// passes visited, read by activation state), those the push visited (awake
-// after the last step, moved or told of a change), those listed for the next push and
+// Only what Bullet moved or may have moved is visited: the bodies awake now (among those
+// Bullet's passes visit, read by activation state), those the push visited (awake after
+// the last step, moved or told of a change), those listed for the next push and
 // those a joint put back on its anchor (asleep, too: Bullet leaves them be). A
 // body outside these slept through the step untouched; the one thing that can still move
 // it here is the write of a body above it, and that write tells its watcher, which lists

@@ -592,12 +592,12 @@ void PhysicsWorld::FixedStep(float dt) {
         }
     }
     deferredMoves_.clear();
-    // Every body woken here was visited by the push or listed since (what rebuilt it
-    // rejoined the world, which Bullet's passes take in anew).
+    // Every kinematic body woken here was visited by the push or listed since (what
+    // rebuilt it rejoined the world, which Bullet's passes take in anew).
     auto& dynamics = static_cast<DynamicsWorld&>(*world_);
     for (const std::vector<Rigidbody*>* list : {&visit_, &changed_})
         for (Rigidbody* rb : *list)
-            if (rb->physics_ == this && rb->inWorld_) dynamics.Wake(*rb->body_);
+            if (rb->isKinematic_ && rb->physics_ == this && rb->inWorld_) dynamics.Wake(*rb->body_);
     const double before = ThreadCpuSeconds();
     world_->stepSimulation(dt, 0, dt);
     bulletCpuSeconds_ += ThreadCpuSeconds() - before;
