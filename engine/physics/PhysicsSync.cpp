@@ -239,9 +239,9 @@ Vector3 PhysicsWorld::PreStepVelocity(const Rigidbody& rb) const {
     return rb.pushedStep_ == steps_ ? rb.preStepVelocity_ : Vector3(0.f);
 }
 
-// Only what Bullet moved or may have moved is visited: the bodies awake now (Bullet's own
-// list of its non-static bodies, read by activation state), those the push visited (awake
-// after the last step, moved or told of a change), those listed for the next push and
+// Only what Bullet moved or may have moved is visited: the bodies awake now (among those
+// Bullet's passes visit, read by activation state), those the push visited (awake after
+// the last step, moved or told of a change), those listed for the next push and
 // those a joint put back on its anchor (asleep, too: Bullet leaves them be). A
 // body outside these slept through the step untouched; the one thing that can still move
 // it here is the write of a body above it, and that write tells its watcher, which lists
@@ -260,11 +260,10 @@ void PhysicsWorld::WriteBack() {
         taken_[at.rank >> 6] |= uint64_t{1} << (at.rank & 63);
         first = std::min(first, static_cast<size_t>(at.rank));
     };
-    const btAlignedObjectArray<btRigidBody*>& moving = world_->getNonStaticRigidBodies();
-    for (int i = 0; i < moving.size(); ++i) {
-        const btRigidBody* b = moving[i];
-        if (b->isActive() && b->getUserIndex() == kBodyKind) take(static_cast<Rigidbody*>(b->getUserPointer()));
-    }
+    const MovingBodies moving = Moving(*world_);
+    for (const std::vector<btRigidBody*>* list : {&moving.dynamic, &moving.kinematic})
+        for (const btRigidBody* b : *list)
+            if (b->isActive() && b->getUserIndex() == kBodyKind) take(static_cast<Rigidbody*>(b->getUserPointer()));
     for (Rigidbody* rb : visit_) take(rb);
     for (Rigidbody* rb : changed_) take(rb);
     for (Rigidbody* rb : projected_) take(rb);

@@ -214,17 +214,110 @@ namespace {
 // sphere rather than Bullet's ray walk of both trees with the sphere's motion added to
 // the ray's width twice; each candidate's own bounds are checked before its time of
 // impact is computed. The hits, and so the clamp, are the same.
+//
+// Most bodies of a busy level are the kinematic limbs of enemies that wait for their
+// wave, asleep. Bullet's passes over bodies (kinematic velocities, gravity, the motion
+// prediction, the clamp, sleep, forces) and its refresh of the bounds of what is awake
+// go over them all each step and leave each exactly as it was. Here they visit only what
+// may move: every dynamic body, in Bullet's own order (the clamp's sweeps see the bodies
+// moved before them), the kinematic bodies not known to be asleep, and the few other
+// objects that may be awake; bounds are refreshed in the order of Bullet's array of
+// objects, as each refresh may add pairs at once. Bullet never wakes a kinematic body
+// itself; the physics world tells of those it may have woken (Wake). Queries and
+// contacts still see everything.
 class DynamicsWorld final : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
+    const std::vector<btRigidBody*>& dynamicBodies() const { return dynamic_; }
+    const std::vector<btRigidBody*>& kinematicBodies() const { return kinematic_; }
+
+    // A body in the world that may have been woken: looked at when the next step begins.
+    void Wake(btRigidBody& b) { woken_.push_back(&b); }
+
+    void addRigidBody(btRigidBody* body) override {
+        btDiscreteDynamicsWorld::addRigidBody(body);
+        bodiesStale_ = true;
+    }
+    void addRigidBody(btRigidBody* body, int group, int mask) override {
+        btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+        bodiesStale_ = true;
+    }
+    void removeRigidBody(btRigidBody* body) override {
+        btDiscreteDynamicsWorld::removeRigidBody(body);
+        bodiesStale_ = true;
+    }
+    void addCollisionObject(btCollisionObject* o, int group, int mask) override {
+        btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
+        if (!btRigidBody::upcast(o)) othersStale_ = true;
+    }
+    void removeCollisionObject(btCollisionObject* o) override {
+        if (!btRigidBody::upcast(o)) othersStale_ = true;
+        btDiscreteDynamicsWorld::removeCollisionObject(o);
+    }
+
+    int stepSimulation(btScalar dt, int maxSubSteps, btScalar fixedDt) override {
+        if (bodiesStale_) ListBodies();
+        if (othersStale_) ListOthers();
+        TakeWoken();
+        return btDiscreteDynamicsWorld::stepSimulation(dt, maxSubSteps, fixedDt);
+    }
+
+    // Bullet's passes, over what may move.
+    void applyGravity() override {
+        for (btRigidBody* b : dynamic_)
+            if (b->isActive()) b->applyGravity();
+    }
+    void clearForces() override {
+        for (btRigidBody* b : dynamic_) b->clearForces();
+        for (btRigidBody* b : kinematic_) b->clearForces();
+    }
+    void synchronizeMotionStates() override {
+        for (btRigidBody* b : dynamic_)
+            if (b->isActive()) synchronizeSingleMotionState(b);
+    }
+    void updateAabbs() override {
+        if (m_forceUpdateAllAabbs) {
+            btDiscreteDynamicsWorld::updateAabbs();
+            return;
+        }
+        marks_.assign((static_cast<size_t>(m_collisionObjects.size()) + 63) / 64, 0);
+        for (const auto* list : {&dynamic_, &kinematic_})
+            for (btRigidBody* b : *list)
+                if (b->isActive()) Mark(*b);
+        for (btCollisionObject* o : others_)
+            if (o->isActive()) Mark(*o);
+        for (size_t word = 0; word < marks_.size(); ++word)
+            for (uint64_t bits = marks_[word]; bits; bits &= bits - 1)
+                updateSingleAabb(m_collisionObjects[static_cast<int>(word * 64 + static_cast<size_t>(__builtin_ctzll(bits)))]);
+    }
+
 protected:
+    void saveKinematicState(btScalar dt) override {
+        for (btRigidBody* b : kinematic_)
+            if (b->getActivationState() != ISLAND_SLEEPING && b->isKinematicObject()) b->saveKinematicState(dt);
+    }
+    void predictUnconstraintMotion(btScalar dt) override {
+        for (btRigidBody* b : dynamic_) {
+            if (b->isStaticOrKinematicObject()) continue;
+            b->applyDamping(dt);
+            b->predictIntegratedTransform(dt, b->getInterpolationWorldTransform());
+        }
+    }
+    void updateActivationState(btScalar dt) override {
+        for (btRigidBody* b : dynamic_) UpdateActivation(*b, dt);
+        for (btRigidBody* b : kinematic_) UpdateActivation(*b, dt);
+        // Those fallen asleep stay so until woken.
+        std::erase_if(kinematic_, [](const btRigidBody* b) { return b->getActivationState() == ISLAND_SLEEPING; });
+    }
+
     void createPredictiveContacts(btScalar) override { releasePredictiveContacts(); }
 
     void integrateTransforms(btScalar dt) override {
         btTransform predicted;
-        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-            btRigidBody& body = *m_nonStaticRigidBodies[i];
+        for (btRigidBody* b : kinematic_) b->setHitFraction(1.f);
+        for (btRigidBody* b : dynamic_) {
+            btRigidBody& body = *b;
             body.setHitFraction(1.f);
             if (!body.isActive() || body.isStaticOrKinematicObject()) continue;
             body.predictIntegratedTransform(dt, predicted);
@@ -244,6 +337,79 @@ protected:
     }
 
 private:
+    std::vector<btRigidBody*> dynamic_;
+    std::vector<btRigidBody*> kinematic_;
+    // Objects other than non-static bodies that are awake or may be woken (triggers that
+    // ride on bodies); static colliders sleep.
+    std::vector<btCollisionObject*> others_;
+    std::vector<btRigidBody*> woken_;
+    std::vector<uint64_t> marks_;  // by place in Bullet's array of objects
+    bool bodiesStale_ = true;      // bodies joined or left since the lists were taken
+    bool othersStale_ = true;
+
+    void Mark(const btCollisionObject& o) {
+        const auto i = static_cast<size_t>(o.getWorldArrayIndex());
+        marks_[i >> 6] |= uint64_t{1} << (i & 63);
+    }
+
+    // The lists again from Bullet's own, after bodies joined or left.
+    void ListBodies() {
+        bodiesStale_ = false;
+        dynamic_.clear();
+        kinematic_.clear();
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* b = m_nonStaticRigidBodies[i];
+            if (!b->isKinematicObject())
+                dynamic_.push_back(b);
+            else if (b->getActivationState() != ISLAND_SLEEPING)
+                kinematic_.push_back(b);
+        }
+    }
+
+    void ListOthers() {
+        othersStale_ = false;
+        others_.clear();
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* o = m_collisionObjects[i];
+            if (!btRigidBody::upcast(o) && (o->isActive() || !o->isStaticObject())) others_.push_back(o);
+        }
+    }
+
+    // Kinematic bodies woken since the last step join the list, once each.
+    void TakeWoken() {
+        if (woken_.empty()) return;
+        marks_.assign((static_cast<size_t>(m_collisionObjects.size()) + 63) / 64, 0);
+        for (const btRigidBody* b : kinematic_) Mark(*b);
+        for (btRigidBody* b : woken_) {
+            if (!b->isKinematicObject() || b->getActivationState() == ISLAND_SLEEPING || b->getWorldArrayIndex() < 0) continue;
+            const auto i = static_cast<size_t>(b->getWorldArrayIndex());
+            uint64_t& word = marks_[i >> 6];
+            const uint64_t bit = uint64_t{1} << (i & 63);
+            if (word & bit) continue;
+            word |= bit;
+            kinematic_.push_back(b);
+        }
+        woken_.clear();
+    }
+
+    // Bullet's own step of sleep for one body.
+    static void UpdateActivation(btRigidBody& body, btScalar dt) {
+        body.updateDeactivation(dt);
+        if (body.wantsSleeping()) {
+            if (body.isStaticOrKinematicObject()) {
+                body.setActivationState(ISLAND_SLEEPING);
+            } else {
+                if (body.getActivationState() == ACTIVE_TAG) body.setActivationState(WANTS_DEACTIVATION);
+                if (body.getActivationState() == ISLAND_SLEEPING) {
+                    body.setAngularVelocity(btVector3(0, 0, 0));
+                    body.setLinearVelocity(btVector3(0, 0, 0));
+                }
+            }
+        } else if (body.getActivationState() != DISABLE_DEACTIVATION) {
+            body.setActivationState(ACTIVE_TAG);
+        }
+    }
+
     // Bullet's rules for what stops a swept body: anything else that collides with it and
     // has a contact response, hit while moving towards it (a small allowed penetration
     // aside).
@@ -322,6 +488,11 @@ private:
 };
 
 } // namespace
+
+physics_internal::MovingBodies physics_internal::Moving(btDiscreteDynamicsWorld& world) {
+    const auto& w = static_cast<const DynamicsWorld&>(world);
+    return {w.dynamicBodies(), w.kinematicBodies()};
+}
 
 PhysicsWorld::PhysicsWorld() {
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
@@ -421,6 +592,12 @@ void PhysicsWorld::FixedStep(float dt) {
         }
     }
     deferredMoves_.clear();
+    // Every kinematic body woken here was visited by the push or listed since (what
+    // rebuilt it rejoined the world, which Bullet's passes take in anew).
+    auto& dynamics = static_cast<DynamicsWorld&>(*world_);
+    for (const std::vector<Rigidbody*>* list : {&visit_, &changed_})
+        for (Rigidbody* rb : *list)
+            if (rb->isKinematic_ && rb->physics_ == this && rb->inWorld_) dynamics.Wake(*rb->body_);
     const double before = ThreadCpuSeconds();
     world_->stepSimulation(dt, 0, dt);
     bulletCpuSeconds_ += ThreadCpuSeconds() - before;

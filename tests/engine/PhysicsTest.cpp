@@ -598,6 +598,56 @@ TEST_F(PhysicsTest, ChangesReachABodyAsleep) {
     }
 }
 
+// Bullet's passes over bodies leave out kinematic bodies asleep: every way of moving one
+// must bring it back, the second time it has fallen asleep as well as the first. Bullet
+// gives a moved kinematic body the velocity of its move, which is what pushes others.
+TEST_F(PhysicsTest, AKinematicBodyAsleepTakesUpItsMoveWhenMoved) {
+    struct Case {
+        const char* name;
+        std::function<void(SceneObject& holder, Rigidbody& body, float x)> move;
+    };
+    const Case cases[] = {
+        {"its transform written", [](SceneObject&, Rigidbody& b, float x) { b.transform().SetPosition({x, 0.5f, 0.f}); }},
+        {"MovePosition", [](SceneObject&, Rigidbody& b, float x) { b.MovePosition({x, 0.5f, 0.f}); }},
+        {"its holder moved", [](SceneObject& h, Rigidbody&, float x) { h.transform().SetPosition({x, 0.f, 0.f}); }},
+        {"woken first", [](SceneObject&, Rigidbody& b, float x) {
+             b.WakeUp();
+             b.transform().SetPosition({x, 0.5f, 0.f});
+         }},
+        {"made dynamic and kinematic again", [](SceneObject&, Rigidbody& b, float x) {
+             b.SetKinematic(false);
+             b.SetKinematic(true);
+             b.transform().SetPosition({x, 0.5f, 0.f});
+         }},
+    };
+    const float dt = Time::fixedDeltaTime();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world = testing_support::MakeWorld();
+        SceneObject* holder = SceneObject::Create("Holder");
+        SceneObject* crate = Box("Crate", {0.f, 0.5f, 0.f}, Vector3(1.f), 1.f, holder);
+        auto* body = crate->GetComponent<Rigidbody>();
+        body->SetKinematic(true);
+        // A ball floating just clear of its +x face, that the move pushes away.
+        auto* ball = Ball("Ball", {1.1f, 0.5f, 0.f}, 0.5f, 1.f)->GetComponent<Rigidbody>();
+        ball->SetUseGravity(false);
+        float x = 0.f;
+        for (int round = 1; round <= 2; ++round) {
+            Step(250);  // both fall asleep, the ball two seconds after the crate
+            ASSERT_TRUE(ball->IsSleeping()) << "round " << round;
+            ASSERT_EQ(body->velocity(), Vector3(0.f)) << "round " << round;
+            x += 0.2f;
+            c.move(*holder, *body, x);
+            Step();
+            EXPECT_NEAR(body->position().x, x, 1e-4f) << "round " << round;
+            EXPECT_NEAR(body->velocity().x, 0.2f / dt, 0.01f) << "round " << round;
+            EXPECT_GT(ball->velocity().x, 1.f) << "round " << round;
+            ball->transform().SetPosition({x + 1.1f, 0.5f, 0.f});
+            ball->SetVelocity(Vector3(0.f));
+        }
+    }
+}
+
 // After each step the write-back visits only what Bullet may have moved; whatever it
 // skips must still show its simulated pose: a body as it falls asleep, a sleeper that a
 // contact woke, a sleeper whose object sits below a moving body (and above another).
