@@ -128,19 +128,17 @@ public:
     // runtime's walk of the class hierarchy, which costs hundreds of instructions.
     template <class T, class C>
     static T* Cast(C* c) {
-        struct Answer {
-            const std::type_info* type;
-            bool is;
-        };
-        static Answer answers[16];  // by a hash of the class; a collision only costs a fresh cast
-        const std::type_info* type = &typeid(*c);
-        Answer& a = answers[(reinterpret_cast<uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> 60];
-        if (a.type != type) {
+        // By a hash of the class: the class's type_info address, its lowest bit set for
+        // a yes (type_info is aligned). A collision only costs a fresh cast.
+        static uintptr_t answers[64];
+        const auto type = reinterpret_cast<uintptr_t>(&typeid(*c));
+        uintptr_t& a = answers[(type * 0x9E3779B97F4A7C15ull) >> 58];
+        if ((a & ~uintptr_t(1)) != type) {
             T* t = dynamic_cast<T*>(c);
-            a = {type, t != nullptr};
+            a = type | (t ? 1 : 0);
             return t;
         }
-        if (!a.is) return nullptr;
+        if (!(a & 1)) return nullptr;
         if constexpr (std::is_base_of_v<std::remove_const_t<C>, std::remove_const_t<T>>)
             return static_cast<T*>(c);
         else
