@@ -320,16 +320,19 @@ double SegmentDistance(const btVector3& p1, const btVector3& q1, const btVector3
 double SegmentBoxDistance(const btVector3& p, const btVector3& q, const btVector3& half) {
     const glm::dvec3 P(p.x(), p.y(), p.z()), D = glm::dvec3(q.x(), q.y(), q.z()) - P;
     const glm::dvec3 H(half.x(), half.y(), half.z());
-    double cuts[8];
-    int n = 0;
-    cuts[n++] = 0.0;
+    // The cuts in increasing order, kept so as each comes.
+    double cuts[8] = {0.0};
+    int n = 1;
     for (int k = 0; k < 3; ++k) {
         if (D[k] == 0.0) continue;
         for (const double side : {-H[k], H[k]})
-            if (const double c = (side - P[k]) / D[k]; c > 0.0 && c < 1.0) cuts[n++] = c;
+            if (double c = (side - P[k]) / D[k]; c > 0.0 && c < 1.0) {
+                int i = n++;
+                for (; cuts[i - 1] > c; --i) cuts[i] = cuts[i - 1];
+                cuts[i] = c;
+            }
     }
     cuts[n++] = 1.0;
-    std::sort(cuts, cuts + n);
     auto distance2 = [&](double s) {
         double sum = 0.0;
         for (int k = 0; k < 3; ++k) {
