@@ -260,10 +260,9 @@ struct Probe {
     btVector3 a, b;
     btScalar radius;
     btSphereShape sphere;
-    btCapsuleShape capsule;
     btTransform at;  // of the capsule, or the sphere's
     Probe(const btVector3& from, const btVector3& to, btScalar r)
-        : a(from), b(to), radius(r), sphere(r), capsule(r, (to - from).length()), at(btQuaternion::getIdentity(), a) {
+        : a(from), b(to), radius(r), sphere(r), at(btMatrix3x3::getIdentity(), a) {
         if (const btScalar length = (b - a).length(); length > 0.f) {
             // Bullet's capsule runs along y.
             btVector3 up(0, 1, 0), along = (b - a) / length;
@@ -273,8 +272,14 @@ struct Probe {
     Probe(const Probe&) = delete;
     bool isSphere() const { return a == b; }
     const btConvexShape& shape() const {
-        return isSphere() ? static_cast<const btConvexShape&>(sphere) : static_cast<const btConvexShape&>(capsule);
+        if (isSphere()) return sphere;
+        if (!capsule) capsule.emplace(radius, (b - a).length());
+        return *capsule;
     }
+
+private:
+    // Made when first asked for: most candidates are settled without it.
+    mutable std::optional<btCapsuleShape> capsule;
 };
 
 constexpr double kOutOfReach = std::numeric_limits<double>::infinity();
