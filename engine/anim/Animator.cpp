@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "engine/anim/AnimatorPose.h"
 #include "engine/data/ComponentRegistry.h"
@@ -154,10 +156,13 @@ std::optional<Animator::ParameterType> Animator::TypeOf(int hash) const {
 void Animator::LateUpdate() {
     const float dt = Time::deltaTime();
     clock_ += dt;
-    for (AnimatorPose* pose : gameObject().GetComponents<AnimatorPose>()) {
+    // Listed first, as a pose may add components; each with the component that is it.
+    std::vector<std::pair<const Component*, AnimatorPose*>> poses;
+    for (const auto& c : gameObject().components())
+        if (auto* pose = SceneObject::Cast<AnimatorPose>(c.get()); pose && c->IsAlive()) poses.push_back({c.get(), pose});
+    for (const auto& [owner, pose] : poses) {
         if (!isActiveAndEnabled()) return;  // a pose switched the animator off
-        const auto* owner = dynamic_cast<const Component*>(pose);
-        if (owner && !owner->isActiveAndEnabled()) continue;
+        if (!owner->isActiveAndEnabled()) continue;
         pose->ApplyPose(*this, clock_, dt);
     }
 }

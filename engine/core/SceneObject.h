@@ -1,7 +1,10 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -87,14 +90,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsGone(c.get())) return t;
+            if (auto* t = Cast<T>(c.get()); t && !IsGone(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsGone(c.get())) out.push_back(t);
+            if (auto* t = Cast<T>(c.get()); t && !IsGone(c.get())) out.push_back(t);
         return out;
     }
     // Depth first, this object first.
@@ -119,6 +122,28 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // dynamic_cast<T*>(c) for a component c. Whether it succeeds depends on c's class
+    // alone (Component is an unambiguous base of every component), so each T remembers
+    // the answer for the classes it has met, and the frame's many lookups skip the
+    // runtime's walk of the class hierarchy, which costs hundreds of instructions.
+    template <class T, class C>
+    static T* Cast(C* c) {
+        // By a hash of the class: the class's type_info address, its lowest bit set for
+        // a yes (type_info is aligned). A collision only costs a fresh cast.
+        static uintptr_t answers[64];
+        const auto type = reinterpret_cast<uintptr_t>(&typeid(*c));
+        uintptr_t& a = answers[(type * 0x9E3779B97F4A7C15ull) >> 58];
+        if ((a & ~uintptr_t(1)) != type) {
+            T* t = dynamic_cast<T*>(c);
+            a = type | (t ? 1 : 0);
+            return t;
+        }
+        if (!(a & 1)) return nullptr;
+        if constexpr (std::is_base_of_v<std::remove_const_t<C>, std::remove_const_t<T>>)
+            return static_cast<T*>(c);
+        else
+            return dynamic_cast<T*>(c);  // a cross-cast to an interface: rare once filtered
+    }
 
     // One watcher at most (see SceneObjectWatcher).
     SceneObjectWatcher* watcher() const { return watcher_; }

@@ -8,6 +8,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <optional>
 
@@ -259,10 +260,9 @@ struct Probe {
     btVector3 a, b;
     btScalar radius;
     btSphereShape sphere;
-    btCapsuleShape capsule;
     btTransform at;  // of the capsule, or the sphere's
     Probe(const btVector3& from, const btVector3& to, btScalar r)
-        : a(from), b(to), radius(r), sphere(r), capsule(r, (to - from).length()), at(btQuaternion::getIdentity(), a) {
+        : a(from), b(to), radius(r), sphere(r), at(btMatrix3x3::getIdentity(), a) {
         if (const btScalar length = (b - a).length(); length > 0.f) {
             // Bullet's capsule runs along y.
             btVector3 up(0, 1, 0), along = (b - a) / length;
@@ -272,8 +272,14 @@ struct Probe {
     Probe(const Probe&) = delete;
     bool isSphere() const { return a == b; }
     const btConvexShape& shape() const {
-        return isSphere() ? static_cast<const btConvexShape&>(sphere) : static_cast<const btConvexShape&>(capsule);
+        if (isSphere()) return sphere;
+        if (!capsule) capsule.emplace(radius, (b - a).length());
+        return *capsule;
     }
+
+private:
+    // Made when first asked for: most candidates are settled without it.
+    mutable std::optional<btCapsuleShape> capsule;
 };
 
 constexpr double kOutOfReach = std::numeric_limits<double>::infinity();
@@ -311,6 +317,53 @@ double SegmentDistance(const btVector3& p1, const btVector3& q1, const btVector3
     return glm::length(P1 + d1 * s - (P2 + d2 * t));
 }
 
+// Closest distance between the segment p-q and the box of half extents `half` about the
+// origin (both in the box's frame), in double as SegmentDistance; 0 when the segment
+// enters the box. The squared distance along the segment is convex and quadratic
+// between the points where the segment crosses a face's plane, so the least of each
+// piece's own least value is the answer: a few products where GJK would iterate.
+double SegmentBoxDistance(const btVector3& p, const btVector3& q, const btVector3& half) {
+    const glm::dvec3 P(p.x(), p.y(), p.z()), D = glm::dvec3(q.x(), q.y(), q.z()) - P;
+    const glm::dvec3 H(half.x(), half.y(), half.z());
+    // The cuts in increasing order, kept so as each comes.
+    double cuts[8] = {0.0};
+    int n = 1;
+    for (int k = 0; k < 3; ++k) {
+        if (D[k] == 0.0) continue;
+        for (const double side : {-H[k], H[k]})
+            if (double c = (side - P[k]) / D[k]; c > 0.0 && c < 1.0) {
+                int i = n++;
+                for (; cuts[i - 1] > c; --i) cuts[i] = cuts[i - 1];
+                cuts[i] = c;
+            }
+    }
+    cuts[n++] = 1.0;
+    auto distance2 = [&](double s) {
+        double sum = 0.0;
+        for (int k = 0; k < 3; ++k) {
+            const double out = std::max(std::abs(P[k] + s * D[k]) - H[k], 0.0);
+            sum += out * out;
+        }
+        return sum;
+    };
+    double best = std::numeric_limits<double>::infinity();
+    for (int i = 0; i + 1 < n; ++i) {
+        const double lo = cuts[i], hi = cuts[i + 1], mid = 0.5 * (lo + hi);
+        // Within the piece each axis is inside its slab or beyond one face throughout.
+        double dd = 0.0, de = 0.0;
+        for (int k = 0; k < 3; ++k) {
+            const double x = P[k] + mid * D[k];
+            if (x > H[k] || x < -H[k]) {
+                const double e = P[k] - (x > H[k] ? H[k] : -H[k]);
+                dd += D[k] * D[k];
+                de += D[k] * e;
+            }
+        }
+        best = std::min(best, distance2(dd > 0.0 ? std::clamp(-de / dd, lo, hi) : lo));
+    }
+    return std::sqrt(best);
+}
+
 // Surface to surface between the probe and a convex shape at `t` (negative inside);
 // kUnknown where no quick answer is to be had.
 double Gap(const btCollisionShape* shape, const btTransform& t, const Probe& probe) {
@@ -323,10 +376,14 @@ double Gap(const btCollisionShape* shape, const btTransform& t, const Probe& pro
                    static_cast<const btSphereShape*>(shape)->getRadius();
         }
         case BOX_SHAPE_PROXYTYPE: {
-            if (!probe.isSphere()) break;
             // Bullet's box is its inner box grown by the margin all round.
             const auto* box = static_cast<const btBoxShape*>(shape);
             const btVector3 p = t.invXform(probe.a), half = box->getHalfExtentsWithoutMargin();
+            if (!probe.isSphere()) {
+                const double d = SegmentBoxDistance(p, t.invXform(probe.b), half);
+                if (d <= 0.0) return -kOutOfReach;
+                return d - probe.radius - box->getMargin();
+            }
             const btVector3 out(std::max(std::abs(p.x()) - half.x(), 0.f), std::max(std::abs(p.y()) - half.y(), 0.f),
                                 std::max(std::abs(p.z()) - half.z(), 0.f));
             if (out.isZero()) return -kOutOfReach;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -169,6 +170,17 @@ double Spline::ProjectExhaustive(const Vector3& point, double from, double to) c
 }
 
 double Spline::Project(const Vector3& point, double from, double to) const {
+    // The same bits ask the same question (-0 and +0 may not: both are searched).
+    auto same = [](const auto& x, const auto& y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+    if (const auto& last = lastProjection_;
+        last && same(last->point, point) && same(last->from, from) && same(last->to, to))
+        return last->result;
+    const double result = Search(point, from, to);
+    lastProjection_ = Projection{point, from, to, result};
+    return result;
+}
+
+double Spline::Search(const Vector3& point, double from, double to) const {
     from = Clamp01(from);
     to = Clamp01(to);
     if (from > to) std::swap(from, to);
@@ -345,6 +357,7 @@ std::vector<std::string> Spline::Faults() const {
 }
 
 void Spline::Rebuild() {
+    lastProjection_.reset();
     curvePoints_.clear();
     segments_.clear();
     spans_.clear();

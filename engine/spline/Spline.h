@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -96,7 +97,15 @@ private:
     std::vector<Bound>      segmentBounds_;  // per segment
     std::vector<Bound>      spanBounds_;     // per span
     double                  length_ = 0.0;
+    // The last projection: a follower that stands still asks the same again each frame.
+    // Cleared by every rebuild.
+    struct Projection {
+        Vector3 point;
+        double  from, to, result;
+    };
+    mutable std::optional<Projection> lastProjection_;
 
+    double     Search(const Vector3& point, double from, double to) const;
     void       Rebuild();
     double     Normalize(double fraction) const;
     Location   Locate(double arcLength) const;

@@ -355,3 +355,30 @@ TEST(Spline, PointsWrittenThroughFieldsRebuildTheCurve) {
     EXPECT_NEAR(s.Length(), 7.0, 1e-6);
     EXPECT_NEAR(s.Evaluate(0.5).z, 3.5f, 1e-5f);
 }
+
+// A follower standing still asks the same projection each frame, and is answered from
+// the last one; every change of shape must be projected afresh.
+TEST(Spline, RepeatedProjectionsFollowChangesOfShapeAndRange) {
+    Spline s = Make({{0, 0, 0}, {10, 0, 0}});
+    const Vector3 p(3, 1, 0);
+    struct Step {
+        std::string what;
+        std::function<void(Spline&)> change;
+        double from, to;
+    };
+    PointWriter writer;
+    writer.points = {{0, 0, 0}, {0, 0, 7}, {4, 0, 7}};
+    const std::vector<Step> steps = {
+        {"first", [](Spline&) {}, 0.0, 1.0},
+        {"again", [](Spline&) {}, 0.0, 1.0},
+        {"narrower range", [](Spline&) {}, 0.5, 1.0},
+        {"reversed range", [](Spline&) {}, 1.0, 0.5},
+        {"new points", [](Spline& x) { x.SetPoints({{10, 0, 0}, {0, 0, 0}, {0, 0, 5}}); }, 0.0, 1.0},
+        {"closed", [](Spline& x) { x.SetClosed(true); }, 0.0, 1.0},
+        {"points through fields", [&](Spline& x) { x.Fields(writer); }, 0.0, 1.0},
+    };
+    for (const Step& step : steps) {
+        step.change(s);
+        EXPECT_EQ(s.Project(p, step.from, step.to), s.ProjectExhaustive(p, step.from, step.to)) << step.what;
+    }
+}
