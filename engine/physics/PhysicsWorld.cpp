@@ -347,9 +347,14 @@ private:
     bool bodiesStale_ = true;      // bodies joined or left since the lists were taken
     bool othersStale_ = true;
 
-    void Mark(const btCollisionObject& o) {
+    // False when `o` was marked already.
+    bool Mark(const btCollisionObject& o) {
         const auto i = static_cast<size_t>(o.getWorldArrayIndex());
-        marks_[i >> 6] |= uint64_t{1} << (i & 63);
+        uint64_t& word = marks_[i >> 6];
+        const uint64_t bit = uint64_t{1} << (i & 63);
+        if (word & bit) return false;
+        word |= bit;
+        return true;
     }
 
     // The lists again from Bullet's own, after bodies joined or left.
@@ -382,12 +387,7 @@ private:
         for (const btRigidBody* b : kinematic_) Mark(*b);
         for (btRigidBody* b : woken_) {
             if (!b->isKinematicObject() || b->getActivationState() == ISLAND_SLEEPING || b->getWorldArrayIndex() < 0) continue;
-            const auto i = static_cast<size_t>(b->getWorldArrayIndex());
-            uint64_t& word = marks_[i >> 6];
-            const uint64_t bit = uint64_t{1} << (i & 63);
-            if (word & bit) continue;
-            word |= bit;
-            kinematic_.push_back(b);
+            if (Mark(*b)) kinematic_.push_back(b);
         }
         woken_.clear();
     }

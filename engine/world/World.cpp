@@ -116,11 +116,11 @@ void World::RunFrame(float unscaledDt) {
     if (input_) Input::BeginFrame(*input_);
     RunFixedSteps();
     RunStarts();
-    RunHook(0, &Component::Update);
+    RunHook(kUpdateList, &Component::Update);
     RunInvokes();
     RunRoutines();
     tweens_->Update(Time::deltaTime(), Time::unscaledDeltaTime());
-    RunHook(1, &Component::LateUpdate);
+    RunHook(kLateUpdateList, &Component::LateUpdate);
     ProcessDestroys();
     ProcessSceneLoad();
     for (auto& s : systems_) s->EndFrame();
@@ -141,7 +141,7 @@ void World::RunFixedSteps() {
         }
         fixedAccumulator_ -= step;
         Time::BeginFixedStep();
-        RunHook(2, &Component::FixedUpdate);
+        RunHook(kFixedUpdateList, &Component::FixedUpdate);
         for (auto& s : systems_) s->FixedStep(step);
         Time::EndFixedStep();
     }
@@ -161,13 +161,19 @@ void World::RunHook(int k, void (Component::*hook)()) {
     }
 }
 
+const World::HookSlot* World::PlaceOf(const Component& c, int k) const {
+    const uint32_t slot = c.slots_[k];
+    const auto& slots = lists_[k].slots;
+    // A dead component's place is already off and may be someone else's after compaction.
+    if (slot == Component::kNoSlot || slot >= slots.size() || slots[slot].component != &c) return nullptr;
+    return &slots[slot];
+}
+
 bool World::Visits(const Component& c, Component::Hook hook) const {
     for (int k = 0; k < 3; ++k) {
         if (kListHooks[k] != hook) continue;
-        const uint32_t slot = c.slots_[k];
-        const auto& slots = lists_[k].slots;
-        if (slot == Component::kNoSlot || slot >= slots.size() || slots[slot].component != &c) return false;
-        return slots[slot].on && c.started_ && !c.destroying_ && c.IsAlive() && c.isActiveAndEnabled();
+        const HookSlot* place = PlaceOf(c, k);
+        return place && place->on && c.started_ && !c.destroying_ && c.IsAlive() && c.isActiveAndEnabled();
     }
     return false;
 }
@@ -195,19 +201,14 @@ void World::RegisterComponent(Component* c) {
         if (!(c->hooks_ & kListHooks[k])) continue;
         auto& slots = lists_[k].slots;
         c->slots_[k] = static_cast<uint32_t>(slots.size());
-        slots.push_back({c, (c->wanted_ & kListHooks[k]) && c->enabled_});
+        slots.push_back({c, On(*c, k)});
     }
     pendingStart_.push_back(c);
 }
 
 void World::HooksWantedChanged(Component* c) {
-    for (int k = 0; k < 3; ++k) {
-        const uint32_t slot = c->slots_[k];
-        auto& slots = lists_[k].slots;
-        // A dead component's place is already off and may be someone else's after compaction.
-        if (slot == Component::kNoSlot || slot >= slots.size() || slots[slot].component != c) continue;
-        slots[slot].on = (c->wanted_ & kListHooks[k]) && c->enabled_;
-    }
+    for (int k = 0; k < 3; ++k)
+        if (HookSlot* place = PlaceOf(*c, k)) place->on = On(*c, k);
 }
 
 void World::CompactComponents() {
@@ -479,11 +480,9 @@ void World::DestroyBatch(std::vector<Object*> batch) {
     // under way mark theirs dead only after their hooks.
     for (Component* c : comps) {
         for (int k = 0; k < 3; ++k) {
-            const uint32_t slot = c->slots_[k];
-            if (slot == Component::kNoSlot) continue;
-            HookSlot& s = lists_[k].slots[slot];
-            if (s.component != c) continue;
-            s = {nullptr, false};
+            HookSlot* place = PlaceOf(*c, k);
+            if (!place) continue;
+            *place = {nullptr, false};
             c->slots_[k] = Component::kNoSlot;
             ++lists_[k].dead;
         }

@@ -8,6 +8,7 @@
 #include <typeindex>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -138,6 +139,14 @@ private:
     };
     static constexpr Component::Hook kListHooks[3] = {Component::kUpdateHook, Component::kLateUpdateHook,
                                                       Component::kFixedUpdateHook};
+    enum : int { kUpdateList, kLateUpdateList, kFixedUpdateList };
+    // The place of `c` in list `k`, or null when it has none (not listed, or dead).
+    const HookSlot* PlaceOf(const Component& c, int k) const;
+    HookSlot* PlaceOf(const Component& c, int k) {
+        return const_cast<HookSlot*>(std::as_const(*this).PlaceOf(c, k));
+    }
+    // Whether c's place in list `k` is on: the hook is wanted and c is enabled.
+    static bool On(const Component& c, int k) { return (c.wanted_ & kListHooks[k]) && c.enabled_; }
 
     void RegisterComponent(Component* c) override;
     void HooksWantedChanged(Component* c) override;
