@@ -20,7 +20,8 @@ const Template* TemplateLibrary::Find(const std::string& name) {
     // A name is a file stem inside the templates folder, never a path.
     if (name.find('/') == std::string::npos && name.find('\\') == std::string::npos && name != "." && name != "..") {
         const auto file = folder_ / (name + ".json");
-        if (std::filesystem::exists(file)) {
+        // The non-throwing form: a name too long for the file system is simply not there.
+        if (std::error_code missing; std::filesystem::exists(file, missing)) {
             std::string error;
             auto json = ReadJsonFile(file, &error);
             if (!json) {

@@ -556,7 +556,9 @@ bool World::LoadSceneNow(const std::string& name, std::vector<LoadError>* faults
     // A scene name is a file inside the scenes folder, never a path.
     const bool plainName = !name.empty() && name.find('/') == std::string::npos &&
                            name.find('\\') == std::string::npos && name != "." && name != "..";
-    if (!plainName || !std::filesystem::exists(path)) {
+    // The non-throwing form: a name too long for the file system is simply not there.
+    std::error_code missing;
+    if (!plainName || !std::filesystem::exists(path, missing)) {
         const std::string message = "Scene \"" + name + "\" not found (" + path.string() + ")";
         if (faults)
             faults->push_back({path.string(), "", "", "scene not found", false});

@@ -257,6 +257,11 @@ TEST_F(SceneLoadTest, TemplatesInstanceWithCloneNamesLocalReferencesAndOverrides
     EXPECT_EQ(clone->GetComponent<Tuning>()->other.get(), clone->FindChild("Lid"));
     EXPECT_EQ(clone->transform().position(), Vector3(5, 0, 0));
     EXPECT_EQ(Instantiate(TemplateRef{"../scenes/WithCrate"}), nullptr);  // names are never paths
+    // A name longer than the file system allows is not there either, for both kinds.
+    const std::string tooLong(5000, 'x');
+    EXPECT_EQ(Instantiate(TemplateRef{tooLong}), nullptr);
+    EXPECT_FALSE(world->LoadSceneNow(tooLong));
+    EXPECT_EQ(world->activeScene().name, "WithCrate");
 }
 
 TEST_F(SceneLoadTest, SceneLoadKeepsPersistentObjectsAndNotifiesAfterAwake) {
