@@ -14,6 +14,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/CharacterJoint.h"
+#include "engine/physics/ConeTwistJoint.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/PhysicsWorldInternal.h"
@@ -444,7 +445,7 @@ void PhysicsWorld::Rebuild(CharacterJoint& j) {
     btTransform inB = Pose(j.frameOriginB_, j.frameRotationB_);
     if (b) inB = btTransform(btQuaternion::getIdentity(), ToBt(-b->centerOfMass_)) * inB;
     btRigidBody& bodyB = b ? *b->body_ : btTypedConstraint::getFixedBody();
-    j.constraint_ = std::make_unique<btConeTwistConstraint>(*a->body_, bodyB, inA, inB);
+    j.constraint_ = std::make_unique<physics_internal::ConeTwistJoint>(*a->body_, bodyB, inA, inB);
     const float twist = std::max(0.f, 0.5f * (j.highTwistLimit_ - j.lowTwistLimit_));
     auto span = [](float degrees) { return std::clamp(std::abs(degrees), 0.f, 179.f) * kDeg2Rad; };
     // Bullet's first swing span turns about the frame's z, the second about its y.
