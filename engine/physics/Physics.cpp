@@ -1,9 +1,6 @@
 #include "engine/physics/Physics.h"
 
-#include <BulletCollision/CollisionShapes/btBoxShape.h>
-#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
-#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -16,11 +13,17 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsBackend.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/SweptGap.h"
 
 namespace engine {
 
 using bullet::ToBt;
 using bullet::ToGlm;
+using physics_internal::Band;
+using physics_internal::Gap;
+using physics_internal::kImpactTolerance;
+using physics_internal::MayReach;
+using physics_internal::Probe;
 
 namespace {
 
@@ -78,55 +81,6 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
         return m_closestHitFraction;
     }
 };
-
-// Whether a sphere of `radius` moving from `a` to `b` can come within reach of `shape`
-// placed at `t`, and if so the earliest fraction of the path at which it may: the path
-// must cross the shape's own box, grown by the radius and a slack. Never stricter than
-// Bullet's time of impact (which stops a millimetre short), and far cheaper, so the
-// narrow phase runs only for candidates it can hit. `entry` is 0 for shapes it cannot judge.
-constexpr btScalar kReachSlack = 0.01f;
-
-bool MayReach(const btCollisionShape* shape, const btTransform& t, const btVector3& a, const btVector3& b,
-              btScalar radius, btScalar& entry) {
-    entry = 0.f;
-    if (shape->isCompound()) {
-        const auto* compound = static_cast<const btCompoundShape*>(shape);
-        bool any = false;
-        btScalar first = 1.f;
-        for (int i = 0; i < compound->getNumChildShapes(); ++i) {
-            btScalar e;
-            if (MayReach(compound->getChildShape(i), t * compound->getChildTransform(i), a, b, radius, e)) {
-                any = true;
-                first = std::min(first, e);
-            }
-        }
-        entry = first;
-        return any;
-    }
-    if (!shape->isConvex()) return true;
-    btVector3 lo, hi;
-    shape->getAabb(btTransform::getIdentity(), lo, hi);
-    // The slack also covers rounding in the shape's frame far from the origin.
-    const btVector3 p = t.invXform(a), q = t.invXform(b), d = q - p;
-    const btScalar grow = radius + kReachSlack + 1e-5f * (std::abs(p.x()) + std::abs(p.y()) + std::abs(p.z()) + d.length());
-    lo -= btVector3(grow, grow, grow);
-    hi += btVector3(grow, grow, grow);
-    btScalar t0 = 0.f, t1 = 1.f;
-    for (int k = 0; k < 3; ++k) {
-        if (d[k] == 0.f) {
-            if (p[k] < lo[k] || p[k] > hi[k]) return false;
-            continue;
-        }
-        const btScalar inv = 1.f / d[k];
-        btScalar ta = (lo[k] - p[k]) * inv, tb = (hi[k] - p[k]) * inv;
-        if (ta > tb) std::swap(ta, tb);
-        t0 = std::max(t0, ta);
-        t1 = std::min(t1, tb);
-        if (t0 > t1) return false;
-    }
-    entry = t0;
-    return true;
-}
 
 // A candidate of a sweep, with the earliest fraction of the path at which it may be hit.
 struct Candidate {
@@ -248,171 +202,6 @@ void CollectOverlaps(PhysicsWorld& w, const Vector3& center, float radius, uint3
     PhysicsBackend::World(w).contactTest(&probe, collector);
 }
 
-// ---------------------------------------------------------------------------------
-// Quick answers. Bullet's contact test runs a full contact algorithm (EPA when deep) per
-// candidate, and a sweep a time of impact (several GJK runs) per candidate. When only
-// the set of colliders is wanted, most candidates are plainly in or plainly out, which
-// a closed form (spheres, capsules) or one GJK distance settles; a candidate within a
-// hair of the boundary goes to Bullet's own test, so the answer stays Bullet's.
-
-// A sphere of `radius` swept from a to b: a capsule, or a sphere when a == b.
-struct Probe {
-    btVector3 a, b;
-    btScalar radius;
-    btSphereShape sphere;
-    btTransform at;  // of the capsule, or the sphere's
-    Probe(const btVector3& from, const btVector3& to, btScalar r)
-        : a(from), b(to), radius(r), sphere(r), at(btMatrix3x3::getIdentity(), a) {
-        if (const btScalar length = (b - a).length(); length > 0.f) {
-            // Bullet's capsule runs along y.
-            btVector3 up(0, 1, 0), along = (b - a) / length;
-            at = btTransform(shortestArcQuatNormalize2(up, along), (a + b) * 0.5f);
-        }
-    }
-    Probe(const Probe&) = delete;
-    bool isSphere() const { return a == b; }
-    const btConvexShape& shape() const {
-        if (isSphere()) return sphere;
-        if (!capsule) capsule.emplace(radius, (b - a).length());
-        return *capsule;
-    }
-
-private:
-    // Made when first asked for: most candidates are settled without it.
-    mutable std::optional<btCapsuleShape> capsule;
-};
-
-constexpr double kOutOfReach = std::numeric_limits<double>::infinity();
-constexpr double kUnknown = std::numeric_limits<double>::quiet_NaN();
-
-// Closest distance between segments p1-q1 and p2-q2, in double so long segments far
-// from the origin keep their precision.
-double SegmentDistance(const btVector3& p1, const btVector3& q1, const btVector3& p2, const btVector3& q2) {
-    const glm::dvec3 P1(p1.x(), p1.y(), p1.z()), P2(p2.x(), p2.y(), p2.z());
-    const glm::dvec3 d1 = glm::dvec3(q1.x(), q1.y(), q1.z()) - P1, d2 = glm::dvec3(q2.x(), q2.y(), q2.z()) - P2;
-    const glm::dvec3 r = P1 - P2;
-    const double a = glm::dot(d1, d1), e = glm::dot(d2, d2), f = glm::dot(d2, r);
-    constexpr double kTiny = 1e-18;
-    double s = 0.0, t = 0.0;
-    if (a <= kTiny && e <= kTiny) return glm::length(r);
-    if (a <= kTiny) {
-        t = std::clamp(f / e, 0.0, 1.0);
-    } else {
-        const double c = glm::dot(d1, r);
-        if (e <= kTiny) {
-            s = std::clamp(-c / a, 0.0, 1.0);
-        } else {
-            const double b = glm::dot(d1, d2), denom = a * e - b * b;
-            s = denom > 0.0 ? std::clamp((b * f - c * e) / denom, 0.0, 1.0) : 0.0;
-            t = (b * s + f) / e;
-            if (t < 0.0) {
-                t = 0.0;
-                s = std::clamp(-c / a, 0.0, 1.0);
-            } else if (t > 1.0) {
-                t = 1.0;
-                s = std::clamp((b - c) / a, 0.0, 1.0);
-            }
-        }
-    }
-    return glm::length(P1 + d1 * s - (P2 + d2 * t));
-}
-
-// Closest distance between the segment p-q and the box of half extents `half` about the
-// origin (both in the box's frame), in double as SegmentDistance; 0 when the segment
-// enters the box. The squared distance along the segment is convex and quadratic
-// between the points where the segment crosses a face's plane, so the least of each
-// piece's own least value is the answer: a few products where GJK would iterate.
-double SegmentBoxDistance(const btVector3& p, const btVector3& q, const btVector3& half) {
-    const glm::dvec3 P(p.x(), p.y(), p.z()), D = glm::dvec3(q.x(), q.y(), q.z()) - P;
-    const glm::dvec3 H(half.x(), half.y(), half.z());
-    // The cuts in increasing order, kept so as each comes.
-    double cuts[8] = {0.0};
-    int n = 1;
-    for (int k = 0; k < 3; ++k) {
-        if (D[k] == 0.0) continue;
-        for (const double side : {-H[k], H[k]})
-            if (double c = (side - P[k]) / D[k]; c > 0.0 && c < 1.0) {
-                int i = n++;
-                for (; cuts[i - 1] > c; --i) cuts[i] = cuts[i - 1];
-                cuts[i] = c;
-            }
-    }
-    cuts[n++] = 1.0;
-    auto distance2 = [&](double s) {
-        double sum = 0.0;
-        for (int k = 0; k < 3; ++k) {
-            const double out = std::max(std::abs(P[k] + s * D[k]) - H[k], 0.0);
-            sum += out * out;
-        }
-        return sum;
-    };
-    double best = std::numeric_limits<double>::infinity();
-    for (int i = 0; i + 1 < n; ++i) {
-        const double lo = cuts[i], hi = cuts[i + 1], mid = 0.5 * (lo + hi);
-        // Within the piece each axis is inside its slab or beyond one face throughout.
-        double dd = 0.0, de = 0.0;
-        for (int k = 0; k < 3; ++k) {
-            const double x = P[k] + mid * D[k];
-            if (x > H[k] || x < -H[k]) {
-                const double e = P[k] - (x > H[k] ? H[k] : -H[k]);
-                dd += D[k] * D[k];
-                de += D[k] * e;
-            }
-        }
-        best = std::min(best, distance2(dd > 0.0 ? std::clamp(-de / dd, lo, hi) : lo));
-    }
-    return std::sqrt(best);
-}
-
-// Surface to surface between the probe and a convex shape at `t` (negative inside);
-// kUnknown where no quick answer is to be had.
-double Gap(const btCollisionShape* shape, const btTransform& t, const Probe& probe) {
-    btScalar entry;
-    if (!MayReach(shape, t, probe.a, probe.b, probe.radius, entry)) return kOutOfReach;
-    switch (shape->getShapeType()) {
-        case SPHERE_SHAPE_PROXYTYPE: {
-            const btVector3& c = t.getOrigin();
-            return SegmentDistance(probe.a, probe.b, c, c) - probe.radius -
-                   static_cast<const btSphereShape*>(shape)->getRadius();
-        }
-        case BOX_SHAPE_PROXYTYPE: {
-            // Bullet's box is its inner box grown by the margin all round.
-            const auto* box = static_cast<const btBoxShape*>(shape);
-            const btVector3 p = t.invXform(probe.a), half = box->getHalfExtentsWithoutMargin();
-            if (!probe.isSphere()) {
-                const double d = SegmentBoxDistance(p, t.invXform(probe.b), half);
-                if (d <= 0.0) return -kOutOfReach;
-                return d - probe.radius - box->getMargin();
-            }
-            const btVector3 out(std::max(std::abs(p.x()) - half.x(), 0.f), std::max(std::abs(p.y()) - half.y(), 0.f),
-                                std::max(std::abs(p.z()) - half.z(), 0.f));
-            if (out.isZero()) return -kOutOfReach;
-            return static_cast<double>(out.length()) - probe.radius - box->getMargin();
-        }
-        case CAPSULE_SHAPE_PROXYTYPE: {
-            const auto* capsule = static_cast<const btCapsuleShape*>(shape);
-            btVector3 half(0, 0, 0);
-            half[capsule->getUpAxis()] = capsule->getHalfHeight();
-            return SegmentDistance(probe.a, probe.b, t(half), t(-half)) - probe.radius - capsule->getRadius();
-        }
-        default:
-            break;
-    }
-    if (!shape->isConvex()) return kUnknown;
-    // GJK between the shapes' cores; the margins (all of the probe) are the rest.
-    const auto* convex = static_cast<const btConvexShape*>(shape);
-    btGjkEpaSolver2::sResults r;
-    if (!btGjkEpaSolver2::Distance(&probe.shape(), probe.at, convex, t, t.getOrigin() - probe.at.getOrigin(), r))
-        return r.status == btGjkEpaSolver2::sResults::Penetrating ? -kOutOfReach : kUnknown;
-    return static_cast<double>(r.distance) - probe.radius - convex->getMargin();
-}
-
-// How close to a boundary a gap must be to be left to Bullet: well above the rounding of
-// either side, which grows with the distance from the origin.
-double Band(const btTransform& t, const Probe& probe) {
-    const btVector3 far = t.getOrigin().absolute() + probe.a.absolute() + (probe.b - probe.a).absolute();
-    return 5e-3 + 1e-5 * static_cast<double>(far.x() + far.y() + far.z());
-}
 
 // Bullet's own contact test of the probe against `o`, as OverlapSphere runs it.
 void ExactContact(btCollisionWorld& world, const Probe& probe, btCollisionObject* o, uint32_t mask, bool triggers,
@@ -516,10 +305,8 @@ bool AnyOverlap(PhysicsWorld& w, const Vector3& center, float radius, uint32_t m
 
 // The colliders SphereCastAll reports for the sweep from `from` to `to`: those the
 // sphere touches at its start, and those its time of impact reaches past the start.
-// Bullet's time of impact calls a hit once the gap is below a millimetre, so a collider
-// passed that close counts; the band about each boundary leaves the close calls to
-// Bullet's own sweep.
-constexpr double kImpactTolerance = 0.001;
+// A collider passed within Bullet's impact tolerance counts; the band about each
+// boundary leaves the close calls to Bullet's own sweep.
 
 void SweptColliders(PhysicsWorld& w, const btVector3& from, const btVector3& to, float radius, uint32_t mask,
                     bool triggers, std::vector<Collider*>& found) {

@@ -17,6 +17,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/PhysicsWorldInternal.h"
+#include "engine/physics/SweptGap.h"
 
 namespace engine {
 
@@ -415,9 +416,9 @@ private:
     // aside).
     struct Sweep final : btCollisionWorld::ClosestConvexResultCallback, btDbvt::ICollide {
         Sweep(btCollisionWorld& w, btRigidBody& me, const btTransform& from, const btTransform& to,
-              const btSphereShape& sphere, const btVector3& lo, const btVector3& hi)
+              const physics_internal::Probe& probe, const btVector3& lo, const btVector3& hi)
             : ClosestConvexResultCallback(from.getOrigin(), to.getOrigin()), world(w), me(me), from(from), to(to),
-              sphere(sphere), lo(lo), hi(hi) {
+              probe(probe), lo(lo), hi(hi) {
             const btBroadphaseProxy* p = me.getBroadphaseHandle();
             m_collisionFilterGroup = p->m_collisionFilterGroup;
             m_collisionFilterMask = p->m_collisionFilterMask;
@@ -448,17 +449,23 @@ private:
             btVector3 min = proxy->m_aabbMin, max = proxy->m_aabbMax;
             if (!other->isStaticOrKinematicObject()) other->getCollisionShape()->getAabb(other->getWorldTransform(), min, max);
             if (!TestAabbAgainstAabb2(lo, hi, min, max) || !needsCollision(proxy)) return;
+            // A shape the sphere plainly passes clear of cannot stop it; the close calls are
+            // left to Bullet's time of impact.
+            const btTransform& at = other->getWorldTransform();
+            if (physics_internal::Gap(other->getCollisionShape(), at, probe) >
+                physics_internal::kImpactTolerance + physics_internal::Band(at, probe))
+                return;
             // The time of impact is cast with no allowance, as Bullet's clamp does; the
             // allowance only excuses grazing hits in addSingleResult.
-            btCollisionWorld::objectQuerySingle(&sphere, from, to, other, other->getCollisionShape(),
-                                                other->getWorldTransform(), *this, 0.f);
+            btCollisionWorld::objectQuerySingle(&probe.sphere, from, to, other, other->getCollisionShape(), at, *this,
+                                                0.f);
         }
 
         btCollisionWorld& world;
         btRigidBody& me;
         const btTransform& from;
         const btTransform& to;
-        const btSphereShape& sphere;
+        const physics_internal::Probe& probe;
         btVector3 lo, hi;
         btScalar allowedPenetration = 0.f;
     };
@@ -469,13 +476,13 @@ private:
         const btTransform& from = body.getWorldTransform();
         const btTransform to(from.getBasis(), target);
         const btScalar r = body.getCcdSweptSphereRadius();
-        btSphereShape sphere(r);
+        const physics_internal::Probe probe(from.getOrigin(), target, r);
         // A touch within the contact threshold of a shape's bounds still counts as a hit.
         const btVector3 pad(r + gContactBreakingThreshold, r + gContactBreakingThreshold, r + gContactBreakingThreshold);
         btVector3 lo = from.getOrigin(), hi = from.getOrigin();
         lo.setMin(target);
         hi.setMax(target);
-        Sweep sweep(*this, body, from, to, sphere, lo - pad, hi + pad);
+        Sweep sweep(*this, body, from, to, probe, lo - pad, hi + pad);
         sweep.allowedPenetration = getDispatchInfo().m_allowedCcdPenetration;
         const btDbvtVolume box = btDbvtVolume::FromMM(sweep.lo, sweep.hi);
         auto* broadphase = static_cast<btDbvtBroadphase*>(getBroadphase());

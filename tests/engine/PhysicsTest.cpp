@@ -330,22 +330,29 @@ TEST_F(PhysicsTest, ContinuousDetectionKeepsAFastSmallBodyFromPassingAThinWall) 
 }
 
 // The swept pellet stops at whatever wall it would touch, in whichever tree of the
-// broadphase the wall sits and whichever way it comes, and at nothing it would pass.
+// broadphase the wall sits and whichever way it comes, is turned by an edge it clips, and
+// flies on past anything it would not touch.
 TEST_F(PhysicsTest, ContinuousDetectionStopsAtWhatTheBodyTouchesAndOnlyThat) {
     enum class Wall { Static, Sleeping, Kinematic, OtherLayer, Trigger };
+    enum class Outcome { Stops, Turned, FliesOn };
     struct Case {
         const char* name;
         Wall wall;
         Vector3 velocity;  // several units per step, the wall 0.1 thick
-        bool stops;
+        Outcome outcome;
+        float wallEdge = 20.f;  // x of the wall's +x edge; the pellet flies along x = 0
     };
+    // The pellet's swept sphere is 0.045 in radius: it clips an edge 0.035 from its path by
+    // a centimetre, and clears one 0.055 away by as much.
     const Case cases[] = {
-        {"static", Wall::Static, {0.f, 0.f, 300.f}, true},
-        {"static, met at a slant", Wall::Static, {150.f, 60.f, 250.f}, true},
-        {"an asleep body", Wall::Sleeping, {0.f, 0.f, 300.f}, true},
-        {"kinematic", Wall::Kinematic, {0.f, 0.f, 300.f}, true},
-        {"on a layer the pellet ignores", Wall::OtherLayer, {0.f, 0.f, 300.f}, false},
-        {"a trigger", Wall::Trigger, {0.f, 0.f, 300.f}, false},
+        {"static", Wall::Static, {0.f, 0.f, 300.f}, Outcome::Stops},
+        {"static, met at a slant", Wall::Static, {150.f, 60.f, 250.f}, Outcome::Stops},
+        {"static, its edge clipped", Wall::Static, {0.f, 0.f, 300.f}, Outcome::Turned, -0.035f},
+        {"static, its edge passed close by", Wall::Static, {0.f, 0.f, 300.f}, Outcome::FliesOn, -0.055f},
+        {"an asleep body", Wall::Sleeping, {0.f, 0.f, 300.f}, Outcome::Stops},
+        {"kinematic", Wall::Kinematic, {0.f, 0.f, 300.f}, Outcome::Stops},
+        {"on a layer the pellet ignores", Wall::OtherLayer, {0.f, 0.f, 300.f}, Outcome::FliesOn},
+        {"a trigger", Wall::Trigger, {0.f, 0.f, 300.f}, Outcome::FliesOn},
     };
     const int ground = LayerMask::NameToLayer("Ground");
     const int prop = LayerMask::NameToLayer("Prop");
@@ -355,7 +362,8 @@ TEST_F(PhysicsTest, ContinuousDetectionStopsAtWhatTheBodyTouchesAndOnlyThat) {
         SCOPED_TRACE(c.name);
         world = testing_support::MakeWorld();
         ProjectSettings::Mutable().SetLayersCollide(ground, prop, false);
-        SceneObject* wall = Box("Wall", {0.f, 0.f, 10.f}, {40.f, 40.f, 0.1f}, c.wall == Wall::Sleeping ? 50.f : 0.f);
+        SceneObject* wall =
+            Box("Wall", {c.wallEdge - 20.f, 0.f, 10.f}, {40.f, 40.f, 0.1f}, c.wall == Wall::Sleeping ? 50.f : 0.f);
         SceneObject* pellet = Ball("Pellet", {0.f, 0.f, 0.f}, 0.05f, 0.1f);
         auto* rb = pellet->GetComponent<Rigidbody>();
         rb->SetUseGravity(false);
@@ -377,10 +385,15 @@ TEST_F(PhysicsTest, ContinuousDetectionStopsAtWhatTheBodyTouchesAndOnlyThat) {
         }
         rb->SetVelocity(c.velocity);
         Step(5);
-        if (c.stops)
-            EXPECT_LT(pellet->transform().position().z, wall->transform().position().z);
-        else
-            EXPECT_GT(pellet->transform().position().z, 20.f);  // flown on, not held at the wall
+        const Vector3 at = pellet->transform().position();
+        switch (c.outcome) {
+        case Outcome::Stops: EXPECT_LT(at.z, wall->transform().position().z); break;
+        case Outcome::Turned: EXPECT_GT(glm::length(rb->velocity() - c.velocity), 1.f) << "at " << at.x << ", " << at.z; break;
+        case Outcome::FliesOn:
+            EXPECT_GT(at.z, 20.f);  // not held at the wall
+            EXPECT_LT(glm::length(rb->velocity() - c.velocity), 1e-3f);
+            break;
+        }
     }
 }
 
