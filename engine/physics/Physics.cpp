@@ -208,7 +208,7 @@ void ExactContact(btCollisionWorld& world, const Probe& probe, btCollisionObject
                   std::vector<Collider*>& found) {
     btCollisionObject object;
     object.setCollisionShape(const_cast<btConvexShape*>(&probe.shape()));
-    object.setWorldTransform(probe.at);
+    object.setWorldTransform(probe.at());
     OverlapCollector collector(&object, mask, triggers, found);
     world.contactPairTest(&object, o, collector);
 }
@@ -272,7 +272,7 @@ void Walk(PhysicsWorld& w, const Probe& probe, uint32_t mask, bool triggers, boo
     if (length <= 0.f) {
         // The candidates of a contact test of the sphere.
         btVector3 lo, hi;
-        probe.sphere.getAabb(probe.at, lo, hi);
+        probe.sphere.getAabb(probe.at(), lo, hi);
         broadphase.aabbTest(lo, hi, walk);
         return;
     }

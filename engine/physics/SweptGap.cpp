@@ -174,7 +174,7 @@ double Gap(const btCollisionShape* shape, const btTransform& t, const Probe& pro
     // GJK between the shapes' cores; the margins (all of the probe) are the rest.
     const auto* convex = static_cast<const btConvexShape*>(shape);
     btGjkEpaSolver2::sResults r;
-    if (!btGjkEpaSolver2::Distance(&probe.shape(), probe.at, convex, t, t.getOrigin() - probe.at.getOrigin(), r))
+    if (!btGjkEpaSolver2::Distance(&probe.shape(), probe.at(), convex, t, t.getOrigin() - probe.at().getOrigin(), r))
         return r.status == btGjkEpaSolver2::sResults::Penetrating ? -kOutOfReach : kUnknown;
     return static_cast<double>(r.distance) - probe.radius - convex->getMargin();
 }

@@ -23,15 +23,7 @@ struct Probe {
     btVector3 a, b;
     btScalar radius;
     btSphereShape sphere;
-    btTransform at;  // of the capsule, or the sphere's
-    Probe(const btVector3& from, const btVector3& to, btScalar r)
-        : a(from), b(to), radius(r), sphere(r), at(btMatrix3x3::getIdentity(), a) {
-        if (const btScalar length = (b - a).length(); length > 0.f) {
-            // Bullet's capsule runs along y.
-            btVector3 up(0, 1, 0), along = (b - a) / length;
-            at = btTransform(shortestArcQuatNormalize2(up, along), (a + b) * 0.5f);
-        }
-    }
+    Probe(const btVector3& from, const btVector3& to, btScalar r) : a(from), b(to), radius(r), sphere(r) {}
     Probe(const Probe&) = delete;
     bool isSphere() const { return a == b; }
     const btConvexShape& shape() const {
@@ -39,10 +31,23 @@ struct Probe {
         if (!capsule) capsule.emplace(radius, (b - a).length());
         return *capsule;
     }
+    // The pose of shape(): the capsule's, or the sphere's.
+    const btTransform& at() const {
+        if (!pose) {
+            pose.emplace(btMatrix3x3::getIdentity(), a);
+            if (const btScalar length = (b - a).length(); length > 0.f) {
+                // Bullet's capsule runs along y.
+                btVector3 up(0, 1, 0), along = (b - a) / length;
+                *pose = btTransform(shortestArcQuatNormalize2(up, along), (a + b) * 0.5f);
+            }
+        }
+        return *pose;
+    }
 
 private:
-    // Made when first asked for: most candidates are settled without it.
+    // Made when first asked for: most candidates are settled without them.
     mutable std::optional<btCapsuleShape> capsule;
+    mutable std::optional<btTransform> pose;
 };
 
 inline constexpr double kOutOfReach = std::numeric_limits<double>::infinity();
