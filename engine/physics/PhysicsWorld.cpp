@@ -446,12 +446,12 @@ private:
             auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
             // Leaves are padded, so a shape's own bounds rule out most of them at once: the
             // proxy's for what does not move here, fresh ones for a body this loop has moved.
+            const btTransform& at = other->getWorldTransform();
             btVector3 min = proxy->m_aabbMin, max = proxy->m_aabbMax;
-            if (!other->isStaticOrKinematicObject()) other->getCollisionShape()->getAabb(other->getWorldTransform(), min, max);
+            if (!other->isStaticOrKinematicObject()) other->getCollisionShape()->getAabb(at, min, max);
             if (!TestAabbAgainstAabb2(lo, hi, min, max) || !needsCollision(proxy)) return;
             // A shape the sphere plainly passes clear of cannot stop it; the close calls are
             // left to Bullet's time of impact.
-            const btTransform& at = other->getWorldTransform();
             if (physics_internal::Gap(other->getCollisionShape(), at, probe) >
                 physics_internal::kImpactTolerance + physics_internal::Band(at, probe))
                 return;

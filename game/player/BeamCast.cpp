@@ -1,7 +1,5 @@
 #include "game/player/BeamCast.h"
 
-#include <string_view>
-
 #include "engine/data/ComponentRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/data/Instantiate.h"
@@ -14,7 +12,7 @@
 #include "game/player/DirectHand.h"
 #include "game/player/HandPivot.h"
 #include "game/player/PlayerManager.h"
-#include "toolkit/ext/Handy.h"
+#include "toolkit/ext/GameObjectExt.h"
 #include "toolkit/ext/ListExt.h"
 
 namespace game {
@@ -24,7 +22,7 @@ SKY_COMPONENT(BeamCast, engine::Component);
 using engine::Vector3;
 
 namespace {
-constexpr std::string_view kHoverTag = "Hover";
+constexpr const char* kHoverTag = "Hover";
 
 void DestroyPiece(engine::Ref<engine::SceneObject>& piece) {
     if (piece) engine::SceneObject::Destroy(piece.get());
@@ -171,10 +169,7 @@ std::vector<HoverObject*> BeamCast::SweepHovers() const {
     const float reach = glm::length(v) + castRadius * 0.5f;
     // Only which colliders the sweep touches counts, not where or in which order.
     for (engine::Collider* c : engine::Physics::SphereCastAllColliders(startPos_, castRadius, v, reach, hoverMask)) {
-        // The nearest "Hover" object at or above the collider's.
-        engine::SceneObject* tagged = &c->gameObject();
-        if (toolkit::Handy::IsMissing(tagged)) continue;
-        while (tagged && !tagged->CompareTag(kHoverTag)) tagged = tagged->parent();
+        engine::SceneObject* tagged = toolkit::GameObjectExt::FindFirstParentObject(&c->gameObject(), nullptr, kHoverTag);
         if (!tagged) continue;
         // A "Hover" object without a hover object is left alone.
         if (HoverObject* h = tagged->GetComponent<HoverObject>()) found.push_back(h);

@@ -182,7 +182,7 @@ async function main() {
       audioAfter = await audio();
     }
     check('audio waits for the first touch, then plays', audioBefore === 'suspended' && audioAfter === 'running',
-                 `${audioBefore} before, ${audioAfter} ${Date.now() - firstPress} ms after the touch`);
+          `${audioBefore} before, ${audioAfter} ${Date.now() - firstPress} ms after the touch`);
     await new Promise((r) => setTimeout(r, 400));
     // Straight from the compositor: puppeteer's own screenshot re-applies the viewport,
     // which resizes the canvas under the game for a moment.
@@ -192,12 +192,12 @@ async function main() {
     const png = decodePng(shot);
     const scene = judgeScene(png);
     check('the screenshot at the fight shows a portrait scene',
-                 scene.ok && png.height > png.width,
-                 `${png.width}x${png.height}, ${scene.colours} colours, largest ${(scene.top * 100).toFixed(0)}%`);
+          scene.ok && png.height > png.width,
+          `${png.width}x${png.height}, ${scene.colours} colours, largest ${(scene.top * 100).toFixed(0)}%`);
 
     await waitFor('Level Finished', levelTimeout);
     check('level 1 is finished by touch', true,
-                 `${touches} presses, ${((Date.now() - started) / 1000).toFixed(1)} s`);
+          `${touches} presses, ${((Date.now() - started) / 1000).toFixed(1)} s`);
     check('no level failed on the way', !lines.some((l) => l.includes('Level Failed')));
     // The next level loads after the fade; by then the level reached is in IndexedDB.
     const loads = lines.filter((l) => l.includes('Level Loaded')).length;
@@ -220,7 +220,7 @@ async function main() {
     const last = starts[starts.length - 1];
     check('after a reload the stored level is 2', level === 2, `prefs.json level ${level}`);
     check('after a reload level 2 is the level that loads', last && last.text === 'Level 2',
-                 `last start report: ${last ? last.text : 'none'}`);
+          `last start report: ${last ? last.text : 'none'}`);
 
     // The canvas follows the window: a larger phone with a denser screen.
     await page.setViewport({ ...viewport, width: 400, height: 820, deviceScaleFactor: 2 });
@@ -233,8 +233,8 @@ async function main() {
                scroll: document.scrollingElement.scrollHeight - innerHeight, menu: menu.defaultPrevented };
     });
     check('the canvas fills the portrait window at its pixel ratio',
-                 layout.cssW === 400 && layout.cssH === 820 && layout.w === 800 && layout.h === 1640,
-                 `${layout.cssW}x${layout.cssH} CSS, ${layout.w}x${layout.h} pixels at ${layout.dpr}`);
+          layout.cssW === 400 && layout.cssH === 820 && layout.w === 800 && layout.h === 1640,
+          `${layout.cssW}x${layout.cssH} CSS, ${layout.w}x${layout.h} pixels at ${layout.dpr}`);
     check('the page neither scrolls nor shows a long-press menu', layout.scroll <= 0 && layout.menu);
   } catch (e) {
     check(e.message, false);
