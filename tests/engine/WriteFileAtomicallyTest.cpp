@@ -1,4 +1,5 @@
 #include "engine/data/JsonFile.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -32,16 +33,7 @@ namespace {
 
 class WriteFileAtomicallyTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() / ("skybeam-atomic-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        g_failFsync = false;
-        fs::remove_all(dir);
-    }
+    void TearDown() override { g_failFsync = false; }
     static std::string Read(const fs::path& p) {
         std::ifstream in(p, std::ios::binary);
         std::stringstream s;
@@ -58,7 +50,8 @@ protected:
         return names;
     }
 
-    fs::path dir;
+    testing_support::TempDir tmp{"skybeam-atomic"};
+    const fs::path& dir = tmp.dir();
 };
 
 TEST_F(WriteFileAtomicallyTest, ReplacesTheContentsAndKeepsTheMode) {

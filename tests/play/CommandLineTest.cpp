@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -8,6 +7,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -15,13 +15,8 @@ namespace command_line_test {
 
 class CommandLineTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("skybeam-cli-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    fs::path dir;
+    testing_support::TempDir tmp{"skybeam-cli"};
+    const fs::path& dir = tmp.dir();
 };
 
 TEST_F(CommandLineTest, GoodArgumentsAreTaken) {

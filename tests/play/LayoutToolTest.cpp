@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -29,9 +30,8 @@ int RunTool(const std::string& arguments, const fs::path& log) {
 // A request with a part left empty is a mistake: the tool must not stand in its default
 // layout and must leave the designer's file exactly as it was.
 TEST(LayoutToolTest, EmptyArgumentsAreRefusedAndTheFileIsLeftAlone) {
-    const fs::path dir = fs::temp_directory_path() / ("skybeam-layout-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const testing_support::TempDir tmp("skybeam-layout");
+    const fs::path& dir = tmp.dir();
     const fs::path scene = dir / "Level_3.json";
     fs::copy_file(fs::path(SKYBEAM_ASSETS_DIR) / "scenes" / "Level_3.json", scene);
     const std::string before = Read(scene);
@@ -51,7 +51,6 @@ TEST(LayoutToolTest, EmptyArgumentsAreRefusedAndTheFileIsLeftAlone) {
         EXPECT_EQ(fs::last_write_time(scene), written);
     }
     EXPECT_EQ(RunTool("'' " + scene.string(), dir / "out.txt"), 2);
-    fs::remove_all(dir);
 }
 
 } // namespace layout_tool_test
