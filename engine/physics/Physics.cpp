@@ -157,24 +157,6 @@ void CollectSweep(PhysicsWorld& w, const Vector3& origin, float radius, const Ve
     PhysicsBackend::World(w).convexSweepTest(&sphere, from, to, collector, 0.f);
 }
 
-// Whether the sweep `path` passes every collider of `o` it could report further than
-// Bullet's time of impact reaches (by the closed-form gaps, with the band about the
-// boundary): its test would add no hit, so it need not run. Unknown gaps say no.
-bool PlainlyMissed(const btCollisionObject* o, const Probe& path, uint32_t mask, bool triggers) {
-    auto missed = [&](const btCollisionShape* s, const btTransform& t, int child) {
-        const Collider* c = PhysicsBackend::ColliderOf(o, child);
-        if (!c || !PhysicsWorld::Hittable(*c, mask, triggers)) return true;  // its hits are not kept
-        return Gap(s, t, path) > kImpactTolerance + Band(t, path);
-    };
-    const btCollisionShape* shape = o->getCollisionShape();
-    const btTransform& at = o->getWorldTransform();
-    if (!shape->isCompound()) return missed(shape, at, -1);
-    const auto* compound = static_cast<const btCompoundShape*>(shape);
-    for (int i = 0; i < compound->getNumChildShapes(); ++i)
-        if (!missed(compound->getChildShape(i), at * compound->getChildTransform(i), i)) return false;
-    return true;
-}
-
 // The first hit past the start of a sphere sweep, as the first of the nearest in
 // Bullet's order of all hits. Candidates are tested from the nearest reachable on, and
 // those that cannot come before the best so far are never tested.
@@ -191,12 +173,10 @@ const Hit* NearestSweep(PhysicsWorld& w, const Vector3& origin, float radius, co
     std::stable_sort(order.begin(), order.end(),
                      [&](size_t x, size_t y) { return candidates[x].entry < candidates[y].entry; });
     SweepCollector collector(mask, triggers, hits, from.getOrigin(), to.getOrigin(), radius);
-    const Probe path(from.getOrigin(), to.getOrigin(), radius);
     std::optional<size_t> best, bestRank;  // index in hits, place in Bullet's order
     for (size_t i : order) {
         const Candidate& c = candidates[i];
         if (best && c.entry > hits[*best].fraction) break;
-        if (PlainlyMissed(c.object, path, mask, triggers)) continue;
         const size_t first = hits.size();
         btCollisionWorld::objectQuerySingle(&sphere, from, to, c.object, c.object->getCollisionShape(),
                                             c.object->getWorldTransform(), collector, 0.f);
@@ -284,28 +264,31 @@ struct ProbeWalk : btBroadphaseRayCallback {
 
 // The leaves aabbTest would visit, both trees in turn, handed to `walk` until it has
 // found something: a yes or no answer needs no more, and an object's verdict does not
-// depend on which were visited before it. The traversal stack is kept between calls.
+// depend on which were visited before it. False when the stack ran out (a tree out of
+// balance); nothing has been found then, and the full test may start afresh.
 template <class Callback>
-void FirstInBox(btDbvtBroadphase& broadphase, const btVector3& lo, const btVector3& hi, Callback& walk) {
-    thread_local std::vector<const btDbvtNode*> stack;
+bool FirstInBox(btDbvtBroadphase& broadphase, const btVector3& lo, const btVector3& hi, Callback& walk) {
+    constexpr int kStack = 256;
+    const btDbvtNode* stack[kStack];
     const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
     for (btDbvt& tree : broadphase.m_sets) {
         if (!tree.m_root) continue;
-        stack.clear();
-        stack.push_back(tree.m_root);
-        while (!stack.empty()) {
-            const btDbvtNode* n = stack.back();
-            stack.pop_back();
+        int top = 0;
+        stack[top++] = tree.m_root;
+        while (top > 0) {
+            const btDbvtNode* n = stack[--top];
             if (!Intersect(n->volume, box)) continue;
             if (n->isinternal()) {
-                stack.push_back(n->childs[0]);
-                stack.push_back(n->childs[1]);
+                if (top + 2 > kStack) return false;
+                stack[top++] = n->childs[0];
+                stack[top++] = n->childs[1];
             } else {
                 walk.process(static_cast<const btBroadphaseProxy*>(n->data));
-                if (!walk.found.empty()) return;
+                if (!walk.found.empty()) return true;
             }
         }
     }
+    return true;
 }
 
 template <class Judge, class Exact>
@@ -319,10 +302,7 @@ void Walk(PhysicsWorld& w, const Probe& probe, uint32_t mask, bool triggers, boo
         // The candidates of a contact test of the sphere.
         btVector3 lo, hi;
         probe.sphere.getAabb(probe.at(), lo, hi);
-        if (firstOnly) {
-            FirstInBox(static_cast<btDbvtBroadphase&>(broadphase), lo, hi, walk);
-            return;
-        }
+        if (firstOnly && FirstInBox(static_cast<btDbvtBroadphase&>(broadphase), lo, hi, walk)) return;
         broadphase.aabbTest(lo, hi, walk);
         return;
     }
