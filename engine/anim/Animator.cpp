@@ -157,14 +157,16 @@ void Animator::LateUpdate() {
     const float dt = Time::deltaTime();
     clock_ += dt;
     // Listed first, as a pose may add components; each with the component that is it.
-    std::vector<std::pair<const Component*, AnimatorPose*>> poses;
+    auto poses = std::move(posesScratch_);
+    poses.clear();
     for (const auto& c : gameObject().components())
         if (auto* pose = SceneObject::Cast<AnimatorPose>(c.get()); pose && c->IsAlive()) poses.push_back({c.get(), pose});
     for (const auto& [owner, pose] : poses) {
-        if (!isActiveAndEnabled()) return;  // a pose switched the animator off
+        if (!isActiveAndEnabled()) break;  // a pose switched the animator off
         if (!owner->isActiveAndEnabled()) continue;
         pose->ApplyPose(*this, clock_, dt);
     }
+    posesScratch_ = std::move(poses);
 }
 
 void Animator::ConfigurationFaults(std::vector<std::string>& faults) const {

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -10,6 +11,8 @@
 #include "engine/data/FieldWriter.h"
 
 namespace engine {
+
+class AnimatorPose;
 
 // An animation controller: named parameters that game code writes and the body's poses
 // read. Parameters are declared in data:
@@ -87,6 +90,9 @@ private:
     std::vector<Parameter> parameters_;
     std::vector<Value> values_;  // one per parameter, same order
     float clock_ = 0.f;
+    // The list LateUpdate builds, kept so that a frame allocates nothing; taken out while
+    // in use.
+    std::vector<std::pair<const Component*, AnimatorPose*>> posesScratch_;
 
     // Back to the declared defaults.
     void ResetValues();

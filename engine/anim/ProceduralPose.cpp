@@ -22,7 +22,8 @@ void ProceduralPose::ApplyPose(Animator& animator, float time, float deltaTime) 
     if (!bound_ || states_.size() != motions.size()) Bind();
 
     // A trigger is consumed once per frame, however many motions listen to it.
-    std::vector<std::pair<int, bool>> fired;
+    std::vector<std::pair<int, bool>>& fired = firedScratch_;
+    fired.clear();
     for (size_t i = 0; i < motions.size(); ++i) {
         MotionState& s = states_[i];
         if (s.limb < 0 || motions[i].parameter.empty() || animator.TypeOf(s.hash) != Animator::ParameterType::Trigger)
@@ -32,8 +33,8 @@ void ProceduralPose::ApplyPose(Animator& animator, float time, float deltaTime) 
         if (it->second) s.firedAt = time;
     }
 
-    std::vector<Quaternion> poses;
-    poses.reserve(limbs_.size());
+    std::vector<Quaternion>& poses = posesScratch_;
+    poses.clear();
     for (const Limb& limb : limbs_) poses.push_back(limb.rest);
     for (size_t i = 0; i < motions.size(); ++i) {
         const Motion& m = motions[i];

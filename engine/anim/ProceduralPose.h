@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/anim/AnimatorPose.h"
@@ -79,6 +80,9 @@ private:
     std::vector<Limb>        limbs_;
     std::vector<MotionState> states_;  // one per motion
     bool                     bound_ = false;
+    // Working lists of ApplyPose, kept so that a frame allocates nothing.
+    std::vector<std::pair<int, bool>> firedScratch_;
+    std::vector<Quaternion>           posesScratch_;
 
     // Finds the limbs and takes their rest rotations; on the first pose after a change.
     void Bind();

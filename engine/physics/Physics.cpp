@@ -1,5 +1,6 @@
 #include "engine/physics/Physics.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
@@ -261,6 +262,35 @@ struct ProbeWalk : btBroadphaseRayCallback {
     }
 };
 
+// The leaves aabbTest would visit, both trees in turn, handed to `walk` until it has
+// found something: a yes or no answer needs no more, and an object's verdict does not
+// depend on which were visited before it. False when the stack ran out (a tree out of
+// balance); nothing has been found then, and the full test may start afresh.
+template <class Callback>
+bool FirstInBox(btDbvtBroadphase& broadphase, const btVector3& lo, const btVector3& hi, Callback& walk) {
+    constexpr int kStack = 256;
+    const btDbvtNode* stack[kStack];
+    const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+    for (btDbvt& tree : broadphase.m_sets) {
+        if (!tree.m_root) continue;
+        int top = 0;
+        stack[top++] = tree.m_root;
+        while (top > 0) {
+            const btDbvtNode* n = stack[--top];
+            if (!Intersect(n->volume, box)) continue;
+            if (n->isinternal()) {
+                if (top + 2 > kStack) return false;
+                stack[top++] = n->childs[0];
+                stack[top++] = n->childs[1];
+            } else {
+                walk.process(static_cast<const btBroadphaseProxy*>(n->data));
+                if (!walk.found.empty()) return true;
+            }
+        }
+    }
+    return true;
+}
+
 template <class Judge, class Exact>
 void Walk(PhysicsWorld& w, const Probe& probe, uint32_t mask, bool triggers, bool firstOnly,
           std::vector<Collider*>& found, Judge judge, Exact exact) {
@@ -272,6 +302,7 @@ void Walk(PhysicsWorld& w, const Probe& probe, uint32_t mask, bool triggers, boo
         // The candidates of a contact test of the sphere.
         btVector3 lo, hi;
         probe.sphere.getAabb(probe.at(), lo, hi);
+        if (firstOnly && FirstInBox(static_cast<btDbvtBroadphase&>(broadphase), lo, hi, walk)) return;
         broadphase.aabbTest(lo, hi, walk);
         return;
     }
@@ -289,7 +320,9 @@ void Walk(PhysicsWorld& w, const Probe& probe, uint32_t mask, bool triggers, boo
 // Whether anything of `mask` touches the sphere: OverlapSphere's answer.
 bool AnyOverlap(PhysicsWorld& w, const Vector3& center, float radius, uint32_t mask, bool triggers) {
     const Probe probe(ToBt(center), ToBt(center), radius);
-    std::vector<Collider*> found;
+    // Kept between calls: a spawner asks every frame, and its space is mostly taken.
+    thread_local std::vector<Collider*> found;
+    found.clear();
     Walk(
         w, probe, mask, triggers, true, found,
         [&](const btCollisionShape* s, const btTransform& t) {

@@ -28,8 +28,9 @@ SKY_ABSTRACT_COMPONENT(HoverObject, IslandItem);
 
 namespace {
 constexpr const char* kHoverTag = "Hover";
-constexpr const char* kOutlineColor = "_OtlColor";
-constexpr const char* kOutlineWidth = "_OtlWidth";
+// Strings made once: the material calls take them by reference every frame.
+const std::string kOutlineColor = "_OtlColor";
+const std::string kOutlineWidth = "_OtlWidth";
 } // namespace
 
 // ---------------------------------------------------------------------------------
