@@ -320,9 +320,7 @@ void Walk(PhysicsWorld& w, const Probe& probe, uint32_t mask, bool triggers, boo
 // Whether anything of `mask` touches the sphere: OverlapSphere's answer.
 bool AnyOverlap(PhysicsWorld& w, const Vector3& center, float radius, uint32_t mask, bool triggers) {
     const Probe probe(ToBt(center), ToBt(center), radius);
-    // Kept between calls: a spawner asks every frame, and its space is mostly taken.
-    thread_local std::vector<Collider*> found;
-    found.clear();
+    std::vector<Collider*> found;
     Walk(
         w, probe, mask, triggers, true, found,
         [&](const btCollisionShape* s, const btTransform& t) {
