@@ -50,4 +50,13 @@ std::vector<std::string> DataNode::Keys() const {
     return keys;
 }
 
+std::vector<DataNode::Entry> DataNode::Entries() const {
+    std::vector<Entry> entries;
+    if (!IsObject()) return entries;
+    const Json& j = J(value_);
+    entries.reserve(j.size());
+    for (auto it = j.begin(); it != j.end(); ++it) entries.push_back({it.key(), DataNode(&*it)});
+    return entries;
+}
+
 } // namespace engine

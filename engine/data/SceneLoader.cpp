@@ -200,12 +200,14 @@ SceneObject* SceneLoader::BuildObject(const Json& j, SceneObject* parent, const 
         else
             for (const Json& c : *ch) BuildObject(c, obj, path, myBase, depth + 1);
     }
-    for (auto& [key, val] : j.items()) {
-        static const char* known[] = {"name", "tag", "layer", "active", "position", "rotation",
-                                      "scale", "components", "children", "template", "set", "comment"};
-        const std::string& k = key;  // clang 14 lambdas cannot capture a structured binding
-        if (std::none_of(std::begin(known), std::end(known), [&](const char* n) { return k == n; }))
-            ctx_.Warning(path, key, "unknown key");
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        // Views compare their lengths first: most keys are told from most names at once.
+        static constexpr std::string_view known[] = {"name",     "tag",        "layer",    "active",
+                                                     "position", "rotation",   "scale",    "components",
+                                                     "children", "template",   "set",      "comment"};
+        const std::string_view k = it.key();
+        if (std::find(std::begin(known), std::end(known), k) == std::end(known))
+            ctx_.Warning(path, it.key(), "unknown key");
     }
     return obj;
 }
@@ -298,14 +300,16 @@ void SceneLoader::AddComponents(const Json& list, SceneObject* obj, const std::s
         MarkFaulty(obj);
         return;
     }
+    const ComponentRegistry& registry = ComponentRegistry::Get();
     for (const Json& cj : list) {
-        if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
+        const auto typeKey = cj.is_object() ? cj.find("type") : cj.end();
+        if (typeKey == cj.end() || !typeKey->is_string()) {
             ctx_.Error(path, "components", "each component needs a \"type\" name");
             MarkFaulty(obj);
             continue;
         }
-        const std::string type = cj["type"].get<std::string>();
-        const ComponentType* ct = ComponentRegistry::Get().Find(type);
+        const std::string& type = typeKey->get_ref<const std::string&>();
+        const ComponentType* ct = registry.Find(type);
         if (!ct || !ct->create) {
             ctx_.Error(path, type, ct ? "is abstract" : "unknown component");
             MarkFaulty(obj);
@@ -313,13 +317,12 @@ void SceneLoader::AddComponents(const Json& list, SceneObject* obj, const std::s
         }
         Component* c = obj->AddComponent(ct->create());
         made_.emplace_back(c);
-        if (!ReadComponent(cj, c, obj, path, base, true)) MarkFaulty(obj);
+        if (!ReadComponent(cj, c, registry.Of(*c), obj, path, base, true)) MarkFaulty(obj);
     }
 }
 
-bool SceneLoader::ReadComponent(const Json& j, Component* c, SceneObject* obj, const std::string& path,
-                                SceneObject* base, bool reportUnused) {
-    const ComponentType* ct = ComponentRegistry::Get().Of(*c);
+bool SceneLoader::ReadComponent(const Json& j, Component* c, const ComponentType* ct, SceneObject* obj,
+                                const std::string& path, SceneObject* base, bool reportUnused) {
     if (!ct) return false;
     FieldReader r(j, ctx_, path, ct->name, obj, base);
     for (const ComponentType* t : ct->Chain())
@@ -361,7 +364,7 @@ void SceneLoader::ApplyOverrides(const Json& set, SceneObject* instance, const s
             MarkFaulty(instance);
             continue;
         }
-        if (!ReadComponent(fields, c, target, Join(path, childPath), base, true)) MarkFaulty(instance);
+        if (!ReadComponent(fields, c, ct, target, Join(path, childPath), base, true)) MarkFaulty(instance);
     }
 }
 
