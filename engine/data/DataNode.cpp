@@ -38,9 +38,10 @@ DataNode DataNode::operator[](size_t index) const { return DataNode(&J(value_)[i
 
 DataNode DataNode::Member(std::string_view key) const {
     if (!IsObject()) return DataNode();
-    const Json& j = J(value_);
-    auto it = j.find(key);
-    return it == j.end() ? DataNode() : DataNode(&*it);
+    // The object's own map: a look-up without the library's iterator around it.
+    const auto& members = J(value_).get_ref<const Json::object_t&>();
+    auto it = members.find(key);
+    return it == members.end() ? DataNode() : DataNode(&it->second);
 }
 
 std::vector<std::string> DataNode::Keys() const {
@@ -53,9 +54,9 @@ std::vector<std::string> DataNode::Keys() const {
 std::vector<DataNode::Entry> DataNode::Entries() const {
     std::vector<Entry> entries;
     if (!IsObject()) return entries;
-    const Json& j = J(value_);
-    entries.reserve(j.size());
-    for (auto it = j.begin(); it != j.end(); ++it) entries.push_back({it.key(), DataNode(&*it)});
+    const auto& members = J(value_).get_ref<const Json::object_t&>();
+    entries.reserve(members.size());
+    for (const auto& [key, value] : members) entries.push_back({key, DataNode(&value)});
     return entries;
 }
 
