@@ -17,19 +17,26 @@ ComponentRegistry& ComponentRegistry::Get() {
 }
 
 void ComponentRegistry::Add(ComponentType type) {
-    nameOf_[type.type] = type.name;
+    const std::type_index key = type.type;
     std::string name = type.name;
-    byName_[name] = std::move(type);
+    ComponentType& entry = byName_[name];
+    entry = std::move(type);
+    byType_[key] = &entry;
+    // A class added may be the base another's chain missed.
+    for (auto& [n, t] : byName_) {
+        t.chainKnown_ = false;
+        t.chain_.clear();
+    }
 }
 
 const ComponentType* ComponentRegistry::Find(std::string_view name) const {
-    auto it = byName_.find(std::string(name));
+    auto it = byName_.find(name);
     return it == byName_.end() ? nullptr : &it->second;
 }
 
 const ComponentType* ComponentRegistry::Find(std::type_index type) const {
-    auto it = nameOf_.find(type);
-    return it == nameOf_.end() ? nullptr : Find(it->second);
+    auto it = byType_.find(type);
+    return it == byType_.end() ? nullptr : it->second;
 }
 
 std::string_view ComponentRegistry::NameOf(const Component& c) const {
@@ -53,11 +60,14 @@ std::unique_ptr<Component> ComponentRegistry::Create(std::string_view name) cons
 
 const ComponentType* ComponentType::Base() const { return ComponentRegistry::Get().Find(base); }
 
-std::vector<const ComponentType*> ComponentType::Chain() const {
-    std::vector<const ComponentType*> chain;
-    for (const ComponentType* t = this; t; t = t->Base()) chain.push_back(t);
-    std::reverse(chain.begin(), chain.end());
-    return chain;
+const std::vector<const ComponentType*>& ComponentType::Chain() const {
+    if (!chainKnown_) {
+        chain_.clear();
+        for (const ComponentType* t = this; t; t = t->Base()) chain_.push_back(t);
+        std::reverse(chain_.begin(), chain_.end());
+        chainKnown_ = true;
+    }
+    return chain_;
 }
 
 const Operation* ComponentType::FindOperation(std::string_view name) const {

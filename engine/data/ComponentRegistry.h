@@ -31,10 +31,16 @@ struct ComponentType {
 
     const ComponentType* Base() const;
     // This class and its registered bases, most basic first.
-    std::vector<const ComponentType*> Chain() const;
+    const std::vector<const ComponentType*>& Chain() const;
     // The operation of this class or of the nearest base that registers it.
     const Operation* FindOperation(std::string_view name) const;
     bool IsA(const ComponentType* other) const;
+
+private:
+    friend class ComponentRegistry;
+    // Worked out on first use; the registry forgets it whenever a class is added.
+    mutable std::vector<const ComponentType*> chain_;
+    mutable bool chainKnown_ = false;
 };
 
 class ComponentRegistry {
@@ -50,8 +56,13 @@ public:
     std::unique_ptr<Component> Create(std::string_view name) const;
 
 private:
-    std::unordered_map<std::string, ComponentType> byName_;
-    std::unordered_map<std::type_index, std::string> nameOf_;
+    // Looked up by a view of the name, without making a string of it.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, ComponentType, NameHash, std::equal_to<>> byName_;
+    std::unordered_map<std::type_index, const ComponentType*> byType_;  // into byName_
 };
 
 // Table a class fills in its static `Operations(OperationTable<T>&)`: the operations

@@ -38,9 +38,10 @@ DataNode DataNode::operator[](size_t index) const { return DataNode(&J(value_)[i
 
 DataNode DataNode::Member(std::string_view key) const {
     if (!IsObject()) return DataNode();
-    const Json& j = J(value_);
-    auto it = j.find(key);
-    return it == j.end() ? DataNode() : DataNode(&*it);
+    // The object's own map: a look-up without the library's iterator around it.
+    const auto& members = J(value_).get_ref<const Json::object_t&>();
+    auto it = members.find(key);
+    return it == members.end() ? DataNode() : DataNode(&it->second);
 }
 
 std::vector<std::string> DataNode::Keys() const {
@@ -48,6 +49,15 @@ std::vector<std::string> DataNode::Keys() const {
     if (!IsObject()) return keys;
     for (auto& [key, val] : J(value_).items()) keys.push_back(key);
     return keys;
+}
+
+std::vector<DataNode::Entry> DataNode::Entries() const {
+    std::vector<Entry> entries;
+    if (!IsObject()) return entries;
+    const auto& members = J(value_).get_ref<const Json::object_t&>();
+    entries.reserve(members.size());
+    for (const auto& [key, value] : members) entries.push_back({key, DataNode(&value)});
+    return entries;
 }
 
 } // namespace engine

@@ -42,10 +42,21 @@ public:
     // and every key, in the order the parsed value keeps them.
     DataNode Member(std::string_view key) const;
     std::vector<std::string> Keys() const;
+    // Every key with its value, in the order of Keys(); the keys view the parsed value.
+    struct Entry;
+    std::vector<Entry> Entries() const;
+
+    // Views of the same value in the same parsed document.
+    bool operator==(const DataNode& other) const { return value_ == other.value_; }
 
 private:
     explicit DataNode(const void* value) : value_(value) {}
     const void* value_ = nullptr;
+};
+
+struct DataNode::Entry {
+    std::string_view key;
+    DataNode value;
 };
 
 } // namespace engine

@@ -13,21 +13,35 @@ namespace engine {
 FieldReader::FieldReader(DataNode source, LoadContext& ctx, std::string objectPath, std::string fieldPrefix,
                          SceneObject* object, SceneObject* base)
     : source_(source), ctx_(ctx), objectPath_(std::move(objectPath)), prefix_(std::move(fieldPrefix)),
-      field_(prefix_), object_(object), base_(base) {}
+      fieldBuilt_(false), object_(object), base_(base) {}
+
+const std::string& FieldReader::fieldPath() const {
+    if (!fieldBuilt_) {
+        if (!name_)
+            field_ = prefix_;
+        else if (prefix_.empty())
+            field_ = name_;
+        else
+            field_.assign(prefix_).append(".").append(name_);
+        fieldBuilt_ = true;
+    }
+    return field_;
+}
 
 void FieldReader::Fail(const std::string& message) {
     ok_ = false;
-    ctx_.Error(objectPath_, field_, message);
+    ctx_.Error(objectPath_, fieldPath(), message);
 }
 
-void FieldReader::Warn(const std::string& message) { ctx_.Warning(objectPath_, field_, message); }
+void FieldReader::Warn(const std::string& message) { ctx_.Warning(objectPath_, fieldPath(), message); }
 
 std::vector<std::string> FieldReader::UnusedKeys(std::initializer_list<std::string_view> ignore) const {
+    // A key was asked for exactly when its value was handed out.
     std::vector<std::string> out;
-    for (const std::string& key : source_.Keys()) {
-        if (std::find(consumed_.begin(), consumed_.end(), key) != consumed_.end()) continue;
-        if (std::find(ignore.begin(), ignore.end(), key) != ignore.end()) continue;
-        out.push_back(key);
+    for (const DataNode::Entry& e : source_.Entries()) {
+        if (std::find(consumed_.begin(), consumed_.end(), e.value) != consumed_.end()) continue;
+        if (std::find(ignore.begin(), ignore.end(), e.key) != ignore.end()) continue;
+        out.emplace_back(e.key);
     }
     return out;
 }
@@ -41,11 +55,10 @@ std::string Number(float v) {
 } // namespace
 
 void FieldReader::Within(const char* name, const float& value, float lo, float hi) {
-    if (!source_.Member(name).Exists() || (value >= lo && value <= hi)) return;
-    const std::string saved = field_;
-    field_ = prefix_.empty() ? std::string(name) : prefix_ + "." + name;
+    if ((value >= lo && value <= hi) || !source_.Member(name).Exists()) return;
+    const char* outer = Enter(name);
     Fail(Number(value) + " is outside the range " + Number(lo) + " .. " + Number(hi));
-    field_ = saved;
+    Leave(outer);
 }
 
 void FieldReader::Within(const char* name, const Vector3& value, float lo, float hi) {

@@ -55,18 +55,35 @@ public:
     SceneObject* object() const { return object_; }
     SceneObject* base() const { return base_; }
     const std::string& objectPath() const { return objectPath_; }
-    const std::string& fieldPath() const { return field_; }
+    // "prefix.name" of the field being read (the prefix between fields).
+    const std::string& fieldPath() const;
     void MarkFailed() { ok_ = false; }
 
 private:
+    // Marks `name` as the field being read until the matching Leave.
+    const char* Enter(const char* name) {
+        const char* outer = name_;
+        name_ = name;
+        fieldBuilt_ = false;
+        return outer;
+    }
+    void Leave(const char* outer) {
+        name_ = outer;
+        fieldBuilt_ = false;
+    }
+
     DataNode source_;
     LoadContext& ctx_;
     std::string objectPath_;
     std::string prefix_;
-    std::string field_;
+    // The field path is needed only for faults and references: it is put together
+    // when asked for, not for every field read.
+    const char* name_ = nullptr;
+    mutable std::string field_;
+    mutable bool fieldBuilt_ = true;
     SceneObject* object_;
     SceneObject* base_;
-    std::vector<std::string> consumed_;
+    std::vector<DataNode> consumed_;  // the values of the keys asked for
     bool ok_ = true;
 };
 
@@ -166,10 +183,10 @@ bool ReadAny(FieldReader& r, DataNode j, T& out) {
     } else if constexpr (detail::IsStringMap<T>::value) {
         if (!j.IsObject()) return r.Fail("expected an object"), false;
         bool ok = true;
-        for (const std::string& key : j.Keys()) {
+        for (const DataNode::Entry& e : j.Entries()) {
             typename T::mapped_type v{};
-            ok = ReadAny(r, j.Member(key), v) && ok;
-            out[key] = std::move(v);
+            ok = ReadAny(r, e.value, v) && ok;
+            out.insert_or_assign(std::string(e.key), std::move(v));
         }
         return ok;
     } else if constexpr (detail::IsStdArray<T>::value) {
@@ -211,13 +228,13 @@ bool ReadAny(FieldReader& r, DataNode j, T& out) {
 
 template <class T>
 void FieldReader::operator()(const char* name, T& field) {
-    consumed_.emplace_back(name);
     const DataNode value = source_.Member(name);
     if (!value.Exists()) return;
-    const std::string saved = field_;
-    field_ = prefix_.empty() ? std::string(name) : prefix_ + "." + name;
+    if (consumed_.empty()) consumed_.reserve(8);
+    consumed_.push_back(value);
+    const char* outer = Enter(name);
     if (!ReadAny(*this, value, field)) ok_ = false;
-    field_ = saved;
+    Leave(outer);
 }
 
 } // namespace engine

@@ -21,6 +21,14 @@ constexpr size_t kMaxLoadObjects = 50000;      // objects one scene file or one 
 constexpr float kMaxPosition = 1e6f;
 constexpr float kMaxScale = 1e4f;
 
+// A member of an object, or null: the object's own map, looked up by a view of the key.
+const Json* Member(const Json& j, std::string_view key) {
+    if (!j.is_object()) return nullptr;
+    const auto& members = j.get_ref<const Json::object_t&>();
+    auto it = members.find(key);
+    return it == members.end() ? nullptr : &it->second;
+}
+
 std::string Join(const std::string& parent, const std::string& name) {
     return parent.empty() ? name : parent + "/" + name;
 }
@@ -123,7 +131,7 @@ SceneObject* SceneLoader::BuildObject(const Json& j, SceneObject* parent, const 
         return nullptr;
     }
     std::string name = "Object";
-    if (auto it = j.find("name"); it != j.end()) {
+    if (const Json* it = Member(j, "name")) {
         if (it->is_string())
             name = it->get<std::string>();
         else
@@ -131,7 +139,7 @@ SceneObject* SceneLoader::BuildObject(const Json& j, SceneObject* parent, const 
     }
 
     // A template instance: build the template's tree, then apply this entry on top.
-    if (auto it = j.find("template"); it != j.end()) {
+    if (const Json* it = Member(j, "template")) {
         const std::string path = Join(parentPath, name);
         if (!it->is_string()) {
             ctx_.Error(path, "template", "expected a template name");
@@ -169,11 +177,11 @@ SceneObject* SceneLoader::BuildObject(const Json& j, SceneObject* parent, const 
         expanding_.pop_back();
         ctx_.file = savedFile;
         if (!obj) return nullptr;
-        const std::string instancePath = Join(parentPath, j.contains("name") ? name : obj->name());
+        const std::string instancePath = Join(parentPath, Member(j, "name") ? name : obj->name());
         ApplyObjectKeys(j, obj, instancePath, true);
-        if (auto c = j.find("components"); c != j.end()) AddComponents(*c, obj, instancePath, base);
-        if (auto s = j.find("set"); s != j.end()) ApplyOverrides(*s, obj, instancePath, base);
-        if (auto ch = j.find("children"); ch != j.end()) {
+        if (const Json* c = Member(j, "components")) AddComponents(*c, obj, instancePath, base);
+        if (const Json* s = Member(j, "set")) ApplyOverrides(*s, obj, instancePath, base);
+        if (const Json* ch = Member(j, "children")) {
             if (!ch->is_array())
                 ctx_.Error(instancePath, "children", "expected a list of objects");
             else
@@ -193,19 +201,21 @@ SceneObject* SceneLoader::BuildObject(const Json& j, SceneObject* parent, const 
     // References inside a template are relative to the template's root.
     SceneObject* myBase = templateRoot ? obj : base;
     ApplyObjectKeys(j, obj, path, false);
-    if (auto c = j.find("components"); c != j.end()) AddComponents(*c, obj, path, myBase);
-    if (auto ch = j.find("children"); ch != j.end()) {
+    if (const Json* c = Member(j, "components")) AddComponents(*c, obj, path, myBase);
+    if (const Json* ch = Member(j, "children")) {
         if (!ch->is_array())
             ctx_.Error(path, "children", "expected a list of objects");
         else
             for (const Json& c : *ch) BuildObject(c, obj, path, myBase, depth + 1);
     }
-    for (auto& [key, val] : j.items()) {
-        static const char* known[] = {"name", "tag", "layer", "active", "position", "rotation",
-                                      "scale", "components", "children", "template", "set", "comment"};
-        const std::string& k = key;  // clang 14 lambdas cannot capture a structured binding
-        if (std::none_of(std::begin(known), std::end(known), [&](const char* n) { return k == n; }))
-            ctx_.Warning(path, key, "unknown key");
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        // Views compare their lengths first: most keys are told from most names at once.
+        static constexpr std::string_view known[] = {"name",     "tag",        "layer",    "active",
+                                                     "position", "rotation",   "scale",    "components",
+                                                     "children", "template",   "set",      "comment"};
+        const std::string_view k = it.key();
+        if (std::find(std::begin(known), std::end(known), k) == std::end(known))
+            ctx_.Warning(path, it.key(), "unknown key");
     }
     return obj;
 }
@@ -225,9 +235,9 @@ bool SceneLoader::Budget(const std::string& path, size_t objects) {
 size_t SceneLoader::CountObjects(const Json& j, int depth) {
     if (!j.is_object() || depth >= kMaxDepth) return 1;
     size_t n = 1;
-    if (auto t = j.find("template"); t != j.end() && t->is_string())
+    if (const Json* t = Member(j, "template"); t && t->is_string())
         if (const Template* tpl = world_.templates().Find(t->get<std::string>())) n = TemplateSize(tpl, depth + 1);
-    if (auto ch = j.find("children"); ch != j.end() && ch->is_array())
+    if (const Json* ch = Member(j, "children"); ch && ch->is_array())
         for (const Json& c : *ch) {
             n += CountObjects(c, depth + 1);
             if (n > kMaxLoadObjects) return n;  // far enough: stop before the sum can overflow
@@ -248,8 +258,8 @@ size_t SceneLoader::TemplateSize(const Template* t, int depth) {
 
 void SceneLoader::ApplyObjectKeys(const Json& j, SceneObject* obj, const std::string& path, bool instance) {
     if (instance)
-        if (auto it = j.find("name"); it != j.end() && it->is_string()) obj->SetName(it->get<std::string>());
-    if (auto it = j.find("tag"); it != j.end()) {
+        if (const Json* it = Member(j, "name"); it && it->is_string()) obj->SetName(it->get<std::string>());
+    if (const Json* it = Member(j, "tag")) {
         if (!it->is_string())
             ctx_.Error(path, "tag", "expected a text"), MarkFaulty(obj);
         else if (!ProjectSettings::Get().HasTag(it->get<std::string>()))
@@ -257,7 +267,7 @@ void SceneLoader::ApplyObjectKeys(const Json& j, SceneObject* obj, const std::st
         else
             obj->SetTag(it->get<std::string>());
     }
-    if (auto it = j.find("layer"); it != j.end()) {
+    if (const Json* it = Member(j, "layer")) {
         int layer = -1;
         if (it->is_string())
             layer = LayerMask::NameToLayer(it->get<std::string>());
@@ -268,7 +278,7 @@ void SceneLoader::ApplyObjectKeys(const Json& j, SceneObject* obj, const std::st
         else
             obj->SetLayer(layer);
     }
-    if (auto it = j.find("active"); it != j.end()) {
+    if (const Json* it = Member(j, "active")) {
         if (!it->is_boolean())
             ctx_.Error(path, "active", "expected true or false"), MarkFaulty(obj);
         else
@@ -278,9 +288,10 @@ void SceneLoader::ApplyObjectKeys(const Json& j, SceneObject* obj, const std::st
     LoadContext& ctx = ctx_;
     FieldReader r(j, ctx, path, "", obj, nullptr);
     Vector3 pos = obj->transform().localPosition();
-    Vector3 rot = obj->transform().localEulerAngles();
+    const bool hasRot = Member(j, "rotation") != nullptr;
+    // The angles are worked out only where they are set.
+    Vector3 rot = hasRot ? obj->transform().localEulerAngles() : Vector3(0.f);
     Vector3 scale = obj->transform().localScale();
-    const bool hasRot = j.contains("rotation");
     r("position", pos);
     r("rotation", rot);
     r("scale", scale);
@@ -298,14 +309,16 @@ void SceneLoader::AddComponents(const Json& list, SceneObject* obj, const std::s
         MarkFaulty(obj);
         return;
     }
+    const ComponentRegistry& registry = ComponentRegistry::Get();
     for (const Json& cj : list) {
-        if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
+        const auto typeKey = cj.is_object() ? cj.find("type") : cj.end();
+        if (typeKey == cj.end() || !typeKey->is_string()) {
             ctx_.Error(path, "components", "each component needs a \"type\" name");
             MarkFaulty(obj);
             continue;
         }
-        const std::string type = cj["type"].get<std::string>();
-        const ComponentType* ct = ComponentRegistry::Get().Find(type);
+        const std::string& type = typeKey->get_ref<const std::string&>();
+        const ComponentType* ct = registry.Find(type);
         if (!ct || !ct->create) {
             ctx_.Error(path, type, ct ? "is abstract" : "unknown component");
             MarkFaulty(obj);
@@ -313,18 +326,17 @@ void SceneLoader::AddComponents(const Json& list, SceneObject* obj, const std::s
         }
         Component* c = obj->AddComponent(ct->create());
         made_.emplace_back(c);
-        if (!ReadComponent(cj, c, obj, path, base, true)) MarkFaulty(obj);
+        if (!ReadComponent(cj, c, registry.Of(*c), obj, path, base, true)) MarkFaulty(obj);
     }
 }
 
-bool SceneLoader::ReadComponent(const Json& j, Component* c, SceneObject* obj, const std::string& path,
-                                SceneObject* base, bool reportUnused) {
-    const ComponentType* ct = ComponentRegistry::Get().Of(*c);
+bool SceneLoader::ReadComponent(const Json& j, Component* c, const ComponentType* ct, SceneObject* obj,
+                                const std::string& path, SceneObject* base, bool reportUnused) {
     if (!ct) return false;
     FieldReader r(j, ctx_, path, ct->name, obj, base);
     for (const ComponentType* t : ct->Chain())
         if (t->readFields) t->readFields(c, r);
-    if (auto it = j.find("enabled"); it != j.end()) {
+    if (const Json* it = Member(j, "enabled")) {
         if (it->is_boolean())
             c->SetEnabled(it->get<bool>());
         else
@@ -361,7 +373,7 @@ void SceneLoader::ApplyOverrides(const Json& set, SceneObject* instance, const s
             MarkFaulty(instance);
             continue;
         }
-        if (!ReadComponent(fields, c, target, Join(path, childPath), base, true)) MarkFaulty(instance);
+        if (!ReadComponent(fields, c, ct, target, Join(path, childPath), base, true)) MarkFaulty(instance);
     }
 }
 

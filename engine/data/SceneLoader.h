@@ -12,6 +12,7 @@ namespace engine {
 
 class ObjectWorld;
 class Component;
+struct ComponentType;
 struct Template;
 
 // Builds scene objects from scene and template data (the format is described in
@@ -45,8 +46,9 @@ private:
                              int depth, bool templateRoot = false);
     void ApplyObjectKeys(const Json& j, SceneObject* obj, const std::string& path, bool isInstanceOverride);
     void AddComponents(const Json& list, SceneObject* obj, const std::string& path, SceneObject* base);
-    bool ReadComponent(const Json& j, Component* c, SceneObject* obj, const std::string& path, SceneObject* base,
-                       bool reportUnused);
+    // `ct` is the registered class of `c`.
+    bool ReadComponent(const Json& j, Component* c, const ComponentType* ct, SceneObject* obj,
+                       const std::string& path, SceneObject* base, bool reportUnused);
     void ApplyOverrides(const Json& set, SceneObject* instance, const std::string& path, SceneObject* base);
     SceneObject* Resolve(const LoadContext::PendingRef& ref) const;
     // Objects an entry would make, template instances expanded (stops counting past the

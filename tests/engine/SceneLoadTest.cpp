@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -171,6 +172,50 @@ TEST_F(SceneLoadTest, FaultsNameFileObjectAndFieldAndTheRestLoads) {
     EXPECT_EQ(world->FindByPath("/Holder/WrongType"), nullptr);
     EXPECT_EQ(world->FindByPath("/Holder/BadRef"), nullptr);
     EXPECT_EQ(g_log, (std::vector<std::string>{"Good.Awake peer=none"}));
+}
+
+// A fault names the field it was found in, inside a nested record too and in fields read
+// after one; a key no class of the chain reads is an unknown field of the class named.
+TEST_F(SceneLoadTest, FaultsAndUnknownFieldsNameTheirFieldPath) {
+    assets.Write("scenes/Paths.json", R"({"objects": [
+        {"name": "Nested", "components": [{"type": "Tuning", "range": {"start": "soon", "end": 2}}]},
+        {"name": "AfterNested", "components": [{"type": "Tuning", "range": {"end": 2}, "steps": [1, "x"]}]},
+        {"name": "RefAfterNested", "components": [{"type": "Tuning", "range": {"start": 1}, "other": "Nowhere"}]},
+        {"name": "Extra", "components": [{"type": "FastTuning", "count": 1, "boost": 2, "bogus": 3,
+                                           "comment": "read by people", "enabled": true}]}
+    ]})");
+    world->LoadSceneNow("Paths");
+    const std::string file = (assets.dir() / "scenes/Paths.json").string();
+    std::vector<std::string> errors, warnings;
+    for (auto& l : Log::Lines())
+        (l.level == LogLevel::Error ? errors : warnings).push_back(l.text);
+    EXPECT_EQ(errors, (std::vector<std::string>{
+                          file + ": Nested (Tuning.range.start): expected a number",
+                          file + ": AfterNested (Tuning.steps): expected a number",
+                          file + ": RefAfterNested (Tuning.other): no object at \"Nowhere\"",
+                      }));
+    EXPECT_EQ(std::count(warnings.begin(), warnings.end(), file + ": Extra (FastTuning.bogus): unknown field"), 1);
+    EXPECT_EQ(std::count_if(warnings.begin(), warnings.end(),
+                            [](const std::string& w) { return w.find("unknown field") != std::string::npos; }),
+              1);
+    EXPECT_NE(world->FindByPath("/Extra"), nullptr);
+}
+
+// A class's chain of bases follows the registry: a base registered after the chain was
+// first asked for joins it.
+class LateBase : public Component {};
+class LateDerived : public LateBase {};
+
+TEST(ComponentRegistryTest, ABaseRegisteredLaterJoinsTheChain) {
+    const ComponentRegistration<LateDerived, LateBase, false> derived("LateDerived");
+    const ComponentType* d = ComponentRegistry::Get().Find("LateDerived");
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->Chain(), (std::vector<const ComponentType*>{d}));
+    const ComponentRegistration<LateBase, Component, true> base("LateBase");
+    const ComponentType* b = ComponentRegistry::Get().Find("LateBase");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(d->Chain(), (std::vector<const ComponentType*>{b, d}));
+    EXPECT_EQ(ComponentRegistry::Get().Find(std::type_index(typeid(LateDerived))), d);
 }
 
 TEST_F(SceneLoadTest, SyntaxErrorIsReportedWithLineAndColumn) {
