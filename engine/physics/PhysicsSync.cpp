@@ -146,7 +146,7 @@ bool PhysicsWorld::PushBody(Rigidbody& rb) {
     // Once it no longer moves by itself, only a told change brings it back into the
     // push: read the placement now, so the next change tells it.
     if (settled) o.transform().localToWorldMatrix();
-    ApplyPendingMoves(rb);
+    if (rb.pendingPosition_ || rb.pendingRotation_) ApplyPendingMoves(rb);
     if (layersChanged) Readd(rb);
     rb.preStepVelocity_ = ToGlm(b.getLinearVelocity());
     return true;
