@@ -397,6 +397,26 @@ TEST_F(PhysicsTest, ContinuousDetectionStopsAtWhatTheBodyTouchesAndOnlyThat) {
     }
 }
 
+// A wall of many narrow pieces side by side makes a deep broadphase tree; the pellet
+// still stops at the piece it meets, and only there.
+TEST_F(PhysicsTest, ContinuousDetectionStopsAtOnePieceOfAWallOfMany) {
+    for (const float x : {0.f, 7.37f, -13.5f}) {
+        SCOPED_TRACE(x);
+        world = testing_support::MakeWorld();
+        constexpr int kPieces = 400;
+        for (int i = 0; i < kPieces; ++i)
+            Box("Piece", {-20.f + 0.1f * (static_cast<float>(i) + 0.5f), 0.f, 10.f}, {0.1f, 4.f, 0.1f}, 0.f);
+        Step(1);
+        SceneObject* pellet = Ball("Pellet", {x, 0.f, 0.f}, 0.05f, 0.1f);
+        auto* rb = pellet->GetComponent<Rigidbody>();
+        rb->SetUseGravity(false);
+        rb->SetContinuous(true);
+        rb->SetVelocity({0.f, 0.f, 300.f});
+        Step(5);
+        EXPECT_LT(pellet->transform().position().z, 10.f);
+    }
+}
+
 TEST_F(PhysicsTest, LayerCollisionMatrixIsObeyedAndFollowsLayerChanges) {
     const int ground = LayerMask::NameToLayer("Ground");
     const int prop = LayerMask::NameToLayer("Prop");
