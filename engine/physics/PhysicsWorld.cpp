@@ -418,10 +418,10 @@ private:
         Sweep(btCollisionWorld& w, btRigidBody& me, const btTransform& from, const btTransform& to,
               const physics_internal::Probe& probe, const btVector3& lo, const btVector3& hi)
             : ClosestConvexResultCallback(from.getOrigin(), to.getOrigin()), world(w), me(me), from(from), to(to),
-              probe(probe), lo(lo), hi(hi) {
-            const btBroadphaseProxy* p = me.getBroadphaseHandle();
-            m_collisionFilterGroup = p->m_collisionFilterGroup;
-            m_collisionFilterMask = p->m_collisionFilterMask;
+              probe(probe), lo(lo), hi(hi), meProxy(me.getBroadphaseHandle()),
+              filter(w.getPairCache()->getOverlapFilterCallback()) {
+            m_collisionFilterGroup = meProxy->m_collisionFilterGroup;
+            m_collisionFilterMask = meProxy->m_collisionFilterMask;
         }
 
         bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -429,11 +429,10 @@ private:
             return other != &me && ClosestConvexResultCallback::needsCollision(proxy) && Pairs(proxy, other);
         }
 
-        // The rest of needsCollision past the filter bits.
+        // The rest of needsCollision past the filter bits: the pair cache's own test as it
+        // runs with a filter (the same for every leaf of the sweep), then the dispatcher's.
         bool Pairs(btBroadphaseProxy* proxy, const btCollisionObject* other) const {
-            btOverlappingPairCache* pairs = world.getPairCache();
-            if (pairs->getOverlapFilterCallback() && !pairs->needsBroadphaseCollision(proxy, me.getBroadphaseHandle()))
-                return false;
+            if (filter && !filter->needBroadphaseCollision(proxy, meProxy)) return false;
             btDispatcher* d = world.getDispatcher();
             return d->needsCollision(&me, other) && d->needsResponse(&me, other);
         }
@@ -452,10 +451,16 @@ private:
             if (other == &me || !ClosestConvexResultCallback::needsCollision(proxy)) return;
             // Leaves are padded, so a shape's own bounds rule out most of them at once: the
             // proxy's for what does not move here, fresh ones for a body this loop has moved.
+            // Fresh bounds cost more than the pair's rules, which turn away most of the
+            // bodies met here (a ragdoll's own limbs), so those come first for a body.
             const btTransform& at = other->getWorldTransform();
             btVector3 min = proxy->m_aabbMin, max = proxy->m_aabbMax;
-            if (!other->isStaticOrKinematicObject()) other->getCollisionShape()->getAabb(at, min, max);
-            if (!TestAabbAgainstAabb2(lo, hi, min, max) || !Pairs(proxy, other)) return;
+            const bool moved = !other->isStaticOrKinematicObject();
+            if (moved) {
+                if (!Pairs(proxy, other)) return;
+                other->getCollisionShape()->getAabb(at, min, max);
+            }
+            if (!TestAabbAgainstAabb2(lo, hi, min, max) || (!moved && !Pairs(proxy, other))) return;
             // A shape the sphere plainly passes clear of cannot stop it; the close calls are
             // left to Bullet's time of impact.
             if (physics_internal::Gap(other->getCollisionShape(), at, probe) >
@@ -473,6 +478,8 @@ private:
         const btTransform& to;
         const physics_internal::Probe& probe;
         btVector3 lo, hi;
+        btBroadphaseProxy* meProxy;
+        btOverlapFilterCallback* filter;
         btScalar allowedPenetration = 0.f;
     };
 
