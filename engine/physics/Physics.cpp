@@ -24,6 +24,7 @@ using physics_internal::Gap;
 using physics_internal::kImpactTolerance;
 using physics_internal::MayReach;
 using physics_internal::Probe;
+using physics_internal::ShapeFrame;
 
 namespace {
 
@@ -347,9 +348,12 @@ void SweptColliders(PhysicsWorld& w, const btVector3& from, const btVector3& to,
         w, path, mask, triggers, false, found,
         [&](const btCollisionShape* s, const btTransform& t) {
             const double band = Band(t, path);
-            const double along = Gap(s, t, path);
+            // Both gaps start from the shape's box and the path's start in its frame.
+            std::optional<ShapeFrame> frame;
+            if (s->isConvex()) frame.emplace(s, t, from, to);
+            const double along = frame ? Gap(s, t, path, *frame) : Gap(s, t, path);
             if (along > kImpactTolerance + band) return Verdict::No;
-            const double atStart = Gap(s, t, start);
+            const double atStart = frame ? Gap(s, t, start, frame->AtStart()) : Gap(s, t, start);
             if (atStart < -band) return Verdict::Yes;
             if (atStart > kImpactTolerance + band && along < kImpactTolerance - band) return Verdict::Yes;
             return Verdict::Unsure;  // includes unknown gaps

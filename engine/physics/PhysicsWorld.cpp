@@ -414,22 +414,25 @@ private:
     // Bullet's rules for what stops a swept body: anything else that collides with it and
     // has a contact response, hit while moving towards it (a small allowed penetration
     // aside).
-    struct Sweep final : btCollisionWorld::ClosestConvexResultCallback, btDbvt::ICollide {
+    struct Sweep final : btCollisionWorld::ClosestConvexResultCallback {
         Sweep(btCollisionWorld& w, btRigidBody& me, const btTransform& from, const btTransform& to,
               const physics_internal::Probe& probe, const btVector3& lo, const btVector3& hi)
             : ClosestConvexResultCallback(from.getOrigin(), to.getOrigin()), world(w), me(me), from(from), to(to),
-              probe(probe), lo(lo), hi(hi) {
-            const btBroadphaseProxy* p = me.getBroadphaseHandle();
-            m_collisionFilterGroup = p->m_collisionFilterGroup;
-            m_collisionFilterMask = p->m_collisionFilterMask;
+              probe(probe), lo(lo), hi(hi), meProxy(me.getBroadphaseHandle()),
+              filter(w.getPairCache()->getOverlapFilterCallback()) {
+            m_collisionFilterGroup = meProxy->m_collisionFilterGroup;
+            m_collisionFilterMask = meProxy->m_collisionFilterMask;
         }
 
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            if (other == &me || !ClosestConvexResultCallback::needsCollision(proxy)) return false;
-            btOverlappingPairCache* pairs = world.getPairCache();
-            if (pairs->getOverlapFilterCallback() && !pairs->needsBroadphaseCollision(proxy, me.getBroadphaseHandle()))
-                return false;
+            return other != &me && ClosestConvexResultCallback::needsCollision(proxy) && Pairs(proxy, other);
+        }
+
+        // The rest of needsCollision past the filter bits: the pair cache's own test as it
+        // runs with a filter (the same for every leaf of the sweep), then the dispatcher's.
+        bool Pairs(btBroadphaseProxy* proxy, const btCollisionObject* other) const {
+            if (filter && !filter->needBroadphaseCollision(proxy, meProxy)) return false;
             btDispatcher* d = world.getDispatcher();
             return d->needsCollision(&me, other) && d->needsResponse(&me, other);
         }
@@ -440,16 +443,24 @@ private:
             return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
         }
 
-        void Process(const btDbvtNode* leaf) override {
-            if (m_closestHitFraction == 0.f) return;
+        void Process(const btDbvtNode* leaf) {
             auto* proxy = static_cast<btBroadphaseProxy*>(leaf->data);
             auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            // The body itself and what its filter bits leave out cost a few loads; the
+            // shape's bounds and the pair's rules come after.
+            if (other == &me || !ClosestConvexResultCallback::needsCollision(proxy)) return;
             // Leaves are padded, so a shape's own bounds rule out most of them at once: the
             // proxy's for what does not move here, fresh ones for a body this loop has moved.
+            // Fresh bounds cost more than the pair's rules, which turn away most of the
+            // bodies met here (a ragdoll's own limbs), so those come first for a body.
             const btTransform& at = other->getWorldTransform();
             btVector3 min = proxy->m_aabbMin, max = proxy->m_aabbMax;
-            if (!other->isStaticOrKinematicObject()) other->getCollisionShape()->getAabb(at, min, max);
-            if (!TestAabbAgainstAabb2(lo, hi, min, max) || !needsCollision(proxy)) return;
+            const bool moved = !other->isStaticOrKinematicObject();
+            if (moved) {
+                if (!Pairs(proxy, other)) return;
+                other->getCollisionShape()->getAabb(at, min, max);
+            }
+            if (!TestAabbAgainstAabb2(lo, hi, min, max) || (!moved && !Pairs(proxy, other))) return;
             // A shape the sphere plainly passes clear of cannot stop it; the close calls are
             // left to Bullet's time of impact.
             if (physics_internal::Gap(other->getCollisionShape(), at, probe) >
@@ -467,8 +478,41 @@ private:
         const btTransform& to;
         const physics_internal::Probe& probe;
         btVector3 lo, hi;
+        btBroadphaseProxy* meProxy;
+        btOverlapFilterCallback* filter;
         btScalar allowedPenetration = 0.f;
     };
+
+    // The stack of the walk below, kept from one sweep to the next.
+    std::vector<const btDbvtNode*> walk_ = std::vector<const btDbvtNode*>(64);
+
+    // The leaves of `tree` that touch `box` to sweep.Process, in the order Bullet's
+    // collideTV visits them (the second child is taken before the first): each time of
+    // impact is capped by the best fraction so far, so another order might not find the
+    // same least one. Stops once a hit at the very start leaves nothing to find. False then.
+    bool Walk(const btDbvt& tree, const btDbvtVolume& box, Sweep& sweep) {
+        if (!tree.m_root) return true;
+        const btDbvtNode** stack = walk_.data();
+        size_t top = 0, room = walk_.size();
+        stack[top++] = tree.m_root;
+        while (top > 0) {
+            const btDbvtNode* n = stack[--top];
+            if (!Intersect(n->volume, box)) continue;
+            if (n->isinternal()) {
+                if (top + 2 > room) {
+                    walk_.resize(room * 2);
+                    stack = walk_.data();
+                    room = walk_.size();
+                }
+                stack[top++] = n->childs[0];
+                stack[top++] = n->childs[1];
+            } else {
+                sweep.Process(n);
+                if (sweep.m_closestHitFraction == 0.f) return false;
+            }
+        }
+        return true;
+    }
 
     // The fraction of the step's motion at which the body's swept sphere first hits
     // something, or 1.
@@ -486,10 +530,8 @@ private:
         sweep.allowedPenetration = getDispatchInfo().m_allowedCcdPenetration;
         const btDbvtVolume box = btDbvtVolume::FromMM(sweep.lo, sweep.hi);
         auto* broadphase = static_cast<btDbvtBroadphase*>(getBroadphase());
-        for (btDbvt& tree : broadphase->m_sets) {
-            tree.collideTV(tree.m_root, box, sweep);
-            if (sweep.m_closestHitFraction == 0.f) break;
-        }
+        for (const btDbvt& tree : broadphase->m_sets)
+            if (!Walk(tree, box, sweep)) break;
         return sweep.hasHit() ? sweep.m_closestHitFraction : 1.f;
     }
 };

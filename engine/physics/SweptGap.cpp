@@ -33,10 +33,21 @@ bool MayReach(const btCollisionShape* shape, const btTransform& t, const btVecto
         return any;
     }
     if (!shape->isConvex()) return true;
-    btVector3 lo, hi;
+    const ShapeFrame f(shape, t, a, b);
+    return ReachBox(f, radius, entry);
+}
+
+ShapeFrame::ShapeFrame(const btCollisionShape* shape, const btTransform& t, const btVector3& a, const btVector3& b)
+    : p(t.invXform(a)), q(t.invXform(b)) {
     shape->getAabb(btTransform::getIdentity(), lo, hi);
+}
+
+bool ReachBox(const ShapeFrame& f, btScalar radius, btScalar& entry) {
+    entry = 0.f;
+    btVector3 lo = f.lo, hi = f.hi;
     // The slack also covers rounding in the shape's frame far from the origin.
-    const btVector3 p = t.invXform(a), q = t.invXform(b), d = q - p;
+    const btVector3& p = f.p;
+    const btVector3 d = f.q - p;
     const btScalar grow = radius + kReachSlack + 1e-5f * (std::abs(p.x()) + std::abs(p.y()) + std::abs(p.z()) + d.length());
     lo -= btVector3(grow, grow, grow);
     hi += btVector3(grow, grow, grow);
@@ -139,8 +150,16 @@ double SegmentBoxDistance(const btVector3& p, const btVector3& q, const btVector
 // Surface to surface between the probe and a convex shape at `t` (negative inside);
 // kUnknown where no quick answer is to be had.
 double Gap(const btCollisionShape* shape, const btTransform& t, const Probe& probe) {
+    if (!shape->isConvex()) {
+        btScalar entry;
+        return MayReach(shape, t, probe.a, probe.b, probe.radius, entry) ? kUnknown : kOutOfReach;
+    }
+    return Gap(shape, t, probe, ShapeFrame(shape, t, probe.a, probe.b));
+}
+
+double Gap(const btCollisionShape* shape, const btTransform& t, const Probe& probe, const ShapeFrame& f) {
     btScalar entry;
-    if (!MayReach(shape, t, probe.a, probe.b, probe.radius, entry)) return kOutOfReach;
+    if (!ReachBox(f, probe.radius, entry)) return kOutOfReach;
     switch (shape->getShapeType()) {
         case SPHERE_SHAPE_PROXYTYPE: {
             const btVector3& c = t.getOrigin();
@@ -150,9 +169,9 @@ double Gap(const btCollisionShape* shape, const btTransform& t, const Probe& pro
         case BOX_SHAPE_PROXYTYPE: {
             // Bullet's box is its inner box grown by the margin all round.
             const auto* box = static_cast<const btBoxShape*>(shape);
-            const btVector3 p = t.invXform(probe.a), half = box->getHalfExtentsWithoutMargin();
+            const btVector3 &p = f.p, half = box->getHalfExtentsWithoutMargin();
             if (!probe.isSphere()) {
-                const double d = SegmentBoxDistance(p, t.invXform(probe.b), half);
+                const double d = SegmentBoxDistance(p, f.q, half);
                 if (d <= 0.0) return -kOutOfReach;
                 return d - probe.radius - box->getMargin();
             }
@@ -170,7 +189,6 @@ double Gap(const btCollisionShape* shape, const btTransform& t, const Probe& pro
         default:
             break;
     }
-    if (!shape->isConvex()) return kUnknown;
     // GJK between the shapes' cores; the margins (all of the probe) are the rest.
     const auto* convex = static_cast<const btConvexShape*>(shape);
     btGjkEpaSolver2::sResults r;

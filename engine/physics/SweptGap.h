@@ -64,6 +64,23 @@ inline constexpr double kImpactTolerance = 0.001;
 bool MayReach(const btCollisionShape* shape, const btTransform& t, const btVector3& a, const btVector3& b,
               btScalar radius, btScalar& entry);
 
+// A convex shape's own box and a probe's ends, in the shape's frame: what MayReach and
+// the closed forms start from, worked out once however many gaps are asked of it.
+struct ShapeFrame {
+    btVector3 lo, hi;  // the shape's box about its own origin
+    btVector3 p, q;    // the probe's start and end
+    ShapeFrame(const btCollisionShape* shape, const btTransform& t, const btVector3& a, const btVector3& b);
+    // The same shape's, for a sphere resting at this one's start.
+    ShapeFrame AtStart() const {
+        ShapeFrame f = *this;
+        f.q = p;
+        return f;
+    }
+};
+
+// MayReach for a convex shape whose frame is known.
+bool ReachBox(const ShapeFrame& f, btScalar radius, btScalar& entry);
+
 // Closest distance between segments p1-q1 and p2-q2, in double so long segments far
 // from the origin keep their precision.
 double SegmentDistance(const btVector3& p1, const btVector3& q1, const btVector3& p2, const btVector3& q2);
@@ -78,6 +95,8 @@ double SegmentBoxDistance(const btVector3& p, const btVector3& q, const btVector
 // Surface to surface between the probe and a convex shape at `t` (negative inside);
 // kUnknown where no quick answer is to be had.
 double Gap(const btCollisionShape* shape, const btTransform& t, const Probe& probe);
+// The same for a convex shape with the probe's ends already in its frame `f`.
+double Gap(const btCollisionShape* shape, const btTransform& t, const Probe& probe, const ShapeFrame& f);
 
 // How close to a boundary a gap must be to be left to Bullet: well above the rounding of
 // either side, which grows with the distance from the origin.

@@ -397,6 +397,41 @@ TEST_F(PhysicsTest, ContinuousDetectionStopsAtWhatTheBodyTouchesAndOnlyThat) {
     }
 }
 
+// A wall of many narrow pieces side by side makes a deep broadphase tree, and a pellet
+// flying along it sweeps past a hundred of them in a step; it still stops at the piece it
+// meets, or at a post standing at the far end of the row, and only there.
+TEST_F(PhysicsTest, ContinuousDetectionStopsAtOnePieceOfAWallOfMany) {
+    struct Case {
+        float x;
+        Vector3 velocity;
+        int axis;  // the pellet must stay short of `stop` along this axis
+        float stop;
+    };
+    const Case cases[] = {
+        {0.f, {0.f, 0.f, 300.f}, 2, 10.f},
+        {7.37f, {0.f, 0.f, 300.f}, 2, 10.f},
+        {-13.5f, {0.f, 0.f, 300.f}, 2, 10.f},
+        {-19.f, {600.f, 0.f, 0.f}, 0, 15.f},  // beside the row, into the post
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        world = testing_support::MakeWorld();
+        Box("Post", {15.05f, 0.f, 10.5f}, {0.1f, 4.f, 2.f}, 0.f);
+        constexpr int kPieces = 400;
+        for (int i = 0; i < kPieces; ++i)
+            Box("Piece", {-20.f + 0.1f * (static_cast<float>(i) + 0.5f), 0.f, 10.f}, {0.1f, 4.f, 0.1f}, 0.f);
+        Step(1);
+        const bool beside = c.velocity.x != 0.f;
+        SceneObject* pellet = Ball("Pellet", {c.x, 0.f, beside ? 10.12f : 0.f}, 0.05f, 0.1f);
+        auto* rb = pellet->GetComponent<Rigidbody>();
+        rb->SetUseGravity(false);
+        rb->SetContinuous(true);
+        rb->SetVelocity(c.velocity);
+        Step(5);
+        EXPECT_LT(pellet->transform().position()[c.axis], c.stop);
+    }
+}
+
 TEST_F(PhysicsTest, LayerCollisionMatrixIsObeyedAndFollowsLayerChanges) {
     const int ground = LayerMask::NameToLayer("Ground");
     const int prop = LayerMask::NameToLayer("Prop");
