@@ -127,26 +127,9 @@ Vector3 Transform::lossyScale() const {
     return s;
 }
 
-// SetPosition then SetRotation in one: the same local values from the same arithmetic,
-// the parent looked up once, and one clearing of the caches (the watchers hear of it
-// once either way). The version moves as the two writes would move it.
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
-    Vector3 local = p;
-    Quaternion n;
-    if (const Transform* up = parent()) {
-        local = up->InverseTransformPoint(p);
-        n = glm::normalize(glm::inverse(up->rotation()) * q);
-    } else {
-        n = glm::normalize(q);
-    }
-    eulerHint_.reset();
-    const bool moved = !(local == localPosition_);
-    const bool turned = !(n == localRotation_);
-    if (!moved && !turned) return;
-    localPosition_ = local;
-    localRotation_ = n;
-    version_ += static_cast<uint64_t>(moved) + static_cast<uint64_t>(turned);
-    InvalidateWorld();
+    SetPosition(p);
+    SetRotation(q);
 }
 
 Vector3 Transform::TransformPoint(const Vector3& p) const {

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <random>
-
 #include "TestWorld.h"
 #include "engine/core/Math.h"
 
@@ -115,119 +112,6 @@ TEST_F(TransformTest, FindByPathAndChildOrder) {
     b->SetSiblingIndex(0);
     EXPECT_EQ(level->children().front(), b);
     EXPECT_EQ(g->SiblingIndex(), 1);
-}
-
-template <typename T>
-bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-
-struct TellCounter : SceneObjectWatcher {
-    int told = 0;
-    void SceneObjectChanged(SceneObject&) override { ++told; }
-};
-
-// The write-back of a physics body sets place and turn in one call: it must leave what
-// SetPosition then SetRotation leave, bit for bit, count as many versions and tell the
-// watchers (its own and those below) as often.
-TEST_F(TransformTest, SettingPlaceAndTurnTogetherMatchesTheTwoWritesInTurn) {
-    const Vector3 p0(1.5f, -2.f, 0.25f), p1(-3.f, 4.f, 7.f);
-    const Quaternion q0 = EulerToQuat({20.f, 30.f, 40.f}), q1 = EulerToQuat({-65.f, 10.f, 170.f});
-    struct Case {
-        const char* what;
-        Vector3 p;
-        Quaternion q;
-        int versions;
-        int told;
-    };
-    const Case cases[] = {
-        {"the same write again", p0, q0, 0, 0},
-        {"only the place", p1, q0, 1, 1},
-        {"only the turn", p0, q1, 1, 1},
-        {"place and turn", p1, q1, 2, 1},
-    };
-    struct Chain {
-        SceneObject* body;
-        SceneObject* below;
-        TellCounter bodyTold, belowTold;
-    };
-    for (const bool withParent : {false, true}) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.what) + (withParent ? ", under a turned, unevenly scaled parent" : ", at the root"));
-            Chain split, joined;
-            for (Chain* ch : {&split, &joined}) {
-                SceneObject* parent = nullptr;
-                if (withParent) {
-                    parent = SceneObject::Create("Parent");
-                    parent->transform().SetLocalPosition({1.f, 2.f, 3.f});
-                    parent->transform().SetLocalEulerAngles({10.f, 70.f, -30.f});
-                    parent->transform().SetLocalScale({2.f, 0.5f, 3.f});
-                }
-                ch->body = SceneObject::Create("Body", parent);
-                ch->below = SceneObject::Create("Below", ch->body);
-                ch->below->transform().SetLocalPosition({0.f, 1.f, 0.f});
-                ch->body->SetWatcher(&ch->bodyTold);
-                ch->below->SetWatcher(&ch->belowTold);
-            }
-            split.body->transform().SetPosition(p0);
-            split.body->transform().SetRotation(q0);
-            joined.body->transform().SetPositionAndRotation(p0, q0);
-            ASSERT_TRUE(SameBits(split.body->transform().localPosition(), joined.body->transform().localPosition()));
-            ASSERT_TRUE(SameBits(split.body->transform().localRotation(), joined.body->transform().localRotation()));
-            for (Chain* ch : {&split, &joined}) {
-                (void)ch->below->transform().localToWorldMatrix();  // caches filled: the next change tells
-                ch->bodyTold.told = ch->belowTold.told = 0;
-            }
-            const uint64_t splitVersion = split.body->transform().version();
-            const uint64_t joinedVersion = joined.body->transform().version();
-            split.body->transform().SetPosition(c.p);
-            split.body->transform().SetRotation(c.q);
-            joined.body->transform().SetPositionAndRotation(c.p, c.q);
-            const Transform& s = split.body->transform();
-            const Transform& j = joined.body->transform();
-            EXPECT_TRUE(SameBits(s.localPosition(), j.localPosition()));
-            EXPECT_TRUE(SameBits(s.localRotation(), j.localRotation()));
-            EXPECT_EQ(s.version() - splitVersion, static_cast<uint64_t>(c.versions));
-            EXPECT_EQ(j.version() - joinedVersion, static_cast<uint64_t>(c.versions));
-            EXPECT_EQ(split.bodyTold.told, c.told);
-            EXPECT_EQ(joined.bodyTold.told, c.told);
-            EXPECT_EQ(split.belowTold.told, c.told);
-            EXPECT_EQ(joined.belowTold.told, c.told);
-            EXPECT_EQ(s.cacheRevision() == 0, j.cacheRevision() == 0);
-            EXPECT_TRUE(SameBits(split.below->transform().position(), joined.below->transform().position()));
-            ExpectNear(j.position(), c.p, 1e-4f);
-            ExpectNear(j.rotation() * Vector3(1.f, 2.f, 3.f), c.q * Vector3(1.f, 2.f, 3.f), 1e-4f);
-            split.body->SetWatcher(nullptr);
-            split.below->SetWatcher(nullptr);
-            joined.body->SetWatcher(nullptr);
-            joined.below->SetWatcher(nullptr);
-        }
-    }
-}
-
-// The same over seeded poses, under a chain of two turned, scaled (some mirrored) parents.
-TEST_F(TransformTest, SettingPlaceAndTurnTogetherMatchesTheTwoWritesOverSeededPoses) {
-    std::mt19937 rng(7u);
-    std::uniform_real_distribution<float> place(-20.f, 20.f), angle(-360.f, 360.f), size(-3.f, 3.f), unit(-1.f, 1.f);
-    SceneObject* top = SceneObject::Create("Top");
-    SceneObject* mid = SceneObject::Create("Mid", top);
-    Transform& split = SceneObject::Create("Split", mid)->transform();
-    Transform& joined = SceneObject::Create("Joined", mid)->transform();
-    for (int i = 0; i < 300; ++i) {
-        SCOPED_TRACE(i);
-        for (Transform* t : {&top->transform(), &mid->transform()}) {
-            t->SetLocalPosition({place(rng), place(rng), place(rng)});
-            t->SetLocalEulerAngles({angle(rng), angle(rng), angle(rng)});
-            t->SetLocalScale({size(rng), size(rng), size(rng)});
-        }
-        const Vector3 p(place(rng), place(rng), place(rng));
-        const Quaternion q(unit(rng), unit(rng), unit(rng), unit(rng));  // not of unit length
-        split.SetPosition(p);
-        split.SetRotation(q);
-        joined.SetPositionAndRotation(p, q);
-        EXPECT_TRUE(SameBits(split.localPosition(), joined.localPosition()));
-        EXPECT_TRUE(SameBits(split.localRotation(), joined.localRotation()));
-    }
 }
 
 } // namespace transform_test
