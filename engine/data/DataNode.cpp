@@ -37,11 +37,9 @@ size_t DataNode::Size() const { return value_ ? J(value_).size() : 0; }
 DataNode DataNode::operator[](size_t index) const { return DataNode(&J(value_)[index]); }
 
 DataNode DataNode::Member(std::string_view key) const {
-    if (!IsObject()) return DataNode();
-    // The object's own map: a look-up without the library's iterator around it.
-    const auto& members = J(value_).get_ref<const Json::object_t&>();
-    auto it = members.find(key);
-    return it == members.end() ? DataNode() : DataNode(&it->second);
+    if (!value_) return DataNode();
+    const Json* member = FindMember(J(value_), key);
+    return member ? DataNode(member) : DataNode();
 }
 
 std::vector<std::string> DataNode::Keys() const {

@@ -21,14 +21,6 @@ constexpr size_t kMaxLoadObjects = 50000;      // objects one scene file or one 
 constexpr float kMaxPosition = 1e6f;
 constexpr float kMaxScale = 1e4f;
 
-// A member of an object, or null: the object's own map, looked up by a view of the key.
-const Json* Member(const Json& j, std::string_view key) {
-    if (!j.is_object()) return nullptr;
-    const auto& members = j.get_ref<const Json::object_t&>();
-    auto it = members.find(key);
-    return it == members.end() ? nullptr : &it->second;
-}
-
 std::string Join(const std::string& parent, const std::string& name) {
     return parent.empty() ? name : parent + "/" + name;
 }
@@ -131,7 +123,7 @@ SceneObject* SceneLoader::BuildObject(const Json& j, SceneObject* parent, const 
         return nullptr;
     }
     std::string name = "Object";
-    if (const Json* it = Member(j, "name")) {
+    if (const Json* it = FindMember(j, "name")) {
         if (it->is_string())
             name = it->get<std::string>();
         else
@@ -139,7 +131,7 @@ SceneObject* SceneLoader::BuildObject(const Json& j, SceneObject* parent, const 
     }
 
     // A template instance: build the template's tree, then apply this entry on top.
-    if (const Json* it = Member(j, "template")) {
+    if (const Json* it = FindMember(j, "template")) {
         const std::string path = Join(parentPath, name);
         if (!it->is_string()) {
             ctx_.Error(path, "template", "expected a template name");
@@ -177,11 +169,11 @@ SceneObject* SceneLoader::BuildObject(const Json& j, SceneObject* parent, const 
         expanding_.pop_back();
         ctx_.file = savedFile;
         if (!obj) return nullptr;
-        const std::string instancePath = Join(parentPath, Member(j, "name") ? name : obj->name());
+        const std::string instancePath = Join(parentPath, FindMember(j, "name") ? name : obj->name());
         ApplyObjectKeys(j, obj, instancePath, true);
-        if (const Json* c = Member(j, "components")) AddComponents(*c, obj, instancePath, base);
-        if (const Json* s = Member(j, "set")) ApplyOverrides(*s, obj, instancePath, base);
-        if (const Json* ch = Member(j, "children")) {
+        if (const Json* c = FindMember(j, "components")) AddComponents(*c, obj, instancePath, base);
+        if (const Json* s = FindMember(j, "set")) ApplyOverrides(*s, obj, instancePath, base);
+        if (const Json* ch = FindMember(j, "children")) {
             if (!ch->is_array())
                 ctx_.Error(instancePath, "children", "expected a list of objects");
             else
@@ -201,8 +193,8 @@ SceneObject* SceneLoader::BuildObject(const Json& j, SceneObject* parent, const 
     // References inside a template are relative to the template's root.
     SceneObject* myBase = templateRoot ? obj : base;
     ApplyObjectKeys(j, obj, path, false);
-    if (const Json* c = Member(j, "components")) AddComponents(*c, obj, path, myBase);
-    if (const Json* ch = Member(j, "children")) {
+    if (const Json* c = FindMember(j, "components")) AddComponents(*c, obj, path, myBase);
+    if (const Json* ch = FindMember(j, "children")) {
         if (!ch->is_array())
             ctx_.Error(path, "children", "expected a list of objects");
         else
@@ -235,9 +227,9 @@ bool SceneLoader::Budget(const std::string& path, size_t objects) {
 size_t SceneLoader::CountObjects(const Json& j, int depth) {
     if (!j.is_object() || depth >= kMaxDepth) return 1;
     size_t n = 1;
-    if (const Json* t = Member(j, "template"); t && t->is_string())
+    if (const Json* t = FindMember(j, "template"); t && t->is_string())
         if (const Template* tpl = world_.templates().Find(t->get<std::string>())) n = TemplateSize(tpl, depth + 1);
-    if (const Json* ch = Member(j, "children"); ch && ch->is_array())
+    if (const Json* ch = FindMember(j, "children"); ch && ch->is_array())
         for (const Json& c : *ch) {
             n += CountObjects(c, depth + 1);
             if (n > kMaxLoadObjects) return n;  // far enough: stop before the sum can overflow
@@ -258,8 +250,8 @@ size_t SceneLoader::TemplateSize(const Template* t, int depth) {
 
 void SceneLoader::ApplyObjectKeys(const Json& j, SceneObject* obj, const std::string& path, bool instance) {
     if (instance)
-        if (const Json* it = Member(j, "name"); it && it->is_string()) obj->SetName(it->get<std::string>());
-    if (const Json* it = Member(j, "tag")) {
+        if (const Json* it = FindMember(j, "name"); it && it->is_string()) obj->SetName(it->get<std::string>());
+    if (const Json* it = FindMember(j, "tag")) {
         if (!it->is_string())
             ctx_.Error(path, "tag", "expected a text"), MarkFaulty(obj);
         else if (!ProjectSettings::Get().HasTag(it->get<std::string>()))
@@ -267,7 +259,7 @@ void SceneLoader::ApplyObjectKeys(const Json& j, SceneObject* obj, const std::st
         else
             obj->SetTag(it->get<std::string>());
     }
-    if (const Json* it = Member(j, "layer")) {
+    if (const Json* it = FindMember(j, "layer")) {
         int layer = -1;
         if (it->is_string())
             layer = LayerMask::NameToLayer(it->get<std::string>());
@@ -278,7 +270,7 @@ void SceneLoader::ApplyObjectKeys(const Json& j, SceneObject* obj, const std::st
         else
             obj->SetLayer(layer);
     }
-    if (const Json* it = Member(j, "active")) {
+    if (const Json* it = FindMember(j, "active")) {
         if (!it->is_boolean())
             ctx_.Error(path, "active", "expected true or false"), MarkFaulty(obj);
         else
@@ -288,7 +280,7 @@ void SceneLoader::ApplyObjectKeys(const Json& j, SceneObject* obj, const std::st
     LoadContext& ctx = ctx_;
     FieldReader r(j, ctx, path, "", obj, nullptr);
     Vector3 pos = obj->transform().localPosition();
-    const bool hasRot = Member(j, "rotation") != nullptr;
+    const bool hasRot = FindMember(j, "rotation") != nullptr;
     // The angles are worked out only where they are set.
     Vector3 rot = hasRot ? obj->transform().localEulerAngles() : Vector3(0.f);
     Vector3 scale = obj->transform().localScale();
@@ -311,8 +303,8 @@ void SceneLoader::AddComponents(const Json& list, SceneObject* obj, const std::s
     }
     const ComponentRegistry& registry = ComponentRegistry::Get();
     for (const Json& cj : list) {
-        const auto typeKey = cj.is_object() ? cj.find("type") : cj.end();
-        if (typeKey == cj.end() || !typeKey->is_string()) {
+        const Json* typeKey = FindMember(cj, "type");
+        if (!typeKey || !typeKey->is_string()) {
             ctx_.Error(path, "components", "each component needs a \"type\" name");
             MarkFaulty(obj);
             continue;
@@ -336,7 +328,7 @@ bool SceneLoader::ReadComponent(const Json& j, Component* c, const ComponentType
     FieldReader r(j, ctx_, path, ct->name, obj, base);
     for (const ComponentType* t : ct->Chain())
         if (t->readFields) t->readFields(c, r);
-    if (const Json* it = Member(j, "enabled")) {
+    if (const Json* it = FindMember(j, "enabled")) {
         if (it->is_boolean())
             c->SetEnabled(it->get<bool>());
         else

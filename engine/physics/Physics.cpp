@@ -14,6 +14,7 @@
 #include "engine/physics/PhysicsBackend.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SweptGap.h"
+#include "engine/physics/TreeWalk.h"
 
 namespace engine {
 
@@ -263,35 +264,6 @@ struct ProbeWalk : btBroadphaseRayCallback {
     }
 };
 
-// The leaves aabbTest would visit, both trees in turn, handed to `walk` until it has
-// found something: a yes or no answer needs no more, and an object's verdict does not
-// depend on which were visited before it. False when the stack ran out (a tree out of
-// balance); nothing has been found then, and the full test may start afresh.
-template <class Callback>
-bool FirstInBox(btDbvtBroadphase& broadphase, const btVector3& lo, const btVector3& hi, Callback& walk) {
-    constexpr int kStack = 256;
-    const btDbvtNode* stack[kStack];
-    const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
-    for (btDbvt& tree : broadphase.m_sets) {
-        if (!tree.m_root) continue;
-        int top = 0;
-        stack[top++] = tree.m_root;
-        while (top > 0) {
-            const btDbvtNode* n = stack[--top];
-            if (!Intersect(n->volume, box)) continue;
-            if (n->isinternal()) {
-                if (top + 2 > kStack) return false;
-                stack[top++] = n->childs[0];
-                stack[top++] = n->childs[1];
-            } else {
-                walk.process(static_cast<const btBroadphaseProxy*>(n->data));
-                if (!walk.found.empty()) return true;
-            }
-        }
-    }
-    return true;
-}
-
 template <class Judge, class Exact>
 void Walk(PhysicsWorld& w, const Probe& probe, uint32_t mask, bool triggers, bool firstOnly,
           std::vector<Collider*>& found, Judge judge, Exact exact) {
@@ -303,8 +275,20 @@ void Walk(PhysicsWorld& w, const Probe& probe, uint32_t mask, bool triggers, boo
         // The candidates of a contact test of the sphere.
         btVector3 lo, hi;
         probe.sphere.getAabb(probe.at(), lo, hi);
-        if (firstOnly && FirstInBox(static_cast<btDbvtBroadphase&>(broadphase), lo, hi, walk)) return;
-        broadphase.aabbTest(lo, hi, walk);
+        if (!firstOnly) {
+            broadphase.aabbTest(lo, hi, walk);
+            return;
+        }
+        // A yes or no answer needs no more than the first that touches, and an object's
+        // verdict does not depend on which were visited before it.
+        const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+        std::vector<const btDbvtNode*>& stack = physics_internal::WalkStack(PhysicsBackend::World(w));
+        for (const btDbvt& tree : static_cast<btDbvtBroadphase&>(broadphase).m_sets)
+            if (physics_internal::LeavesTouching(tree, box, stack, [&](const btDbvtNode* leaf) {
+                    walk.process(static_cast<const btBroadphaseProxy*>(leaf->data));
+                    return !found.empty();
+                }))
+                return;
         return;
     }
     // The candidates of a sphere sweep: leaves the segment passes within `radius` of.

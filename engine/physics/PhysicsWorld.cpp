@@ -18,6 +18,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/PhysicsWorldInternal.h"
 #include "engine/physics/SweptGap.h"
+#include "engine/physics/TreeWalk.h"
 
 namespace engine {
 
@@ -232,6 +233,7 @@ public:
 
     const std::vector<btRigidBody*>& dynamicBodies() const { return dynamic_; }
     const std::vector<btRigidBody*>& kinematicBodies() const { return kinematic_; }
+    std::vector<const btDbvtNode*>& walkStack() { return walk_; }
 
     // A body in the world that may have been woken: looked at when the next step begins.
     void Wake(btRigidBody& b) { woken_.push_back(&b); }
@@ -483,36 +485,7 @@ private:
         btScalar allowedPenetration = 0.f;
     };
 
-    // The stack of the walk below, kept from one sweep to the next.
-    std::vector<const btDbvtNode*> walk_ = std::vector<const btDbvtNode*>(64);
-
-    // The leaves of `tree` that touch `box` to sweep.Process, in the order Bullet's
-    // collideTV visits them (the second child is taken before the first): each time of
-    // impact is capped by the best fraction so far, so another order might not find the
-    // same least one. Stops once a hit at the very start leaves nothing to find. False then.
-    bool Walk(const btDbvt& tree, const btDbvtVolume& box, Sweep& sweep) {
-        if (!tree.m_root) return true;
-        const btDbvtNode** stack = walk_.data();
-        size_t top = 0, room = walk_.size();
-        stack[top++] = tree.m_root;
-        while (top > 0) {
-            const btDbvtNode* n = stack[--top];
-            if (!Intersect(n->volume, box)) continue;
-            if (n->isinternal()) {
-                if (top + 2 > room) {
-                    walk_.resize(room * 2);
-                    stack = walk_.data();
-                    room = walk_.size();
-                }
-                stack[top++] = n->childs[0];
-                stack[top++] = n->childs[1];
-            } else {
-                sweep.Process(n);
-                if (sweep.m_closestHitFraction == 0.f) return false;
-            }
-        }
-        return true;
-    }
+    std::vector<const btDbvtNode*> walk_;  // WalkStack
 
     // The fraction of the step's motion at which the body's swept sphere first hits
     // something, or 1.
@@ -530,8 +503,13 @@ private:
         sweep.allowedPenetration = getDispatchInfo().m_allowedCcdPenetration;
         const btDbvtVolume box = btDbvtVolume::FromMM(sweep.lo, sweep.hi);
         auto* broadphase = static_cast<btDbvtBroadphase*>(getBroadphase());
+        // Once a hit at the very start leaves nothing to find, the walk stops.
         for (const btDbvt& tree : broadphase->m_sets)
-            if (!Walk(tree, box, sweep)) break;
+            if (physics_internal::LeavesTouching(tree, box, walk_, [&](const btDbvtNode* leaf) {
+                    sweep.Process(leaf);
+                    return sweep.m_closestHitFraction == 0.f;
+                }))
+                break;
         return sweep.hasHit() ? sweep.m_closestHitFraction : 1.f;
     }
 };
@@ -541,6 +519,10 @@ private:
 physics_internal::MovingBodies physics_internal::Moving(btDiscreteDynamicsWorld& world) {
     const auto& w = static_cast<const DynamicsWorld&>(world);
     return {w.dynamicBodies(), w.kinematicBodies()};
+}
+
+std::vector<const btDbvtNode*>& physics_internal::WalkStack(btDiscreteDynamicsWorld& world) {
+    return static_cast<DynamicsWorld&>(world).walkStack();
 }
 
 PhysicsWorld::PhysicsWorld() {

@@ -2,10 +2,17 @@
 
 namespace engine {
 
-Color Material::GetColor(const std::string& name) const {
-    if (name == "_Color") return color;
+Color* Material::FindColor(const std::string& name) {
+    if (name == "_Color") return &color;
     auto it = colors.find(name);
-    return it == colors.end() ? Color(0.f) : it->second;
+    return it == colors.end() ? nullptr : &it->second;
+}
+
+const Color* Material::FindColor(const std::string& name) const { return const_cast<Material*>(this)->FindColor(name); }
+
+Color Material::GetColor(const std::string& name) const {
+    const Color* c = FindColor(name);
+    return c ? *c : Color(0.f);
 }
 
 void Material::SetColor(const std::string& name, const Color& c) {
@@ -15,7 +22,7 @@ void Material::SetColor(const std::string& name, const Color& c) {
         colors[name] = c;
 }
 
-bool Material::HasColor(const std::string& name) const { return name == "_Color" || colors.count(name) > 0; }
+bool Material::HasColor(const std::string& name) const { return FindColor(name) != nullptr; }
 
 float Material::GetFloat(const std::string& name) const {
     auto it = floats.find(name);

@@ -25,6 +25,9 @@ public:
     Color GetColor(const std::string& name) const;
     void SetColor(const std::string& name, const Color& c);
     bool HasColor(const std::string& name) const;
+    // The colour of that name, or null if the material has none ("_Color" is the main one).
+    Color* FindColor(const std::string& name);
+    const Color* FindColor(const std::string& name) const;
     float GetFloat(const std::string& name) const;
     void SetFloat(const std::string& name, float v);
     bool HasFloat(const std::string& name) const;

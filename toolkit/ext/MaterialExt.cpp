@@ -10,14 +10,9 @@ void MaterialExt::SetAlpha(engine::Material* material, float alpha) {
 }
 
 void MaterialExt::SetColorAlpha(engine::Material* material, const std::string& name, float alpha) {
-    if (!material) return;
     // One look-up where HasColor, GetColor and SetColor would make three; a hover
     // object's outline runs this for every material every frame it charges.
-    if (name == "_Color") {
-        material->color.a = alpha;
-        return;
-    }
-    if (const auto it = material->colors.find(name); it != material->colors.end()) it->second.a = alpha;
+    if (engine::Color* c = material ? material->FindColor(name) : nullptr) c->a = alpha;
 }
 
 } // namespace toolkit
