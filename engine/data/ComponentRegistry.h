@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/data/FieldLister.h"
 #include "engine/data/FieldReader.h"
 #include "engine/data/FieldWriter.h"
 
@@ -30,6 +31,7 @@ struct ComponentType {
     std::unique_ptr<Component> (*create)() = nullptr;  // null for abstract classes
     void (*readFields)(Component*, FieldReader&) = nullptr;
     void (*writeFields)(Component*, FieldWriter&) = nullptr;
+    void (*listFields)(Component*, FieldLister&) = nullptr;
     std::unordered_map<std::string, Operation> operations;
     std::unordered_set<std::string> designerOperations;  // names in `operations`
     uint8_t hooks = Component::kAllHooks;  // the per-frame hooks the class overrides
@@ -135,6 +137,8 @@ struct ComponentRegistration {
             t.readFields = [](Component* c, FieldReader& r) { static_cast<T*>(c)->T::Fields(r); };
         if constexpr (HasOwnFields<T, FieldWriter>)
             t.writeFields = [](Component* c, FieldWriter& w) { static_cast<T*>(c)->T::Fields(w); };
+        if constexpr (HasOwnFields<T, FieldLister>)
+            t.listFields = [](Component* c, FieldLister& l) { static_cast<T*>(c)->T::Fields(l); };
         if constexpr (HasOperations<T>) {
             OperationTable<T> table(t);
             T::Operations(table);

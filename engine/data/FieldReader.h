@@ -98,6 +98,11 @@ private:
 template <class T>
 bool ReadAny(FieldReader& r, DataNode j, T& out);
 
+// A visitor that holds fields to ranges (the reader, and the lister that tells them):
+// `if constexpr (ChecksRanges<V>) v.Within(...)` in a class's Fields.
+template <class V>
+concept ChecksRanges = requires(V& v, const float& f) { v.Within("", f, 0.f, 0.f); };
+
 namespace detail {
 template <class T>
 struct IsVector : std::false_type {};
