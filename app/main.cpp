@@ -142,7 +142,7 @@ int main(int argc, char** argv) {
     std::optional<app::PlayStats> stats;
     if (statsFile) stats.emplace(*statsFile);
     const std::string scene = replay ? replay->scene : cl->scene;
-    if (!world.LoadSceneNow(scene)) return Fail("cannot start: scene \"" + scene + "\" did not load");
+    if (!world.LoadSceneNow(scene, nullptr, true)) return Fail("cannot start: scene \"" + scene + "\" did not load");
     // The game plays on without a service, but not as it should: say so.
     if (scene == "StartScene")
         for (const auto& fault : app::ServiceCheck::StartScene(world, world.AssetPath("scenes/StartScene.json").string()))
