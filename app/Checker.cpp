@@ -13,6 +13,7 @@
 #include "engine/data/SceneWriter.h"
 #include "engine/data/TemplateLibrary.h"
 #include "engine/world/World.h"
+#include "game/flow/LevelManager.h"
 #include "toolkit/localization/LocalizationManager.h"
 
 namespace app {
@@ -144,6 +145,7 @@ void Checker::CheckScene(const std::string& name) {
     std::vector<std::string> missing;
     if (name == kStartScene) {
         missing = ServiceCheck::StartScene(*world, file(name));
+        CheckCycle(*world);
         // The languages the game reads are the start scene's.
         for (const engine::SceneObject* o : world->AllObjects())
             if (const auto* loc = o->GetComponent<toolkit::LocalizationManager>(); loc && languages_.empty()) {
@@ -158,6 +160,29 @@ void Checker::CheckScene(const std::string& name) {
     faults_.insert(faults_.end(), missing.begin(), missing.end());
     TakeKeyUses(*world, file(name));
     world->Shutdown();
+}
+
+void Checker::CheckCycle(const engine::World& world) {
+    const game::LevelManager* levels = nullptr;
+    for (const engine::SceneObject* o : world.AllObjects())
+        if (!levels && o->activeInHierarchy()) levels = o->GetComponent<game::LevelManager>();
+    if (!levels || levels->cycle.start < 1 || levels->cycle.end < levels->cycle.start) return;  // told already
+    const std::string start = (assets_ / "scenes" / (std::string(kStartScene) + ".json")).string();
+    const int end = levels->cycle.end;
+    auto has = [&](const std::string& s) { return std::find(scenes_.begin(), scenes_.end(), s) != scenes_.end(); };
+    for (int n = 1; n <= end; ++n)
+        if (!has(kLevelPrefix + std::to_string(n)))
+            faults_.push_back(start + ": LevelManager.cycle plays scenes 1 to " + std::to_string(end) + ", but there is no " +
+                              kLevelPrefix + std::to_string(n));
+    for (const auto& s : scenes_) {
+        if (!s.starts_with(kLevelPrefix)) continue;
+        const std::string number = s.substr(std::string(kLevelPrefix).size());
+        if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos || number.size() > 9) continue;
+        if (const int n = std::stoi(number); n > end)
+            faults_.push_back((assets_ / "scenes" / (s + ".json")).string() +
+                              ": never played: the start scene's LevelManager.cycle ends at " + std::to_string(end) +
+                              " (to play it, make the cycle end at " + std::to_string(n) + " and have every scene up to it)");
+    }
 }
 
 void Checker::CheckTemplate(const std::string& name) {
@@ -191,6 +216,7 @@ int Checker::Run() {
     const auto templates = Stems(assets_ / "templates");
     if (std::find(scenes.begin(), scenes.end(), kStartScene) == scenes.end())
         faults_.push_back((assets_ / "scenes").string() + ": no \"StartScene\"");
+    scenes_ = scenes;
     ParseAll(scenes, templates);
     for (const auto& s : scenes)
         if (!Blocked(SceneKey(s))) CheckScene(s);

@@ -38,6 +38,8 @@ private:
     void CheckScene(const std::string& name);
     void CheckTemplate(const std::string& name);
     void CheckLanguages();
+    // Every level scene the loop can reach, and no level scene it never reaches.
+    void CheckCycle(const engine::World& world);
     void TakeLoadErrors(const std::vector<engine::LoadError>& errors);
     void TakeKeyUses(const engine::World& world, const std::string& file);
     std::filesystem::path assets_;
@@ -47,6 +49,7 @@ private:
     std::vector<toolkit::LanguageCheck::Use> keyUses_;
     std::vector<toolkit::Language> languages_;
     std::vector<std::string> languageFiles_;
+    std::vector<std::string> scenes_;
 };
 
 } // namespace app

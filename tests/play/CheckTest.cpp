@@ -208,6 +208,9 @@ const std::vector<Break> kBreaks = {
          std::ofstream(a / "languages/English.xml") << text;
      },
      {"languages/English.xml: no text for the key \"hold\", which ", "(HudHint.holdKey) names"}},
+    {"a level the loop never reaches",
+     [](const play_stage::AssetsCopy& a) { std::filesystem::copy_file(a / "scenes/Level_2.json", a / "scenes/Level_9.json"); },
+     {"scenes/Level_9.json: never played: the start scene's LevelManager.cycle ends at 8"}},
     {"an arrow shot on a layer the project does not have",
      [](const play_stage::AssetsCopy& a) {
          Json j = a.Read("scenes/Level_1.json");
@@ -340,7 +343,6 @@ TEST(CheckTest, ASyntaxErrorIsTheOneFaultOfItsFileAndOfWhatReliesOnIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         play_stage::AssetsCopy copy;
-        play_stage::KeepScenes(copy, {"StartScene", "Level_1", "Level_2"});
         std::ofstream(copy / c.file) << "{\n  \"objects\": [],\n  \"comment\": \"x\",\n}\n";
         testing::internal::CaptureStdout();
         const auto faults = Faults(copy.dir());
