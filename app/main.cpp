@@ -139,6 +139,7 @@ int main(int argc, char** argv) {
     // With --levels, the picture is of the last level as it ended, not of the black after it.
     std::optional<app::LevelEndShot> endShot;
     if (!cl->screenshot.empty() && cl->levels) endShot.emplace([&] { return summary.EndedCount() == *cl->levels - 1; });
+    bool endShotSaved = false;
     std::optional<app::PlayStats> stats;
     if (statsFile) stats.emplace(*statsFile);
     const std::string scene = replay ? replay->scene : cl->scene;
@@ -168,7 +169,8 @@ int main(int argc, char** argv) {
         }
         if (recorder) recorder->SetFrameTime(dt);
         world.RunFrame(dt);
-        if (endShot && endShot->Due() && !platform->SaveScreenshot(cl->screenshot, &error)) engine::Log::Error(error);
+        if (endShot && endShot->Due() && !(endShotSaved = platform->SaveScreenshot(cl->screenshot, &error)))
+            engine::Log::Error(error);
         if (stats) stats->Sample();
         if (shadow) shadow->Advise();
         if (cl->levels && summary.EndedCount() >= *cl->levels) return false;
@@ -180,8 +182,7 @@ int main(int argc, char** argv) {
         summary.Flush();
         if (stats) stats->Flush();
         int rc = 0;
-        if (!cl->screenshot.empty() && !(endShot && endShot->Taken()) && !platform->SaveScreenshot(cl->screenshot, &error))
-            rc = Fail(error);
+        if (!cl->screenshot.empty() && !endShotSaved && !platform->SaveScreenshot(cl->screenshot, &error)) rc = Fail(error);
         if (replay || recorder) std::printf("state hash: %016llx\n", static_cast<unsigned long long>(engine::HashWorldState(world)));
         if (recorder && !recording.Save(cl->record, &error)) rc = Fail(error);
         world.Shutdown();

@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 
 #include "PlayStage.h"
+#include "RunCommand.h"
 #include "TempDir.h"
 #include "app/LevelEndShot.h"
 #include "app/LevelSummary.h"
@@ -21,22 +21,28 @@ namespace fs = std::filesystem;
 
 namespace chosen_level_test {
 
-std::string Read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testing_support::ReadFile;
+std::string Read(const fs::path& p) { return ReadFile(p); }
 
 // Runs the game as a tester does, with the player's save in `home` ($XDG_DATA_HOME);
 // returns what it printed, and its exit status in `status`.
 std::string RunGame(const std::string& arguments, const fs::path& home, int& status) {
     const testing_support::TempDir out("skybeam-out");
-    const std::string command = "XDG_DATA_HOME=" + home.string() + " " + SKYBEAM_GAME + " " + arguments + " >" +
-                                (out / "out.txt").string() + " 2>&1";
-    const int raw = std::system(command.c_str());
-    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    status = testing_support::RunCommand("XDG_DATA_HOME=" + home.string() + " " + SKYBEAM_GAME + " " + arguments,
+                                         out / "out.txt");
     return Read(out / "out.txt");
+}
+
+// Whether the run's summary says level `n` ended ("level 3: finished in 45.7 s").
+bool Ended(const std::string& out, int n) {
+    const std::string line = "\nlevel " + std::to_string(n) + ": ";
+    return out.find(line + "finished in") != std::string::npos || out.find(line + "failed in") != std::string::npos;
+}
+
+// The state hash a recording or replaying run prints last; empty without one.
+std::string StateHash(const std::string& out) {
+    const size_t at = out.find("state hash: ");
+    return at == std::string::npos ? std::string() : out.substr(at + 12, 16);
 }
 
 // A save of a player at level 5.
@@ -55,10 +61,10 @@ TEST(ChosenLevelTest, TheChosenLevelPlaysAndTheSaveIsLeftAlone) {
     int status = 0;
     std::string out = RunGame("--headless --autoplay --level 3 --levels 1", home.dir(), status);
     EXPECT_EQ(status, 0) << out;
-    EXPECT_TRUE(std::regex_search(out, std::regex("\nlevel 3: (finished|failed) in"))) << out;
+    EXPECT_TRUE(Ended(out, 3)) << out;
     out = RunGame("--headless --autoplay --scene Level_2 --levels 1", home.dir(), status);
     EXPECT_EQ(status, 0) << out;
-    EXPECT_TRUE(std::regex_search(out, std::regex("\nlevel 2: (finished|failed) in"))) << out;
+    EXPECT_TRUE(Ended(out, 2)) << out;
     EXPECT_EQ(Read(home / "skybeam" / "prefs.json"), save);
     EXPECT_FALSE(fs::exists(home / "skybeam" / "progression.jsonl"));
 }
@@ -80,12 +86,10 @@ TEST(ChosenLevelTest, AReplayOverAnotherSaveEndsInTheSameStateAndWritesNoSave) {
     const std::string replayed =
         RunGame("--headless --replay " + run + " --data-dir " + (home / "other").string(), home.dir(), status);
     ASSERT_EQ(status, 0) << replayed;
-    std::smatch a, b;
-    ASSERT_TRUE(std::regex_search(recorded, a, std::regex("state hash: ([0-9a-f]{16})"))) << recorded;
-    ASSERT_TRUE(std::regex_search(replayed, b, std::regex("state hash: ([0-9a-f]{16})"))) << replayed;
-    EXPECT_EQ(a[1], b[1]);
+    ASSERT_EQ(StateHash(recorded).size(), 16u) << recorded;
+    EXPECT_EQ(StateHash(replayed), StateHash(recorded)) << replayed;
     EXPECT_NE(replayed.find("replaying StartScene from level 2, seed 4"), std::string::npos) << replayed;
-    EXPECT_TRUE(std::regex_search(replayed, std::regex("\nlevel 2: (finished|failed) in"))) << replayed;
+    EXPECT_TRUE(Ended(replayed, 2)) << replayed;
     EXPECT_EQ(Read(home / "skybeam" / "prefs.json"), save);
     EXPECT_EQ(Read(home / "other" / "prefs.json"), save);
     EXPECT_FALSE(fs::exists(home / "other" / "progression.jsonl"));

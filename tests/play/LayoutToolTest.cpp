@@ -8,24 +8,19 @@
 #include <vector>
 
 #include "AssetsCopy.h"
+#include "RunCommand.h"
 #include "TempDir.h"
 
 namespace fs = std::filesystem;
 
 namespace layout_tool_test {
 
-std::string Read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testing_support::ReadFile;
+std::string Read(const fs::path& p) { return ReadFile(p); }
 
 // Runs skybeam-layout as a designer would; returns its exit status.
 int RunTool(const std::string& arguments, const fs::path& log) {
-    const std::string command = std::string(SKYBEAM_LAYOUT_TOOL) + " " + arguments + " >" + log.string() + " 2>&1";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return testing_support::RunCommand(std::string(SKYBEAM_LAYOUT_TOOL) + " " + arguments, log);
 }
 
 // A request with a part left empty is a mistake: the tool must not stand in its default
