@@ -412,6 +412,7 @@ void SceneLoader::ApplyOverrides(const Json& set, SceneObject* instance, const s
         return;
     }
     for (auto& [key, fields] : set.items()) {
+        if (key == "comment") continue;  // for people, as everywhere
         const size_t colon = key.rfind(':');
         const std::string childPath = colon == std::string::npos ? "" : key.substr(0, colon);
         const std::string type = colon == std::string::npos ? key : key.substr(colon + 1);
