@@ -13,16 +13,24 @@ build: setup
 play: build
 	./build/release/app/skybeam
 
-# Every test, in the release build and in the address+undefined-behaviour build.
+# Every test, in the release build and in the address+undefined-behaviour build, then a
+# short run of each fuzzer and the browser test. test-release and test-asan are the first
+# two alone.
 test: setup
+	$(MAKE) test-release
+	$(MAKE) test-asan
+	$(MAKE) fuzz FUZZ_TIME=$(FUZZ_SHORT_TIME)
+	$(MAKE) web-test
+
+test-release: setup
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
 	ctest --preset release -j $(JOBS)
+
+test-asan: setup
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
-	$(MAKE) fuzz FUZZ_TIME=$(FUZZ_SHORT_TIME)
-	$(MAKE) web-test
 
 bench: build
 	@for b in build/release/bench/*_bench; do echo "== $$b"; $$b; done

@@ -5,6 +5,8 @@
 
 #include "Checker.h"
 #include "CommandLine.h"
+#include "ComponentsReference.h"
+#include "LevelEndShot.h"
 #include "LevelSummary.h"
 #include "PlayStats.h"
 #include "ServiceCheck.h"
@@ -16,12 +18,25 @@
 #include "engine/platform/Platform.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/autoplay/AutoPlayer.h"
+#include "game/flow/GameData.h"
+#include "game/flow/GameMaster.h"
 
 namespace {
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "skybeam: %s\n", message.c_str());
     return 1;
+}
+
+// The stored level a run starts from, set before the start scene loads (the version
+// check first, or its wipe would undo it); the level the store holds now, if any.
+std::optional<int> StartLevel(std::optional<int> level) {
+    engine::PlayerPrefs* prefs = engine::PlayerPrefs::Current();
+    if (!prefs) return std::nullopt;
+    game::GameMaster::CheckGameVersion(*prefs);
+    if (level) prefs->SetInt(game::GameData::kLevel, *level);
+    if (!prefs->HasKey(game::GameData::kLevel)) return std::nullopt;
+    return prefs->GetInt(game::GameData::kLevel);
 }
 
 } // namespace
@@ -39,10 +54,12 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    if (cl->check) {
-        const std::filesystem::path assets = cl->assetsDir.empty() ? std::filesystem::path(SKYBEAM_ASSETS_DIR)
-                                                                   : std::filesystem::path(cl->assetsDir);
-        return app::Checker(assets).Run() == 0 ? 0 : 1;
+    const std::filesystem::path assets =
+        cl->assetsDir.empty() ? std::filesystem::path(SKYBEAM_ASSETS_DIR) : std::filesystem::path(cl->assetsDir);
+    if (cl->check) return app::Checker(assets).Run() == 0 ? 0 : 1;
+    if (!cl->componentsReference.empty()) {
+        if (!app::ComponentsReference::Write(cl->componentsReference, &error)) return Fail(error);
+        return 0;
     }
 
     // A stats file that cannot be written is told now, not after the run.
@@ -70,10 +87,23 @@ int main(int argc, char** argv) {
     engine::WorldOptions options;
     options.headless = po.video != Video::Window;
     options.seed = replay ? replay->seed : cl->seed;
-    options.dataDir = cl->dataDir.empty() ? engine::PlayerPrefs::DefaultDataDir() : std::filesystem::path(cl->dataDir);
+    // A replay, and --level without --data-dir, keep player data in memory (the world's
+    // own store): the player's save is neither read nor written.
+    if (!cl->dataDir.empty() && !replay)
+        options.dataDir = cl->dataDir;
+    else if (!replay && !cl->level)
+        options.dataDir = engine::PlayerPrefs::DefaultDataDir();
     if (!cl->assetsDir.empty()) options.assetsDir = cl->assetsDir;
     engine::World world(options);
     if (!platform->Attach(world, &error)) engine::Log::Error(error);
+    const std::optional<int> level = replay ? replay->level : cl->level;
+    const std::optional<int> startLevel = level || !cl->record.empty() ? StartLevel(level) : std::nullopt;
+    if (replay) {
+        std::string made;
+        for (const auto& f : replay->flags) made += " " + f;
+        std::printf("replaying %s from level %d, seed %llu%s%s\n", replay->scene.c_str(), replay->level.value_or(1),
+                    static_cast<unsigned long long>(replay->seed), made.empty() ? "" : "; recorded with:", made.c_str());
+    }
 
     // The built-in player takes the pointer, and a recording records what it did; a
     // replay brings back what it did without it.
@@ -90,6 +120,9 @@ int main(int argc, char** argv) {
     engine::InputRecording recording;
     recording.seed = options.seed;
     recording.scene = cl->scene;
+    recording.level = startLevel;
+    if (cl->autoplay) recording.skill = cl->autoplaySkill;
+    recording.flags = args;
     engine::ReplayInputSource* player = nullptr;
     engine::RecordingInputSource* recorder = nullptr;
     if (replay) {
@@ -103,10 +136,14 @@ int main(int argc, char** argv) {
     }
 
     app::LevelSummary summary;
+    // With --levels, the picture is of the last level as it ended, not of the black after it.
+    std::optional<app::LevelEndShot> endShot;
+    if (!cl->screenshot.empty() && cl->levels) endShot.emplace([&] { return summary.EndedCount() == *cl->levels - 1; });
+    bool endShotSaved = false;
     std::optional<app::PlayStats> stats;
     if (statsFile) stats.emplace(*statsFile);
     const std::string scene = replay ? replay->scene : cl->scene;
-    if (!world.LoadSceneNow(scene)) return Fail("cannot start: scene \"" + scene + "\" did not load");
+    if (!world.LoadSceneNow(scene, nullptr, true)) return Fail("cannot start: scene \"" + scene + "\" did not load");
     // The game plays on without a service, but not as it should: say so.
     if (scene == "StartScene")
         for (const auto& fault : app::ServiceCheck::StartScene(world, world.AssetPath("scenes/StartScene.json").string()))
@@ -132,6 +169,8 @@ int main(int argc, char** argv) {
         }
         if (recorder) recorder->SetFrameTime(dt);
         world.RunFrame(dt);
+        if (endShot && endShot->Due() && !(endShotSaved = platform->SaveScreenshot(cl->screenshot, &error)))
+            engine::Log::Error(error);
         if (stats) stats->Sample();
         if (shadow) shadow->Advise();
         if (cl->levels && summary.EndedCount() >= *cl->levels) return false;
@@ -143,7 +182,7 @@ int main(int argc, char** argv) {
         summary.Flush();
         if (stats) stats->Flush();
         int rc = 0;
-        if (!cl->screenshot.empty() && !platform->SaveScreenshot(cl->screenshot, &error)) rc = Fail(error);
+        if (!cl->screenshot.empty() && !endShotSaved && !platform->SaveScreenshot(cl->screenshot, &error)) rc = Fail(error);
         if (replay || recorder) std::printf("state hash: %016llx\n", static_cast<unsigned long long>(engine::HashWorldState(world)));
         if (recorder && !recording.Save(cl->record, &error)) rc = Fail(error);
         world.Shutdown();

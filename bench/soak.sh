@@ -17,7 +17,9 @@ limit_kb=${2:-1024}
 bin=${SKYBEAM:-build/release/app/skybeam}
 reference=${SOAK_REFERENCE:-100}  # the level whose size is the baseline
 if [ "$levels" -lt "$reference" ]; then
-    echo "soak: needs at least $reference levels" >&2
+    # The first levels fill caches and pools; growth is told from the size after them.
+    echo "soak: needs at least $reference levels: the growth is measured from the resident size after level $reference" \
+         "(SOAK_REFERENCE=N measures from level N; e.g. SOAK_REFERENCE=10 bench/soak.sh 50)" >&2
     exit 2
 fi
 [ -x "$bin" ] || { echo "soak: no game binary at $bin (build the release preset first)" >&2; exit 2; }

@@ -1,6 +1,6 @@
 // The layout tool's path: a scene file is loaded, bound to an edit session, sorted by
-// the level layout tool and written back. Whatever the session produces must read back
-// as JSON.
+// the level layout tool and written back into its own text. Whatever the session
+// produces must read back as the scene it holds.
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -26,13 +26,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<engine::SceneObject*> roots;
     loader.LoadSceneJson(*json, "Fuzz.json", &roots);
     if (!loader.HasErrors() && !ordered.is_discarded()) {
-        engine::SceneEditSession session(std::move(ordered), roots, world->templates());
+        engine::SceneEditSession session(std::move(ordered), roots, world->templates(), text);
         if (session.ok()) {
             engine::SceneObject* tool = world->CreateObject("EditorLayout");
             tool->AddComponent<game::EditorLayout>()->FillLevelStructure();
             world->DestroyImmediate(tool);
             session.Update();
-            if (!engine::ParseJsonText(session.Dump(), "edited", &error)) std::abort();
+            const auto edited = engine::OrderedJson::parse(session.Dump(), nullptr, false);
+            if (edited.is_discarded() || edited != session.scene()) std::abort();
         }
     }
     world->Shutdown();

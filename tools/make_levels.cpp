@@ -3,6 +3,8 @@
 // fortress, props and prop spawners, the player, the camera rig and some scenery.
 // Templates are referenced by name; the archers' spots follow the shapes of the fortress
 // templates, so re-run the tool when those change, as when the table or the layout does.
+// The shipped levels are this tool's output and its table is their source: a run
+// rewrites every Level_N.json it writes, hand edits included (docs/level-making.md).
 // Usage: make_levels [assets folder] (default: the build's).
 #include <cmath>
 #include <cstdint>

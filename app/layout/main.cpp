@@ -1,12 +1,13 @@
 // skybeam-layout: the level designers' layout command.
 //
-//   skybeam-layout SCENE                                     sorts the scenery into its groups
+//   skybeam-layout SCENE                                         sorts the scenery into its groups
 //   skybeam-layout SCENE --run OBJECT_PATH Component.Operation   runs a designer operation
 //
 // SCENE is a scene name inside assets/scenes ("Level_3") or the path of a .json file.
 // The scene is loaded into a world, the tool changes the loaded objects, and only those
-// changes are carried back into the designer's file (see engine/data/SceneEditSession.h),
-// which is replaced atomically. A file with faults is left untouched.
+// changes are carried back into the designer's file (see engine/data/SceneEditSession.h):
+// the lines of what changed are rewritten and every other line stays as it was. The file
+// is replaced atomically; a file with faults is left untouched.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,12 +16,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/data/ComponentRegistry.h"
 #include "engine/core/Log.h"
-#include "engine/world/World.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/data/JsonFile.h"
+#include "engine/data/NearestName.h"
 #include "engine/data/SceneEditSession.h"
 #include "engine/data/SceneLoader.h"
+#include "engine/world/World.h"
 #include "game/islands/EditorLayout.h"
 
 namespace {
@@ -28,17 +30,24 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
-    "usage: skybeam-layout SCENE [--run OBJECT_PATH Component.Operation] [--assets DIR]\n"
-    "  SCENE      a scene name in assets/scenes (Level_3) or a path to a .json file\n"
-    "  (no --run) moves the level's scenery into its groups under /Level by layer\n"
-    "  --run      runs a designer operation, e.g. --run /Level/Tower MoveBounds.MoveUp\n"
-    "  --assets   the assets folder (default: the build's, or the one holding the file)\n";
+    "usage: skybeam-layout SCENE [--run OBJECT_PATH Component.Operation] [--assets-dir DIR]\n"
+    "  SCENE          a scene name in assets/scenes (Level_3) or a path to a .json file\n"
+    "  (no --run)     moves the level's scenery into its groups under /Level, by layer\n"
+    "                 (EditorLayout.FillLevelStructure)\n"
+    "  --run          runs a designer operation on the object at OBJECT_PATH; an object\n"
+    "                 without that component gets one for the run, and the file never sees it\n"
+    "  --assets-dir   the assets folder (default: the build's, or the one holding the file)\n"
+    "  --help         shows this and the designer operations\n"
+    "Only what the tool changed is written back, into the lines it changed.\n"
+    "example: centre a crate of level 1 on the path (x = 0):\n"
+    "  skybeam-layout Level_1 --run /Level/Ground/Islands/Island_1/Crate_3 MoveBounds.MoveLRCenter\n";
 
 struct Options {
     std::string scene;
     std::string objectPath;
     std::string operation;  // "Component.Operation"; empty: FillLevelStructure
     std::string assetsDir;
+    bool help = false;
 };
 
 int Fail(const std::string& message, int code = 1) {
@@ -46,21 +55,37 @@ int Fail(const std::string& message, int code = 1) {
     return code;
 }
 
+// Every designer operation, by component: what --run may run.
+std::string DesignerOperations() {
+    std::string out;
+    for (const engine::ComponentType* t : engine::ComponentRegistry::Get().All()) {
+        const auto ops = t->OperationNames(true);
+        if (ops.empty() || !t->create) continue;
+        out += "  " + t->name + ":";
+        for (const auto& op : ops) out += " " + op;
+        out += "\n";
+    }
+    return out;
+}
+
 std::optional<Options> Parse(int argc, char** argv, std::string* error) {
     Options o;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--run") {
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--run") {
             // An empty operation would mean the default layout: never a silent stand-in.
             if (i + 2 >= argc || !*argv[i + 1] || !*argv[i + 2])
                 return *error = "--run needs an object path and Component.Operation", std::nullopt;
             o.objectPath = argv[++i];
             o.operation = argv[++i];
-        } else if (a == "--assets") {
-            if (i + 1 >= argc || !*argv[i + 1]) return *error = "--assets needs a folder", std::nullopt;
+        } else if (a == "--assets-dir") {
+            if (i + 1 >= argc || !*argv[i + 1]) return *error = "--assets-dir needs a folder", std::nullopt;
             o.assetsDir = argv[++i];
         } else if (!a.empty() && a[0] == '-') {
-            return *error = "unknown option " + a, std::nullopt;
+            return *error = "unknown option " + a + (a == "--assets" ? " (the game's name for it: --assets-dir)" : ""),
+                   std::nullopt;
         } else if (a.empty()) {
             return *error = "an empty scene name was given", std::nullopt;
         } else if (o.scene.empty()) {
@@ -69,7 +94,7 @@ std::optional<Options> Parse(int argc, char** argv, std::string* error) {
             return *error = "more than one scene given (" + o.scene + ", " + a + ")", std::nullopt;
         }
     }
-    if (o.scene.empty()) return *error = "no scene given", std::nullopt;
+    if (o.scene.empty() && !o.help) return *error = "no scene given", std::nullopt;
     return o;
 }
 
@@ -95,31 +120,53 @@ int CountErrors() {
     return n;
 }
 
-// Finds the component and runs the operation; false (and a message) when either is missing.
+// Finds the component (or makes one for the run) and runs the designer operation; false
+// (and a message) when the object, the component or the operation is not there.
 bool RunOperation(engine::World& world, const Options& o, std::string* error) {
-    engine::SceneObject* obj = world.FindByPath(o.objectPath);
-    if (!obj) return *error = "no object at \"" + o.objectPath + "\"", false;
+    const auto& registry = engine::ComponentRegistry::Get();
     const size_t dot = o.operation.rfind('.');
     if (dot == std::string::npos || dot == 0 || dot + 1 == o.operation.size())
         return *error = "the operation must read Component.Operation, not \"" + o.operation + "\"", false;
     const std::string typeName = o.operation.substr(0, dot), opName = o.operation.substr(dot + 1);
-    const engine::ComponentType* wanted = engine::ComponentRegistry::Get().Find(typeName);
-    if (!wanted) return *error = "unknown component \"" + typeName + "\"", false;
-    for (const auto& c : obj->components()) {
-        const engine::ComponentType* type = engine::ComponentRegistry::Get().Of(*c);
-        if (!c->IsAlive() || !type || !type->IsA(wanted)) continue;
-        if (const engine::Operation* op = type->FindOperation(opName)) {
-            (*op)(c.get());
-            return true;
-        }
+    const engine::ComponentType* wanted = registry.Find(typeName);
+    if (!wanted) {
+        std::vector<std::string> names;
+        for (const engine::ComponentType* t : registry.All())
+            if (!t->OperationNames(true).empty()) names.push_back(t->name);
+        return *error = "unknown component \"" + typeName + "\"" + engine::DidYouMean(typeName, names), false;
+    }
+    if (!wanted->IsDesignerOperation(opName)) {
+        const auto designer = wanted->OperationNames(true);
         std::string known;
-        for (const engine::ComponentType* t : type->Chain())
-            for (const auto& [name, fn] : t->operations) known += (known.empty() ? "" : ", ") + name;
-        return *error = typeName + " has no operation \"" + opName + "\"" +
-                        (known.empty() ? std::string() : " (it has: " + known + ")"),
+        for (const auto& n : designer) known += (known.empty() ? "" : ", ") + n;
+        const bool runTime = wanted->FindOperation(opName) != nullptr;
+        return *error = typeName + (runTime ? "." + opName + " is the game's own operation, not a designer's"
+                                            : " has no operation \"" + opName + "\"" +
+                                                  engine::DidYouMean(opName, designer)) +
+                        (known.empty() ? std::string("; it has no designer operations")
+                                       : " (its designer operations: " + known + ")"),
                false;
     }
-    return *error = "\"" + o.objectPath + "\" has no " + typeName, false;
+    engine::SceneObject* obj = world.FindByPath(o.objectPath);
+    if (!obj) return *error = "no object at \"" + o.objectPath + "\"", false;
+    engine::Component* target = nullptr;
+    for (const auto& c : obj->components()) {
+        const engine::ComponentType* type = registry.Of(*c);
+        if (c->IsAlive() && type && type->IsA(wanted)) {
+            target = c.get();
+            break;
+        }
+    }
+    // A tool the object does not carry is put on for the run, as a designer adds one in
+    // an editor to use it, and taken off again before the file is written.
+    engine::Component* added = nullptr;
+    if (!target) {
+        if (!wanted->create) return *error = "\"" + o.objectPath + "\" has no " + typeName, false;
+        target = added = obj->AddComponent(wanted->create());
+    }
+    (*wanted->FindOperation(opName))(target);
+    if (added) world.DestroyImmediate(added);
+    return true;
 }
 
 } // namespace
@@ -132,6 +179,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     const Options& o = *options;
+    if (o.help) {
+        std::printf("%sdesigner operations:\n%s", kUsage, DesignerOperations().c_str());
+        return 0;
+    }
 
     engine::WorldOptions worldOptions;
     worldOptions.headless = true;
@@ -161,7 +212,7 @@ int main(int argc, char** argv) {
     loader.ReportErrors();
     if (loader.HasErrors()) return Fail(file.string() + " has faults (above); nothing was changed");
 
-    engine::SceneEditSession session(std::move(ordered), roots, world.templates());
+    engine::SceneEditSession session(std::move(ordered), roots, world.templates(), text.str());
     for (const auto& e : session.errors()) std::fprintf(stderr, "%s: %s\n", file.string().c_str(), e.c_str());
     if (!session.ok()) return Fail("the file cannot be edited; nothing was changed");
 

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -57,14 +58,22 @@ void ProjectSettings::ResetToDefaults() {
 
 bool ProjectSettings::Load(const std::filesystem::path& file) {
     ResetToDefaults();
-    std::ifstream in(file);
+    std::ifstream in(file, std::ios::binary);
     if (!in) {
         Log::Warning(file.string() + ": project settings not found; using defaults");
         return false;
     }
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    std::stringstream text;
+    text << in.rdbuf();
     const std::string where = file.string();
-    if (j.is_discarded() || !j.is_object()) {
+    JsonSyntaxError syntax;
+    const std::optional<nlohmann::json> parsed = ParseJson(text.str(), &syntax);
+    if (!parsed) {
+        Log::Error(where + ":" + syntax.place.ToString() + ": " + syntax.message + "; using default project settings");
+        return false;
+    }
+    const nlohmann::json& j = *parsed;
+    if (!j.is_object()) {
         Log::Error(where + ": not a JSON object; using default project settings");
         return false;
     }
@@ -171,6 +180,13 @@ bool ProjectSettings::HasTag(std::string_view tag) const {
     for (const auto& t : tags)
         if (t == tag) return true;
     return false;
+}
+
+std::vector<std::string> ProjectSettings::LayerNames() const {
+    std::vector<std::string> names;
+    for (const auto& l : layers)
+        if (!l.empty()) names.push_back(l);
+    return names;
 }
 
 int LayerMask::NameToLayer(std::string_view name) {

@@ -33,6 +33,8 @@ public:
     bool LayersCollide(int a, int b) const;
     void SetLayersCollide(int a, int b, bool collide);
     bool HasTag(std::string_view tag) const;
+    // The named layers, by number.
+    std::vector<std::string> LayerNames() const;
 };
 
 // A set of layers (bit n stands for layer n), plus lookups by name.

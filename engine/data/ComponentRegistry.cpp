@@ -78,6 +78,26 @@ const Operation* ComponentType::FindOperation(std::string_view name) const {
     return nullptr;
 }
 
+bool ComponentType::IsDesignerOperation(std::string_view name) const {
+    for (const ComponentType* t = this; t; t = t->Base()) {
+        const std::string key(name);
+        if (t->operations.count(key)) return t->designerOperations.count(key) > 0;
+    }
+    return false;
+}
+
+std::vector<std::string> ComponentType::OperationNames(bool designerOnly) const {
+    std::vector<std::string> names;
+    for (const ComponentType* t = this; t; t = t->Base())
+        for (const auto& [name, op] : t->operations)
+            // A derived class's own registration of a name is the one that counts.
+            if (FindOperation(name) == &op && (!designerOnly || t->designerOperations.count(name)))
+                names.push_back(name);
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}
+
 bool ComponentType::IsA(const ComponentType* other) const {
     for (const ComponentType* t = this; t; t = t->Base())
         if (t == other) return true;

@@ -6,9 +6,11 @@
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/data/FieldLister.h"
 #include "engine/data/FieldReader.h"
 #include "engine/data/FieldWriter.h"
 
@@ -18,7 +20,10 @@ namespace engine {
 using Operation = std::function<void(Component*)>;
 
 // Everything the engine knows of a component class: its name, its base class, how
-// to make one, its own data fields (not its bases'), and its by-name operations.
+// to make one, its own data fields (not its bases'), and its by-name operations. An
+// operation is the game's own (called by name while it runs: delayed calls, events bound
+// in data) unless the class marks it a designer operation, which a designer runs on a
+// level being laid out (skybeam-layout --run); only those may a tool run.
 struct ComponentType {
     std::string name;
     std::type_index type = typeid(void);
@@ -26,7 +31,9 @@ struct ComponentType {
     std::unique_ptr<Component> (*create)() = nullptr;  // null for abstract classes
     void (*readFields)(Component*, FieldReader&) = nullptr;
     void (*writeFields)(Component*, FieldWriter&) = nullptr;
+    void (*listFields)(Component*, FieldLister&) = nullptr;
     std::unordered_map<std::string, Operation> operations;
+    std::unordered_set<std::string> designerOperations;  // names in `operations`
     uint8_t hooks = Component::kAllHooks;  // the per-frame hooks the class overrides
 
     const ComponentType* Base() const;
@@ -34,6 +41,10 @@ struct ComponentType {
     const std::vector<const ComponentType*>& Chain() const;
     // The operation of this class or of the nearest base that registers it.
     const Operation* FindOperation(std::string_view name) const;
+    // Whether this class or the nearest base that registers `name` marks it for designers.
+    bool IsDesignerOperation(std::string_view name) const;
+    // The names of this class's operations and its bases', sorted; designers' only, or all.
+    std::vector<std::string> OperationNames(bool designerOnly = false) const;
     bool IsA(const ComponentType* other) const;
 
 private:
@@ -66,13 +77,19 @@ private:
 };
 
 // Table a class fills in its static `Operations(OperationTable<T>&)`: the operations
-// that delayed calls by name and data-bound events may call.
+// that delayed calls by name and data-bound events may call (Add), and those a designer
+// runs on a level while laying it out (AddDesigner).
 template <class T>
 class OperationTable {
 public:
     explicit OperationTable(ComponentType& type) : type_(type) {}
     void Add(const std::string& name, void (T::*method)()) {
         type_.operations[name] = [method](Component* c) { (static_cast<T*>(c)->*method)(); };
+        type_.designerOperations.erase(name);
+    }
+    void AddDesigner(const std::string& name, void (T::*method)()) {
+        Add(name, method);
+        type_.designerOperations.insert(name);
     }
 
 private:
@@ -120,6 +137,8 @@ struct ComponentRegistration {
             t.readFields = [](Component* c, FieldReader& r) { static_cast<T*>(c)->T::Fields(r); };
         if constexpr (HasOwnFields<T, FieldWriter>)
             t.writeFields = [](Component* c, FieldWriter& w) { static_cast<T*>(c)->T::Fields(w); };
+        if constexpr (HasOwnFields<T, FieldLister>)
+            t.listFields = [](Component* c, FieldLister& l) { static_cast<T*>(c)->T::Fields(l); };
         if constexpr (HasOperations<T>) {
             OperationTable<T> table(t);
             T::Operations(table);

@@ -42,6 +42,25 @@ DataNode DataNode::Member(std::string_view key) const {
     return member ? DataNode(member) : DataNode();
 }
 
+std::string DataNode::Describe() const {
+    if (!value_) return "nothing";
+    const Json& j = J(value_);
+    switch (j.type()) {
+        case Json::value_t::null: return "null";
+        case Json::value_t::boolean: return j.get<bool>() ? "true" : "false";
+        case Json::value_t::string: {
+            // A long text is cut: the fault only has to recognise it.
+            std::string s = j.get<std::string>();
+            constexpr size_t kShown = 40;
+            if (s.size() > kShown) s = s.substr(0, kShown) + "...";
+            return "the text " + Json(s).dump(-1, ' ', false, Json::error_handler_t::replace);
+        }
+        case Json::value_t::array: return j.empty() ? "an empty list" : "a list of " + std::to_string(j.size());
+        case Json::value_t::object: return j.empty() ? "an empty object" : "an object";
+        default: return "the number " + j.dump();
+    }
+}
+
 std::vector<std::string> DataNode::Keys() const {
     std::vector<std::string> keys;
     if (!IsObject()) return keys;

@@ -46,6 +46,10 @@ public:
     struct Entry;
     std::vector<Entry> Entries() const;
 
+    // What the value is, for a fault about it: "the text \"abc\"", "the number 2.5",
+    // "true", "null", "a list of 3", "an object", "nothing".
+    std::string Describe() const;
+
     // Views of the same value in the same parsed document.
     bool operator==(const DataNode& other) const { return value_ == other.value_; }
 

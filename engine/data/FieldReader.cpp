@@ -6,7 +6,10 @@
 #include <sstream>
 
 #include "engine/core/Component.h"
+#include "engine/core/ObjectWorld.h"
 #include "engine/core/SceneObject.h"
+#include "engine/data/NearestName.h"
+#include "engine/data/TemplateLibrary.h"
 
 namespace engine {
 
@@ -34,6 +37,29 @@ void FieldReader::Fail(const std::string& message) {
 }
 
 void FieldReader::Warn(const std::string& message) { ctx_.Warning(objectPath_, fieldPath(), message); }
+
+void FieldReader::Expected(const std::string& what, DataNode found) {
+    Fail("expected " + what + ", found " + found.Describe());
+}
+
+std::vector<std::string> FieldReader::DeclaredNames() const {
+    std::vector<std::string> names;
+    for (const char* n : declared_)
+        if (std::find(names.begin(), names.end(), n) == names.end()) names.emplace_back(n);
+    return names;
+}
+
+int FieldReader::ReportUnknownKeys(std::initializer_list<std::string_view> ignore) {
+    const std::vector<std::string> unknown = UnusedKeys(ignore);
+    if (unknown.empty()) return 0;
+    const std::vector<std::string> known = DeclaredNames();
+    for (const std::string& key : unknown) {
+        const char* outer = Enter(key.c_str());
+        Fail("unknown field" + DidYouMean(key, known));
+        Leave(outer);
+    }
+    return static_cast<int>(unknown.size());
+}
 
 std::vector<std::string> FieldReader::UnusedKeys(std::initializer_list<std::string_view> ignore) const {
     // A key was asked for exactly when its value was handed out.
@@ -78,9 +104,9 @@ namespace detail {
 static bool FitsFloat(double d) { return std::isfinite(d) && std::abs(d) <= std::numeric_limits<float>::max(); }
 
 bool ReadFloat(FieldReader& r, DataNode j, float& out) {
-    if (!j.IsNumber()) return r.Fail("expected a number"), false;
+    if (!j.IsNumber()) return r.Expected("a number", j), false;
     const double d = j.Number();
-    if (!FitsFloat(d)) return r.Fail("expected a number within the range of a float"), false;
+    if (!FitsFloat(d)) return r.Expected("a number within the range of a float", j), false;
     out = static_cast<float>(d);
     return true;
 }
@@ -100,22 +126,23 @@ bool ReadVec(FieldReader& r, DataNode j, float* out, int n, bool colour) {
             float v[4] = {0, 0, 0, 1};
             for (size_t i = 0; i + 1 < s.size(); i += 2) {
                 const int hi = HexDigit(s[i + 1]), lo = i + 2 < s.size() ? HexDigit(s[i + 2]) : -1;
-                if (hi < 0 || lo < 0) return r.Fail("expected a colour \"#RRGGBB[AA]\""), false;
+                if (hi < 0 || lo < 0) return r.Expected("a colour \"#RRGGBB[AA]\"", j), false;
                 v[i / 2] = static_cast<float>(hi * 16 + lo) / 255.f;
             }
             for (int i = 0; i < 4; ++i) out[i] = v[i];
             return true;
         }
-        return r.Fail("expected a colour \"#RRGGBB[AA]\""), false;
+        return r.Expected("a colour \"#RRGGBB[AA]\"", j), false;
     }
     const bool alphaOptional = colour && j.IsArray() && j.Size() == 3;
     if (!j.IsArray() || (j.Size() != static_cast<size_t>(n) && !alphaOptional))
-        return r.Fail("expected a list of " + std::to_string(n) + " numbers"), false;
+        return r.Expected("a list of " + std::to_string(n) + " numbers", j), false;
     for (size_t i = 0; i < j.Size(); ++i) {
         const DataNode e = j[i];
-        if (!e.IsNumber()) return r.Fail("expected a list of " + std::to_string(n) + " numbers"), false;
+        if (!e.IsNumber())
+            return r.Expected("a list of " + std::to_string(n) + " numbers", j), false;
         const double d = e.Number();
-        if (!FitsFloat(d)) return r.Fail("expected numbers within the range of a float"), false;
+        if (!FitsFloat(d)) return r.Expected("numbers within the range of a float", e), false;
         out[i] = static_cast<float>(d);
     }
     if (alphaOptional) out[3] = 1.f;
@@ -135,10 +162,10 @@ bool ReadLayerMask(FieldReader& r, DataNode j, LayerMask& out) {
         return true;
     }
     auto one = [&](DataNode n, uint32_t& bits) {
-        if (!n.IsString()) return r.Fail("expected layer names"), false;
+        if (!n.IsString()) return r.Expected("layer names", n), false;
         const std::string name = n.String();
         const int l = LayerMask::NameToLayer(name);
-        if (l < 0) return r.Fail("unknown layer \"" + name + "\""), false;
+        if (l < 0) return r.Fail("unknown layer \"" + name + "\"" + DidYouMean(name, ProjectSettings::Get().LayerNames())), false;
         bits |= 1u << l;
         return true;
     };
@@ -149,7 +176,7 @@ bool ReadLayerMask(FieldReader& r, DataNode j, LayerMask& out) {
         for (size_t i = 0; i < j.Size(); ++i)
             if (!one(j[i], bits)) return false;
     } else {
-        return r.Fail("expected a list of layer names"), false;
+        return r.Expected("a list of layer names", j), false;
     }
     out.value = bits;
     return true;
@@ -161,6 +188,11 @@ void AddPendingRef(FieldReader& r, const std::string& path, std::function<bool(S
 }
 
 SceneObject* ComponentObject(Component* c) { return c ? &c->gameObject() : nullptr; }
+
+void NoSuchTemplate(FieldReader& r, const std::string& name) {
+    ObjectWorld* w = ObjectWorld::Current();
+    r.Fail("no template named \"" + name + "\"" + (w ? DidYouMean(name, w->templates().Names()) : std::string()));
+}
 
 } // namespace detail
 } // namespace engine

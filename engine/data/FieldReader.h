@@ -48,8 +48,15 @@ public:
     // Records a fault on the field being read.
     void Fail(const std::string& message);
     void Warn(const std::string& message);
+    // A value of the wrong kind: "expected <what>, found <what the data holds>".
+    void Expected(const std::string& what, DataNode found);
     // Keys of the source that no declared field asked for.
     std::vector<std::string> UnusedKeys(std::initializer_list<std::string_view> ignore) const;
+    // Each of those is a fault ("unknown field", with the nearest declared name as a
+    // suggestion); returns how many there were.
+    int ReportUnknownKeys(std::initializer_list<std::string_view> ignore);
+    // Every field name asked for so far, present in the data or not.
+    std::vector<std::string> DeclaredNames() const;
 
     LoadContext& context() { return ctx_; }
     SceneObject* object() const { return object_; }
@@ -84,11 +91,17 @@ private:
     SceneObject* object_;
     SceneObject* base_;
     std::vector<DataNode> consumed_;  // the values of the keys asked for
+    std::vector<const char*> declared_;  // every name asked for, for suggestions
     bool ok_ = true;
 };
 
 template <class T>
 bool ReadAny(FieldReader& r, DataNode j, T& out);
+
+// A visitor that holds fields to ranges (the reader, and the lister that tells them):
+// `if constexpr (ChecksRanges<V>) v.Within(...)` in a class's Fields.
+template <class V>
+concept ChecksRanges = requires(V& v, const float& f) { v.Within("", f, 0.f, 0.f); };
 
 namespace detail {
 template <class T>
@@ -122,6 +135,7 @@ bool ReadQuat(FieldReader& r, DataNode j, Quaternion& out);
 bool ReadLayerMask(FieldReader& r, DataNode j, LayerMask& out);
 void AddPendingRef(FieldReader& r, const std::string& path, std::function<bool(SceneObject*)> bind);
 SceneObject* ComponentObject(Component* c);
+void NoSuchTemplate(FieldReader& r, const std::string& name);
 } // namespace detail
 
 template <class T>
@@ -129,11 +143,11 @@ bool ReadAny(FieldReader& r, DataNode j, T& out) {
     if constexpr (requires { ReadValue(r, j, out); }) {
         return ReadValue(r, j, out);
     } else if constexpr (std::is_same_v<T, bool>) {
-        if (!j.IsBool()) return r.Fail("expected true or false"), false;
+        if (!j.IsBool()) return r.Expected("true or false", j), false;
         out = j.Bool();
         return true;
     } else if constexpr (std::is_enum_v<T>) {
-        if (!j.IsInteger()) return r.Fail("expected an integer"), false;
+        if (!j.IsInteger()) return r.Expected("an integer", j), false;
         out = static_cast<T>(j.Integer());
         return true;
     } else if constexpr (std::is_integral_v<T>) {
@@ -141,15 +155,15 @@ bool ReadAny(FieldReader& r, DataNode j, T& out) {
             out = static_cast<T>(j.Integer());
             return true;
         }
-        return r.Fail("expected an integer"), false;
+        return r.Expected("an integer", j), false;
     } else if constexpr (std::is_same_v<T, float>) {
         return detail::ReadFloat(r, j, out);
     } else if constexpr (std::is_same_v<T, double>) {
-        if (!j.IsNumber()) return r.Fail("expected a number"), false;
+        if (!j.IsNumber()) return r.Expected("a number", j), false;
         out = j.Number();
         return true;
     } else if constexpr (std::is_same_v<T, std::string>) {
-        if (!j.IsString()) return r.Fail("expected a text"), false;
+        if (!j.IsString()) return r.Expected("a text", j), false;
         out = j.String();
         return true;
     } else if constexpr (detail::IsGlmVec<T>::value) {
@@ -159,9 +173,9 @@ bool ReadAny(FieldReader& r, DataNode j, T& out) {
     } else if constexpr (std::is_same_v<T, LayerMask>) {
         return detail::ReadLayerMask(r, j, out);
     } else if constexpr (std::is_same_v<T, TemplateRef>) {
-        if (!j.IsString()) return r.Fail("expected a template name"), false;
+        if (!j.IsString()) return r.Expected("a template name", j), false;
         out.name = j.String();
-        if (out.IsSet() && !out.Exists()) r.Fail("no template named \"" + out.name + "\"");
+        if (out.IsSet() && !out.Exists()) detail::NoSuchTemplate(r, out.name);
         return true;
     } else if constexpr (detail::IsOptional<T>::value) {
         if (j.IsNull()) {
@@ -173,7 +187,7 @@ bool ReadAny(FieldReader& r, DataNode j, T& out) {
         out = std::move(v);
         return true;
     } else if constexpr (detail::IsVector<T>::value) {
-        if (!j.IsArray()) return r.Fail("expected a list"), false;
+        if (!j.IsArray()) return r.Expected("a list", j), false;
         T list;
         list.resize(j.Size());
         bool ok = true;
@@ -181,7 +195,7 @@ bool ReadAny(FieldReader& r, DataNode j, T& out) {
         out = std::move(list);
         return ok;
     } else if constexpr (detail::IsStringMap<T>::value) {
-        if (!j.IsObject()) return r.Fail("expected an object"), false;
+        if (!j.IsObject()) return r.Expected("an object", j), false;
         bool ok = true;
         for (const DataNode::Entry& e : j.Entries()) {
             typename T::mapped_type v{};
@@ -191,7 +205,7 @@ bool ReadAny(FieldReader& r, DataNode j, T& out) {
         return ok;
     } else if constexpr (detail::IsStdArray<T>::value) {
         if (!j.IsArray() || j.Size() != out.size())
-            return r.Fail("expected a list of " + std::to_string(out.size())), false;
+            return r.Expected("a list of " + std::to_string(out.size()), j), false;
         bool ok = true;
         for (size_t i = 0; i < out.size(); ++i) ok = ReadAny(r, j[i], out[i]) && ok;
         return ok;
@@ -201,7 +215,7 @@ bool ReadAny(FieldReader& r, DataNode j, T& out) {
             out.Reset();
             return true;
         }
-        if (!j.IsString()) return r.Fail("expected an object path"), false;
+        if (!j.IsString()) return r.Expected("an object path", j), false;
         T* target = &out;
         detail::AddPendingRef(r, j.String(), [target](SceneObject* o) -> bool {
             if constexpr (std::is_same_v<U, SceneObject>) {
@@ -215,9 +229,10 @@ bool ReadAny(FieldReader& r, DataNode j, T& out) {
         });
         return true;
     } else if constexpr (requires { out.template Fields<FieldReader>(r); }) {
-        if (!j.IsObject()) return r.Fail("expected an object"), false;
+        if (!j.IsObject()) return r.Expected("an object", j), false;
         FieldReader nested(j, r.context(), r.objectPath(), r.fieldPath(), r.object(), r.base());
         out.Fields(nested);
+        nested.ReportUnknownKeys({"comment"});
         if (!nested.ok()) r.MarkFailed();
         return nested.ok();
     } else {
@@ -228,6 +243,7 @@ bool ReadAny(FieldReader& r, DataNode j, T& out) {
 
 template <class T>
 void FieldReader::operator()(const char* name, T& field) {
+    declared_.push_back(name);
     const DataNode value = source_.Member(name);
     if (!value.Exists()) return;
     if (consumed_.empty()) consumed_.reserve(8);

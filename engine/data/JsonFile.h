@@ -5,17 +5,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
+
 namespace engine {
 
-// Lists and objects nested deeper than this are refused: every reader of our data walks
-// it recursively, and the stack is the limit of that.
-constexpr int kMaxJsonDepth = 256;
-
-// Parses a JSON file; on failure `error` names the file, the line and the column (a
-// syntax error, a number too large for a double, or nesting deeper than kMaxJsonDepth).
-std::optional<nlohmann::json> ReadJsonFile(const std::filesystem::path& file, std::string* error);
+// Parses a JSON file; on failure `error` reads "file:line:column: what" (a syntax error,
+// a number too large for a double, or nesting deeper than kMaxJsonDepth), or names the
+// file that cannot be opened; `syntax`, if given, gets the place and what alone (its line
+// stays 0 when the file could not be read).
+std::optional<nlohmann::json> ReadJsonFile(const std::filesystem::path& file, std::string* error,
+                                           JsonSyntaxError* syntax = nullptr);
 std::optional<nlohmann::json> ParseJsonText(const std::string& text, const std::string& fileName,
-                                            std::string* error);
+                                            std::string* error, JsonSyntaxError* syntax = nullptr);
 // Writes a file so that a cut-off write leaves the old file intact (temporary file,
 // flush, rename). A symbolic link is written through (the link stays, its target gets
 // the new contents) and the file keeps its permission bits; a new file is made 0644.

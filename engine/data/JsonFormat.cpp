@@ -65,10 +65,12 @@ void FormatInto(const OrderedJson& j, size_t indent, size_t used, std::string& o
 
 } // namespace
 
-std::string FormatJson(const OrderedJson& j) {
+std::string FormatJson(const OrderedJson& j) { return FormatJsonAt(j, 0, 0) + "\n"; }
+
+std::string FormatJsonAt(const OrderedJson& j, size_t indent, size_t used) {
     std::string out;
-    FormatInto(j, 0, 0, out);
-    return out + "\n";
+    FormatInto(j, indent, used, out);
+    return out;
 }
 
 OrderedJson JsonNumber(double d) {

@@ -10,6 +10,9 @@ namespace engine {
 // What fits in 100 columns on one line, the rest one member per line with 2-space
 // indents; a final newline.
 std::string FormatJson(const OrderedJson& j);
+// The same for a value that starts `used` columns into a line indented by `indent`
+// (no final newline): how a value placed inside a document is laid out.
+std::string FormatJsonAt(const OrderedJson& j, size_t indent, size_t used);
 
 // Whole numbers as such ("1", not "1.0"); never "-0.0".
 OrderedJson JsonNumber(double d);

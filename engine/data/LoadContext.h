@@ -14,7 +14,12 @@ struct LoadError {
     std::string field;       // "ArcherShoot.shootDelay", or empty
     std::string message;
     bool warning = false;
+    // Where in the file, when the fault has a place there (a syntax error); 0 otherwise.
+    size_t line = 0;
+    size_t column = 0;
+    // "file:line:column: message" for a syntax error, else "file: path (field): message".
     std::string ToString() const;
+    bool IsSyntaxError() const { return line > 0; }
 };
 
 // Shared by every reader of one load: faults found so far, and references that are

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/data/ComponentRegistry.h"
+#include "engine/data/NearestName.h"
 
 namespace engine {
 
@@ -21,12 +22,17 @@ bool ReadValue(FieldReader& r, DataNode j, PersistentCall& call) {
         return true;
     }
     if (!j.Member("target").IsString() || !j.Member("component").IsString() || !j.Member("method").IsString())
-        return r.Fail("expected {\"target\": path, \"component\": name, \"method\": name}"), false;
+        return r.Expected("{\"target\": path, \"component\": name, \"method\": name}", j), false;
     const std::string type = j.Member("component").String();
     const std::string method = j.Member("method").String();
     const ComponentType* ct = ComponentRegistry::Get().Find(type);
-    if (!ct) return r.Fail("unknown component \"" + type + "\""), false;
-    if (!ct->FindOperation(method)) return r.Fail(type + " has no operation \"" + method + "\""), false;
+    if (!ct) {
+        std::vector<std::string> names;
+        for (const ComponentType* known : ComponentRegistry::Get().All()) names.push_back(known->name);
+        return r.Fail("unknown component \"" + type + "\"" + DidYouMean(type, names)), false;
+    }
+    if (!ct->FindOperation(method))
+        return r.Fail(type + " has no operation \"" + method + "\"" + DidYouMean(method, ct->OperationNames())), false;
     call.method = method;
     PersistentCall* target = &call;
     detail::AddPendingRef(r, j.Member("target").String(), [target, ct](SceneObject* o) {

@@ -8,6 +8,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/ObjectWorld.h"
 #include "engine/data/JsonFormat.h"
+#include "engine/data/JsonTextEdit.h"
 #include "engine/data/SceneWriter.h"
 #include "engine/data/TemplateLibrary.h"
 
@@ -103,8 +104,8 @@ int WorldIndex(const SceneObject* obj) {
 // Binding
 
 SceneEditSession::SceneEditSession(OrderedJson scene, const std::vector<SceneObject*>& roots,
-                                   TemplateLibrary& templates)
-    : scene_(std::move(scene)), templates_(templates) {
+                                   TemplateLibrary& templates, std::string text)
+    : scene_(std::move(scene)), text_(std::move(text)), templates_(templates) {
     const auto objects = scene_.is_object() ? scene_.find("objects") : scene_.end();
     if (objects == scene_.end() || !objects->is_array()) {
         errors_.push_back("a scene must be an object with a list \"objects\"");
@@ -419,6 +420,9 @@ OrderedJson SceneEditSession::scene() const {
     return out;
 }
 
-std::string SceneEditSession::Dump() const { return FormatJson(scene()); }
+std::string SceneEditSession::Dump() const {
+    if (!ok()) return text_.empty() ? FormatJson(scene_) : text_;
+    return text_.empty() ? FormatJson(scene()) : PatchJsonText(text_, scene_, scene());
+}
 
 } // namespace engine

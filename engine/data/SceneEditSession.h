@@ -34,8 +34,10 @@ class TemplateLibrary;
 class SceneEditSession {
 public:
     // `roots` are the objects the loader made from `scene`'s "objects", in order;
-    // `templates` resolves the instances' templates.
-    SceneEditSession(OrderedJson scene, const std::vector<SceneObject*>& roots, TemplateLibrary& templates);
+    // `templates` resolves the instances' templates. With the `text` the scene was read
+    // from, Dump() writes the changes into that text and leaves every other line as it was.
+    SceneEditSession(OrderedJson scene, const std::vector<SceneObject*>& roots, TemplateLibrary& templates,
+                     std::string text = {});
     ~SceneEditSession();
     SceneEditSession(const SceneEditSession&) = delete;
     SceneEditSession& operator=(const SceneEditSession&) = delete;
@@ -48,7 +50,8 @@ public:
     // returns how many objects changed. Each change is described in changes(); what the
     // format cannot hold, in warnings().
     int Update();
-    // The scene as it now stands, and as text (FormatJson).
+    // The scene as it now stands, and as text: the file's own text with only the changed
+    // lines rewritten (PatchJsonText), or FormatJson's without it.
     OrderedJson scene() const;
     std::string Dump() const;
     const std::vector<std::string>& changes() const { return changes_; }
@@ -77,6 +80,7 @@ private:
     OrderedJson Assemble(const Node& node) const;
 
     OrderedJson scene_;
+    std::string text_;
     TemplateLibrary& templates_;
     Nodes top_;
     std::map<const SceneObject*, Node*> nodes_;

@@ -1,12 +1,14 @@
 #include "engine/data/SceneLoader.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/data/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/ObjectWorld.h"
 #include "engine/data/JsonFile.h"
+#include "engine/data/NearestName.h"
 #include "engine/data/TemplateLibrary.h"
 
 namespace engine {
@@ -22,11 +24,48 @@ constexpr float kMaxPosition = 1e6f;
 constexpr float kMaxScale = 1e4f;
 
 std::string Join(const std::string& parent, const std::string& name) {
+    if (name.empty()) return parent;
     return parent.empty() ? name : parent + "/" + name;
+}
+
+// The keys an object entry may hold; a template instance may hold two more.
+const std::vector<std::string>& ObjectKeys() {
+    static const std::vector<std::string> kKeys = {"name",     "tag",   "layer",      "active",   "position",
+                                                   "rotation", "scale", "components", "children", "comment"};
+    return kKeys;
+}
+const std::vector<std::string>& InstanceKeys() {
+    static const std::vector<std::string> kKeys = [] {
+        std::vector<std::string> keys = ObjectKeys();
+        keys.insert(keys.end(), {"template", "set"});
+        return keys;
+    }();
+    return kKeys;
+}
+
+// The classes data can name: those that can be made.
+std::vector<std::string> CreatableComponents() {
+    std::vector<std::string> names;
+    for (const ComponentType* t : ComponentRegistry::Get().All())
+        if (t->create) names.push_back(t->name);
+    return names;
+}
+
+size_t CountBelow(const SceneObject& obj) {
+    size_t n = 0;
+    for (const SceneObject* c : obj.children()) n += 1 + CountBelow(*c);
+    return n;
+}
+
+std::string PathFromRoot(const SceneObject& obj) {
+    std::string path = obj.name();
+    for (const SceneObject* p = obj.parent(); p; p = p->parent()) path = p->name() + "/" + path;
+    return path;
 }
 } // namespace
 
 std::string LoadError::ToString() const {
+    if (line > 0) return file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + message;
     std::string s = file;
     if (!objectPath.empty()) s += ": " + objectPath;
     if (!field.empty()) s += " (" + field + ")";
@@ -58,10 +97,14 @@ void SceneLoader::ReportErrors() const {
 
 bool SceneLoader::LoadSceneFile(const std::filesystem::path& file, std::vector<SceneObject*>* roots) {
     std::string error;
-    auto json = ReadJsonFile(file, &error);
+    JsonSyntaxError syntax;
+    auto json = ReadJsonFile(file, &error, &syntax);
     if (!json) {
         ctx_.file = file.string();
-        ctx_.errors.push_back({file.string(), "", "", error.substr(std::min(error.size(), file.string().size() + 1)), false});
+        if (syntax.place.line > 0)
+            ctx_.errors.push_back({file.string(), "", "", syntax.message, false, syntax.place.line, syntax.place.column});
+        else
+            ctx_.errors.push_back({file.string(), "", "", "cannot be opened", false});
         return false;
     }
     return LoadSceneJson(*json, file.string(), roots);
@@ -78,6 +121,9 @@ bool SceneLoader::LoadSceneJson(const Json& scene, const std::string& fileName, 
         ctx_.Error("", "", "a scene must be an object with a list \"objects\"");
         return false;
     }
+    for (auto it = scene.begin(); it != scene.end(); ++it)
+        if (it.key() != "objects" && it.key() != "comment")
+            ctx_.Error("", it.key(), "unknown key" + DidYouMean(it.key(), {"objects", "comment"}));
     built_ = 0;
     world_.BeginLoading();
     for (const Json& o : *objects)
@@ -137,9 +183,15 @@ SceneObject* SceneLoader::BuildObject(const Json& j, SceneObject* parent, const 
             ctx_.Error(path, "template", "expected a template name");
             return nullptr;
         }
-        const Template* t = world_.templates().Find(it->get<std::string>());
+        const std::string& wanted = it->get_ref<const std::string&>();
+        const Template* t = world_.templates().Find(wanted);
         if (!t) {
-            ctx_.Error(path, "template", "no template named \"" + it->get<std::string>() + "\"");
+            // A template that is there but does not read has its own fault; this one only follows.
+            if (world_.templates().HasFile(wanted))
+                ctx_.Error(path, "template", "template \"" + wanted + "\" cannot be read (its own fault says why)");
+            else
+                ctx_.Error(path, "template",
+                           "no template named \"" + wanted + "\"" + DidYouMean(wanted, world_.templates().Names()));
             return nullptr;
         }
         if (std::find(expanding_.begin(), expanding_.end(), t) != expanding_.end()) {
@@ -170,6 +222,7 @@ SceneObject* SceneLoader::BuildObject(const Json& j, SceneObject* parent, const 
         ctx_.file = savedFile;
         if (!obj) return nullptr;
         const std::string instancePath = Join(parentPath, FindMember(j, "name") ? name : obj->name());
+        CheckKeys(j, obj, instancePath, true);
         ApplyObjectKeys(j, obj, instancePath, true);
         if (const Json* c = FindMember(j, "components")) AddComponents(*c, obj, instancePath, base);
         if (const Json* s = FindMember(j, "set")) ApplyOverrides(*s, obj, instancePath, base);
@@ -200,16 +253,21 @@ SceneObject* SceneLoader::BuildObject(const Json& j, SceneObject* parent, const 
         else
             for (const Json& c : *ch) BuildObject(c, obj, path, myBase, depth + 1);
     }
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        // Views compare their lengths first: most keys are told from most names at once.
-        static constexpr std::string_view known[] = {"name",     "tag",        "layer",    "active",
-                                                     "position", "rotation",   "scale",    "components",
-                                                     "children", "template",   "set",      "comment"};
-        const std::string_view k = it.key();
-        if (std::find(std::begin(known), std::end(known), k) == std::end(known))
-            ctx_.Warning(path, it.key(), "unknown key");
-    }
+    CheckKeys(j, obj, path, false);
     return obj;
+}
+
+void SceneLoader::CheckKeys(const Json& j, SceneObject* obj, const std::string& path, bool instance) {
+    const std::vector<std::string>& known = instance ? InstanceKeys() : ObjectKeys();
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& k = it.key();
+        if (std::find(known.begin(), known.end(), k) != known.end()) continue;
+        if (k == "set")
+            ctx_.Error(path, k, "only a template instance (an entry with \"template\") takes \"set\"");
+        else
+            ctx_.Error(path, k, "unknown key" + DidYouMean(k, known));
+        MarkFaulty(obj);
+    }
 }
 
 bool SceneLoader::Budget(const std::string& path, size_t objects) {
@@ -255,7 +313,10 @@ void SceneLoader::ApplyObjectKeys(const Json& j, SceneObject* obj, const std::st
         if (!it->is_string())
             ctx_.Error(path, "tag", "expected a text"), MarkFaulty(obj);
         else if (!ProjectSettings::Get().HasTag(it->get<std::string>()))
-            ctx_.Error(path, "tag", "unknown tag \"" + it->get<std::string>() + "\""), MarkFaulty(obj);
+            ctx_.Error(path, "tag",
+                       "unknown tag \"" + it->get<std::string>() + "\"" +
+                           DidYouMean(it->get<std::string>(), ProjectSettings::Get().tags)),
+                MarkFaulty(obj);
         else
             obj->SetTag(it->get<std::string>());
     }
@@ -266,7 +327,11 @@ void SceneLoader::ApplyObjectKeys(const Json& j, SceneObject* obj, const std::st
         else if (it->is_number_integer())
             layer = it->get<int>();
         if (layer < 0 || layer > 31)
-            ctx_.Error(path, "layer", "unknown layer " + it->dump()), MarkFaulty(obj);
+            ctx_.Error(path, "layer",
+                       "unknown layer " + it->dump() +
+                           (it->is_string() ? DidYouMean(it->get<std::string>(), ProjectSettings::Get().LayerNames())
+                                            : std::string())),
+                MarkFaulty(obj);
         else
             obj->SetLayer(layer);
     }
@@ -312,7 +377,7 @@ void SceneLoader::AddComponents(const Json& list, SceneObject* obj, const std::s
         const std::string& type = typeKey->get_ref<const std::string&>();
         const ComponentType* ct = registry.Find(type);
         if (!ct || !ct->create) {
-            ctx_.Error(path, type, ct ? "is abstract" : "unknown component");
+            ctx_.Error(path, type, ct ? "is abstract" : "unknown component" + DidYouMean(type, CreatableComponents()));
             MarkFaulty(obj);
             continue;
         }
@@ -332,11 +397,10 @@ bool SceneLoader::ReadComponent(const Json& j, Component* c, const ComponentType
         if (it->is_boolean())
             c->SetEnabled(it->get<bool>());
         else
-            ctx_.Error(path, ct->name + ".enabled", "expected true or false"), r.MarkFailed();
+            ctx_.Error(path, ct->name + ".enabled", "expected true or false, found " + DataNode::Of(*it).Describe()),
+                r.MarkFailed();
     }
-    if (reportUnused)
-        for (const auto& key : r.UnusedKeys({"type", "enabled", "comment"}))
-            ctx_.Warning(path, ct->name + "." + key, "unknown field");
+    if (reportUnused) r.ReportUnknownKeys({"type", "enabled", "comment"});
     return r.ok();
 }
 
@@ -348,6 +412,7 @@ void SceneLoader::ApplyOverrides(const Json& set, SceneObject* instance, const s
         return;
     }
     for (auto& [key, fields] : set.items()) {
+        if (key == "comment") continue;  // for people, as everywhere
         const size_t colon = key.rfind(':');
         const std::string childPath = colon == std::string::npos ? "" : key.substr(0, colon);
         const std::string type = colon == std::string::npos ? key : key.substr(colon + 1);
@@ -361,12 +426,34 @@ void SceneLoader::ApplyOverrides(const Json& set, SceneObject* instance, const s
                     break;
                 }
         if (!target || !c || !fields.is_object()) {
-            ctx_.Error(path, "set." + key, !target ? "no such child" : !c ? "no such component" : "expected fields");
+            ctx_.Error(path, "set." + key, WhyNotSet(instance, target, childPath, type, ct, fields));
             MarkFaulty(instance);
             continue;
         }
         if (!ReadComponent(fields, c, ct, target, Join(path, childPath), base, true)) MarkFaulty(instance);
     }
+}
+
+std::string SceneLoader::WhyNotSet(const SceneObject* instance, const SceneObject* target,
+                                   const std::string& childPath, const std::string& type, const ComponentType* ct,
+                                   const Json& fields) {
+    if (!target) {
+        std::vector<std::string> children;
+        std::function<void(const SceneObject&, const std::string&)> walk = [&](const SceneObject& o,
+                                                                             const std::string& at) {
+            for (const SceneObject* ch : o.children()) {
+                children.push_back(Join(at, ch->name()));
+                walk(*ch, children.back());
+            }
+        };
+        walk(*instance, "");
+        return "the instance has no child \"" + childPath + "\"" + DidYouMean(childPath, children);
+    }
+    if (!ct) return "unknown component \"" + type + "\"" + DidYouMean(type, CreatableComponents());
+    if (!fields.is_object()) return "expected an object of fields, found " + DataNode::Of(fields).Describe();
+    std::vector<std::string> here;
+    for (const auto& comp : target->components()) here.emplace_back(ComponentRegistry::Get().NameOf(*comp));
+    return "\"" + (childPath.empty() ? instance->name() : childPath) + "\" has no " + type + DidYouMean(type, here);
 }
 
 SceneObject* SceneLoader::Resolve(const LoadContext::PendingRef& ref) const {
@@ -402,7 +489,16 @@ void SceneLoader::Finish() {
         }
     }
     ctx_.refs.clear();
-    // Faulty objects are left out whole, before anything of theirs is awakened.
+    // Faulty objects are left out whole, before anything of theirs is awakened; the log
+    // says what is missing from play.
+    for (const auto& o : faulty_) {
+        if (!o) continue;
+        const size_t below = CountBelow(*o);
+        ctx_.Warning(PathFromRoot(*o), "",
+                     below == 0 ? std::string("left out for its faults")
+                                : "left out for its faults, with the " + std::to_string(below) + " object" +
+                                      (below == 1 ? "" : "s") + " below it");
+    }
     for (const auto& o : faulty_)
         if (o) world_.DestroyImmediate(o.get());
     faulty_.clear();
@@ -419,8 +515,7 @@ void SceneLoader::Finish() {
             if (!c) continue;
             std::vector<std::string> faults;
             c->ConfigurationFaults(faults);
-            std::string path = c->gameObject().name();
-            for (SceneObject* p = c->gameObject().parent(); p; p = p->parent()) path = p->name() + "/" + path;
+            const std::string path = PathFromRoot(c->gameObject());
             for (auto& f : faults) ctx_.Error(path, std::string(ComponentRegistry::Get().NameOf(*c)), f);
         }
     }

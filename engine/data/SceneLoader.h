@@ -45,11 +45,16 @@ private:
     SceneObject* BuildObject(const Json& j, SceneObject* parent, const std::string& parentPath, SceneObject* base,
                              int depth, bool templateRoot = false);
     void ApplyObjectKeys(const Json& j, SceneObject* obj, const std::string& path, bool isInstanceOverride);
+    // Every key of an object entry that the format does not have is a fault of the object.
+    void CheckKeys(const Json& j, SceneObject* obj, const std::string& path, bool instance);
     void AddComponents(const Json& list, SceneObject* obj, const std::string& path, SceneObject* base);
     // `ct` is the registered class of `c`.
     bool ReadComponent(const Json& j, Component* c, const ComponentType* ct, SceneObject* obj,
                        const std::string& path, SceneObject* base, bool reportUnused);
     void ApplyOverrides(const Json& set, SceneObject* instance, const std::string& path, SceneObject* base);
+    // Why a "set" entry found nothing to set, with the nearest name that is there.
+    static std::string WhyNotSet(const SceneObject* instance, const SceneObject* target, const std::string& childPath,
+                                 const std::string& type, const ComponentType* ct, const Json& fields);
     SceneObject* Resolve(const LoadContext::PendingRef& ref) const;
     // Objects an entry would make, template instances expanded (stops counting past the
     // limit of one load); TemplateSize memoizes a template's count.

@@ -12,16 +12,28 @@ namespace engine {
 
 TemplateLibrary::TemplateLibrary(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
+namespace {
+// A name is a file stem inside the templates folder, never a path.
+bool IsTemplateName(const std::string& name) {
+    return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
+           name != "." && name != "..";
+}
+} // namespace
+
+bool TemplateLibrary::HasFile(const std::string& name) const {
+    // The non-throwing form: a name too long for the file system is simply not there.
+    std::error_code missing;
+    return IsTemplateName(name) && std::filesystem::exists(folder_ / (name + ".json"), missing);
+}
+
 const Template* TemplateLibrary::Find(const std::string& name) {
     if (name.empty()) return nullptr;
     auto it = cache_.find(name);
     if (it != cache_.end()) return it->second.get();
     std::unique_ptr<Template> t;
-    // A name is a file stem inside the templates folder, never a path.
-    if (name.find('/') == std::string::npos && name.find('\\') == std::string::npos && name != "." && name != "..") {
+    if (HasFile(name)) {
         const auto file = folder_ / (name + ".json");
-        // The non-throwing form: a name too long for the file system is simply not there.
-        if (std::error_code missing; std::filesystem::exists(file, missing)) {
+        {
             std::string error;
             auto json = ReadJsonFile(file, &error);
             if (!json) {

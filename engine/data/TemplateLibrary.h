@@ -23,6 +23,8 @@ public:
     explicit TemplateLibrary(std::filesystem::path folder);
     const Template* Find(const std::string& name);
     std::vector<std::string> Names() const;  // every template file in the folder
+    // Whether the folder holds a file for `name`, whether or not it reads.
+    bool HasFile(const std::string& name) const;
     const std::filesystem::path& folder() const { return folder_; }
 
 private:

@@ -1,5 +1,6 @@
 #include "engine/input/InputRecording.h"
 
+#include <climits>
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -9,7 +10,8 @@
 namespace engine {
 
 namespace {
-constexpr int kFormat = 1;
+// 2 added the level, skill and flags; a recording of format 1 replays as before.
+constexpr int kFormat = 2;
 
 int TypeCode(PointerEvent::Type t) {
     return t == PointerEvent::Type::Down ? 0 : t == PointerEvent::Type::Move ? 1 : 2;
@@ -19,6 +21,9 @@ int TypeCode(PointerEvent::Type t) {
 bool InputRecording::Save(const std::filesystem::path& file, std::string* error) const {
     std::string text;
     nlohmann::json header = {{"skybeamRecording", kFormat}, {"seed", seed}, {"scene", scene}};
+    if (level) header["level"] = *level;
+    if (skill) header["skill"] = *skill;
+    if (!flags.empty()) header["flags"] = flags;
     text += header.dump() + "\n";
     char buf[64];
     for (const Frame& f : frames) {
@@ -60,11 +65,28 @@ std::optional<InputRecording> InputRecording::Load(const std::filesystem::path& 
         const auto j = nlohmann::json::parse(line, nullptr, false);
         if (j.is_discarded() || !j.is_object()) return fail(number, "not a JSON object");
         if (!header) {
-            if (!j.contains("skybeamRecording") || j["skybeamRecording"] != kFormat)
+            const auto format = j.find("skybeamRecording");
+            if (format == j.end() || !format->is_number_integer() || *format < 1)
                 return fail(number, "not a recording of this game");
+            if (*format > kFormat) return fail(number, "a recording of a newer build (format " + format->dump() + ")");
             if (!j.contains("seed") || !j["seed"].is_number_unsigned()) return fail(number, "no seed");
             rec.seed = j["seed"].get<uint64_t>();
             if (j.contains("scene") && j["scene"].is_string()) rec.scene = j["scene"].get<std::string>();
+            if (auto it = j.find("level"); it != j.end()) {
+                if (!it->is_number_integer() || *it < 1 || *it > INT32_MAX) return fail(number, "\"level\" must be a level number");
+                rec.level = it->get<int>();
+            }
+            if (auto it = j.find("skill"); it != j.end()) {
+                if (!it->is_number()) return fail(number, "\"skill\" must be a number");
+                rec.skill = it->get<float>();
+            }
+            if (auto it = j.find("flags"); it != j.end()) {
+                if (!it->is_array()) return fail(number, "\"flags\" must be a list of texts");
+                for (const auto& f : *it) {
+                    if (!f.is_string()) return fail(number, "\"flags\" must be a list of texts");
+                    rec.flags.push_back(f.get<std::string>());
+                }
+            }
             header = true;
             continue;
         }

@@ -10,8 +10,11 @@
 
 namespace engine {
 
-// A run's pointer input, frame by frame with each frame's time step, and the seed it
-// was played with: enough to play the run again exactly in a headless world.
+// A run's pointer input, frame by frame with each frame's time step, and what the run
+// started from: the seed, the scene and the stored level. That is enough to play the run
+// again exactly in a headless world over a store of its own, whatever the player's save
+// holds now. The built-in player's skill and the command line it was made with are kept
+// for whoever reads the file; a replay needs neither.
 struct InputRecording {
     struct Frame {
         float dt = 0.f;
@@ -19,6 +22,9 @@ struct InputRecording {
     };
     uint64_t seed = 1;
     std::string scene = "StartScene";
+    std::optional<int> level;        // the stored level the run started at; none: nothing stored
+    std::optional<float> skill;      // the built-in player's, when it played
+    std::vector<std::string> flags;  // the command line of the run
     std::vector<Frame> frames;
 
     // JSON lines: a header line, then one line per frame.

@@ -14,7 +14,7 @@ public:
     template <class V>
     void Fields(V& v) {
         v("size", size_);
-        if constexpr (std::is_same_v<V, FieldReader>) v.Within("size", size_, -kMaxPhysicalSize, kMaxPhysicalSize);
+        if constexpr (ChecksRanges<V>) v.Within("size", size_, -kMaxPhysicalSize, kMaxPhysicalSize);
     }
 
 protected:

@@ -10,7 +10,7 @@ namespace engine {
 SKY_COMPONENT(CapsuleCollider, Collider);
 
 namespace {
-constexpr float kMinRadius = 1e-4f;
+constexpr float kMinCapsuleRadius = 1e-4f;
 }
 
 void CapsuleCollider::SetRadius(float r) {
@@ -41,7 +41,7 @@ void CapsuleCollider::Dimensions(const Vector3& scale, float& radius, float& hal
     const int a = Axis();
     const Vector3 s = glm::abs(scale);
     const float across = std::max(s[(a + 1) % 3], s[(a + 2) % 3]);
-    radius = std::clamp(std::abs(radius_) * across, kMinRadius, kMaxShapeExtent);
+    radius = std::clamp(std::abs(radius_) * across, kMinCapsuleRadius, kMaxShapeExtent);
     halfLine = std::clamp(std::abs(height_) * s[a] * 0.5f - radius, 0.f, kMaxShapeExtent);
 }
 

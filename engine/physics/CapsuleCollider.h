@@ -22,7 +22,7 @@ public:
         v("radius", radius_);
         v("height", height_);
         v("direction", direction_);
-        if constexpr (std::is_same_v<V, FieldReader>) {
+        if constexpr (ChecksRanges<V>) {
             v.Within("radius", radius_, -kMaxPhysicalSize, kMaxPhysicalSize);
             v.Within("height", height_, -kMaxPhysicalSize, kMaxPhysicalSize);
         }

@@ -55,7 +55,7 @@ public:
     void Fields(V& v) {
         v("isTrigger", isTrigger_);
         v("center", center_);
-        if constexpr (std::is_same_v<V, FieldReader>) v.Within("center", center_, -kMaxPhysicalSize, kMaxPhysicalSize);
+        if constexpr (ChecksRanges<V>) v.Within("center", center_, -kMaxPhysicalSize, kMaxPhysicalSize);
     }
 
 protected:

@@ -15,7 +15,7 @@ public:
     template <class V>
     void Fields(V& v) {
         v("points", points_);
-        if constexpr (std::is_same_v<V, FieldReader>) v.Within("points", points_, -kMaxPhysicalSize, kMaxPhysicalSize);
+        if constexpr (ChecksRanges<V>) v.Within("points", points_, -kMaxPhysicalSize, kMaxPhysicalSize);
     }
 
 protected:

@@ -104,7 +104,7 @@ public:
         v("collisionDetection", collisionDetection_);
         v("drag", drag_);
         v("angularDrag", angularDrag_);
-        if constexpr (std::is_same_v<V, FieldReader>) {
+        if constexpr (ChecksRanges<V>) {
             v.Within("mass", mass_, 0.f, kMaxMass);
             v.Within("drag", drag_, 0.f, kMaxDrag);
             v.Within("angularDrag", angularDrag_, 0.f, kMaxDrag);

@@ -10,7 +10,7 @@ namespace engine {
 SKY_COMPONENT(SphereCollider, Collider);
 
 namespace {
-constexpr float kMinRadius = 1e-4f;
+constexpr float kMinSphereRadius = 1e-4f;
 float MaxAxis(const Vector3& s) { return std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)}); }
 } // namespace
 
@@ -24,7 +24,7 @@ void SphereCollider::ConfigurationFaults(std::vector<std::string>& faults) const
 }
 
 std::unique_ptr<btConvexShape> SphereCollider::MakeShape(const Vector3& scale) const {
-    return std::make_unique<btSphereShape>(std::clamp(std::abs(radius_) * MaxAxis(scale), kMinRadius, kMaxShapeExtent));
+    return std::make_unique<btSphereShape>(std::clamp(std::abs(radius_) * MaxAxis(scale), kMinSphereRadius, kMaxShapeExtent));
 }
 
 Bounds SphereCollider::WorldBounds(const Matrix4& localToWorld, const Vector3& lossyScale) const {

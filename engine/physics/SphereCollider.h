@@ -14,7 +14,7 @@ public:
     template <class V>
     void Fields(V& v) {
         v("radius", radius_);
-        if constexpr (std::is_same_v<V, FieldReader>) v.Within("radius", radius_, -kMaxPhysicalSize, kMaxPhysicalSize);
+        if constexpr (ChecksRanges<V>) v.Within("radius", radius_, -kMaxPhysicalSize, kMaxPhysicalSize);
     }
 
 protected:

@@ -583,7 +583,8 @@ void World::ProcessSceneLoad() {
     if (requestedScene_.empty()) return;
     std::string name;
     name.swap(requestedScene_);
-    LoadSceneNow(name);
+    // What --check says of the scene's data, the game says as it loads it.
+    LoadSceneNow(name, nullptr, true);
     ProcessDestroys();
 }
 

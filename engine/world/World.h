@@ -73,7 +73,8 @@ public:
     // Scenes
     // Loads a scene now (start-up, tests, the checker); later loads go through
     // RequestLoad. With `faults`, the load's faults are handed back instead of logged,
-    // and with `checkConfiguration` every component's configuration faults join them.
+    // and with `checkConfiguration` every component's configuration faults join them (as
+    // for every load the game requests: it reports what --check would).
     bool LoadSceneNow(const std::string& name, std::vector<LoadError>* faults = nullptr,
                       bool checkConfiguration = false);
     void RequestLoad(const std::string& name);

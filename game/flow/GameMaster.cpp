@@ -25,10 +25,13 @@ void GameMaster::SetupGameParameters() {
 }
 
 void GameMaster::CheckGameVersion() {
-    engine::PlayerPrefs* prefs = engine::PlayerPrefs::Current();
-    if (!prefs || prefs->GetInt(kVersion, 0) > 1) return;
-    prefs->DeleteAll();
-    prefs->SetInt(kVersion, kDataVersion);
+    if (engine::PlayerPrefs* prefs = engine::PlayerPrefs::Current()) CheckGameVersion(*prefs);
+}
+
+void GameMaster::CheckGameVersion(engine::PlayerPrefs& prefs) {
+    if (prefs.GetInt(kVersion, 0) > 1) return;
+    prefs.DeleteAll();
+    prefs.SetInt(kVersion, kDataVersion);
 }
 
 } // namespace game

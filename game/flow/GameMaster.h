@@ -3,6 +3,10 @@
 
 #include "game/flow/Service.h"
 
+namespace engine {
+class PlayerPrefs;
+}
+
 namespace game {
 
 // The one persistent master: applies the engine's global settings once per process and
@@ -16,6 +20,9 @@ public:
     void SetupGameParameters();
     // Stored data of version 1 or less (or none) is wiped and stamped 2.
     void CheckGameVersion();
+    // The same on a given store: what a run that sets the stored level before the start
+    // scene loads (skybeam --level, a replay) does first, so the wipe cannot undo it.
+    static void CheckGameVersion(engine::PlayerPrefs& prefs);
     void CheckEditorGameVersion() {}
 
     template <class V>

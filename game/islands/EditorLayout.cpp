@@ -14,7 +14,7 @@ namespace game {
 SKY_COMPONENT(EditorLayout, engine::Component);
 
 void EditorLayout::Operations(engine::OperationTable<EditorLayout>& ops) {
-    ops.Add("FillLevelStructure", &EditorLayout::FillLevelStructure);
+    ops.AddDesigner("FillLevelStructure", &EditorLayout::FillLevelStructure);
 }
 
 engine::SceneObject* EditorLayout::Find(const char* path) const {

@@ -161,6 +161,9 @@ TEST(InputRecordingTest, BrokenFilesAreRefusedWithFileAndLine) {
         {"{\"skybeamRecording\":1,\"seed\":1}\n{\"dt\":0.1,\"e\":[[0,0,1]]}\n", ":2: an event is [type, finger, x, y]"},
         {"{\"skybeamRecording\":1,\"seed\":1}\n{\"e\":[]}\n", ":2: a frame needs a time step \"dt\""},
         {"{\"skybeamRecording\":1,\"seed\":1}\nnot json\n", ":2: not a JSON object"},
+        {"{\"skybeamRecording\":3,\"seed\":1}\n", ":1: a recording of a newer build (format 3)"},
+        {"{\"skybeamRecording\":2,\"seed\":1,\"level\":0}\n", ":1: \"level\" must be a level number"},
+        {"{\"skybeamRecording\":2,\"seed\":1,\"flags\":[1]}\n", ":1: \"flags\" must be a list of texts"},
     };
     for (const auto& c : cases) {
         std::ofstream(file) << c.text;
@@ -168,6 +171,35 @@ TEST(InputRecordingTest, BrokenFilesAreRefusedWithFileAndLine) {
         EXPECT_FALSE(InputRecording::Load(file, &error));
         EXPECT_EQ(error, file.string() + c.message) << c.text;
     }
+}
+
+// What a run started from goes with its input, so that a replay needs nothing else; a
+// recording of the first format (seed and scene only) still loads.
+TEST(InputRecordingTest, TheHeaderKeepsWhatTheRunStartedFrom) {
+    testing_support::TempAssets dir;
+    const auto file = dir.dir() / "run.jsonl";
+    InputRecording rec;
+    rec.seed = 4;
+    rec.level = 3;
+    rec.skill = 0.5f;
+    rec.flags = {"--headless", "--autoplay", "--level", "3"};
+    rec.frames.push_back({0.25f, {}});
+    std::string error;
+    ASSERT_TRUE(rec.Save(file, &error)) << error;
+    auto back = InputRecording::Load(file, &error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->seed, 4u);
+    EXPECT_EQ(back->level, 3);
+    EXPECT_EQ(back->skill, 0.5f);
+    EXPECT_EQ(back->flags, rec.flags);
+    ASSERT_EQ(back->frames.size(), 1u);
+
+    std::ofstream(file) << "{\"skybeamRecording\":1,\"seed\":9,\"scene\":\"StartScene\"}\n{\"dt\":0.5}\n";
+    back = InputRecording::Load(file, &error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->seed, 9u);
+    EXPECT_FALSE(back->level);
+    EXPECT_TRUE(back->flags.empty());
 }
 
 TEST(InputRecordingTest, StateHashFollowsPlacementAndHierarchy) {

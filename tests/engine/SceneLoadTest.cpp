@@ -160,7 +160,7 @@ TEST_F(SceneLoadTest, FaultsNameFileObjectAndFieldAndTheRestLoads) {
         return std::find(errors.begin(), errors.end(), s) != errors.end();
     };
     EXPECT_TRUE(has(file + ": Holder/Unknown (NoSuchComponent): unknown component"));
-    EXPECT_TRUE(has(file + ": Holder/WrongType (Tuning.speed): expected a number"));
+    EXPECT_TRUE(has(file + ": Holder/WrongType (Tuning.speed): expected a number, found the text \"fast\""));
     EXPECT_TRUE(has(file + ": Holder/BadRef (Tuning.other): no object at \"Nowhere/At/All\""));
     EXPECT_TRUE(has(file + ": Holder/BadTemplate (Tuning.prefab): no template named \"Missing\""));
     EXPECT_EQ(errors.size(), 4u);
@@ -175,14 +175,18 @@ TEST_F(SceneLoadTest, FaultsNameFileObjectAndFieldAndTheRestLoads) {
 }
 
 // A fault names the field it was found in, inside a nested record too and in fields read
-// after one; a key no class of the chain reads is an unknown field of the class named.
+// after one, and says what the data held; a key no class of the chain reads is an unknown
+// field of the class named (in a record too), with the nearest declared name when one is
+// near, and leaves its object out like any fault.
 TEST_F(SceneLoadTest, FaultsAndUnknownFieldsNameTheirFieldPath) {
     assets.Write("scenes/Paths.json", R"({"objects": [
         {"name": "Nested", "components": [{"type": "Tuning", "range": {"start": "soon", "end": 2}}]},
         {"name": "AfterNested", "components": [{"type": "Tuning", "range": {"end": 2}, "steps": [1, "x"]}]},
         {"name": "RefAfterNested", "components": [{"type": "Tuning", "range": {"start": 1}, "other": "Nowhere"}]},
-        {"name": "Extra", "components": [{"type": "FastTuning", "count": 1, "boost": 2, "bogus": 3,
-                                           "comment": "read by people", "enabled": true}]}
+        {"name": "Extra", "components": [{"type": "FastTuning", "count": 1, "boost": 2, "bogus": 3, "speeed": 1,
+                                           "comment": "read by people", "enabled": true}]},
+        {"name": "InRecord", "components": [{"type": "Tuning", "range": {"start": 1, "ends": 2}}]},
+        {"name": "Fine", "components": [{"type": "FastTuning", "comment": "read by people", "enabled": false}]}
     ]})");
     world->LoadSceneNow("Paths");
     const std::string file = (assets.dir() / "scenes/Paths.json").string();
@@ -190,15 +194,18 @@ TEST_F(SceneLoadTest, FaultsAndUnknownFieldsNameTheirFieldPath) {
     for (auto& l : Log::Lines())
         (l.level == LogLevel::Error ? errors : warnings).push_back(l.text);
     EXPECT_EQ(errors, (std::vector<std::string>{
-                          file + ": Nested (Tuning.range.start): expected a number",
-                          file + ": AfterNested (Tuning.steps): expected a number",
+                          file + ": Nested (Tuning.range.start): expected a number, found the text \"soon\"",
+                          file + ": AfterNested (Tuning.steps): expected a number, found the text \"x\"",
+                          file + ": Extra (FastTuning.bogus): unknown field",
+                          file + ": Extra (FastTuning.speeed): unknown field; did you mean \"speed\"?",
+                          file + ": InRecord (Tuning.range.ends): unknown field; did you mean \"end\"?",
                           file + ": RefAfterNested (Tuning.other): no object at \"Nowhere\"",
                       }));
-    EXPECT_EQ(std::count(warnings.begin(), warnings.end(), file + ": Extra (FastTuning.bogus): unknown field"), 1);
-    EXPECT_EQ(std::count_if(warnings.begin(), warnings.end(),
-                            [](const std::string& w) { return w.find("unknown field") != std::string::npos; }),
-              1);
-    EXPECT_NE(world->FindByPath("/Extra"), nullptr);
+    EXPECT_EQ(world->FindByPath("/Extra"), nullptr);
+    EXPECT_EQ(world->FindByPath("/InRecord"), nullptr);
+    EXPECT_NE(world->FindByPath("/Fine"), nullptr);
+    // What the game lost is told too, one line per object left out.
+    EXPECT_EQ(std::count(warnings.begin(), warnings.end(), file + ": Extra: left out for its faults"), 1);
 }
 
 // A class's chain of bases follows the registry: a base registered after the chain was
@@ -223,7 +230,7 @@ TEST_F(SceneLoadTest, SyntaxErrorIsReportedWithLineAndColumn) {
     world->LoadSceneNow("Syntax");
     const auto errors = Errors();
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("Syntax.json: 2:"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("Syntax.json:2:16: syntax error"), std::string::npos) << errors[0];
     world->RunFrame();  // the world goes on with nothing loaded
 }
 
@@ -239,9 +246,9 @@ TEST_F(SceneLoadTest, ValuesBeyondWhatTheReadersHoldAreFaultsWithTheirPlace) {
     const std::string deep = std::string(300, '[') + std::string(300, ']');
     const std::vector<Case> cases = {
         {"a number beyond a double", "{\"objects\": [\n {\"position\": [1e400, 0, 0]}]}",
-         "Bad.json: 2:20: number overflow parsing '1e400'", false},
+         "Bad.json:2:20: number overflow parsing '1e400'", false},
         {"lists nested 300 deep", "{\"objects\": [\n {\"comment\": " + deep + "}]}",
-         "Bad.json: 2:267: nested deeper than 256 levels", false},
+         "Bad.json:2:267: nested deeper than 256 levels", false},
         {"a number beyond a float", R"({"objects": [{"name": "Odd", "position": [1e39, 0, 0]}, {"name": "Fine"}]})",
          "Bad.json: Odd (position): expected numbers within the range of a float", true},
         {"a position far outside any level",

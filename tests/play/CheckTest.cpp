@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -139,6 +141,76 @@ const std::vector<Break> kBreaks = {
          a.Write("templates/Fortress.json", j);
      },
      {"scenes/Level_1.json: ", "Fortress (MainFortress)", "another FracturedObject", "Wall_0_0_0"}},
+    // A designer's slips, each told with the name meant and left out of play as the
+    // game leaves it out.
+    {"a field typo on a template instance's set",
+     [](const play_stage::AssetsCopy& a) {
+         Json j = a.Read("scenes/Level_1.json");
+         (*FindNamed(j, "Pikeman_1_2"))["set"]["PikemanManager"] = {{"waveNumbr", 1}};
+         a.Write("scenes/Level_1.json", j);
+     },
+     {"scenes/Level_1.json: Level/Ground/Islands/Island_1/Pikeman_1_2 (PikemanManager.waveNumbr): unknown field; "
+      "did you mean \"waveNumber\"?"}},
+    {"a key typo on a template instance",
+     [](const play_stage::AssetsCopy& a) {
+         Json j = a.Read("scenes/Level_1.json");
+         Json* p = FindNamed(j, "Pikeman_1_2");
+         (*p)["positon"] = (*p)["position"];
+         p->erase("position");
+         a.Write("scenes/Level_1.json", j);
+     },
+     {"scenes/Level_1.json: Level/Ground/Islands/Island_1/Pikeman_1_2 (positon): unknown key; did you mean \"position\"?"}},
+    {"a component type typo",
+     [](const play_stage::AssetsCopy& a) {
+         Json j = a.Read("scenes/Level_1.json");
+         (*FindNamed(j, "Island_1"))["components"][0]["type"] = "IslandManger";
+         a.Write("scenes/Level_1.json", j);
+     },
+     {"scenes/Level_1.json: Level/Ground/Islands/Island_1 (IslandManger): unknown component; did you mean "
+      "\"IslandManager\"?"}},
+    {"a template name typo",
+     [](const play_stage::AssetsCopy& a) {
+         Json j = a.Read("scenes/Level_1.json");
+         (*FindNamed(j, "Pikeman_1_2"))["template"] = "PikemanEnemi";
+         a.Write("scenes/Level_1.json", j);
+     },
+     {"Pikeman_1_2 (template): no template named \"PikemanEnemi\"; did you mean \"PikemanEnemy\"?"}},
+    {"a set block naming a component the instance lacks",
+     [](const play_stage::AssetsCopy& a) {
+         Json j = a.Read("scenes/Level_1.json");
+         (*FindNamed(j, "Pikeman_1_2"))["set"]["PikemanManger"] = {{"waveNumber", 1}};
+         a.Write("scenes/Level_1.json", j);
+     },
+     {"Pikeman_1_2 (set.PikemanManger): unknown component \"PikemanManger\"; did you mean \"PikemanManager\"?"}},
+    {"a value of the wrong kind says what it found",
+     [](const play_stage::AssetsCopy& a) {
+         Json j = a.Read("scenes/Level_1.json");
+         (*FindNamed(j, "Pikeman_1_2"))["set"]["PikemanAttack"]["moveSpeed"] = "fast";
+         a.Write("scenes/Level_1.json", j);
+     },
+     {"Pikeman_1_2 (PikemanAttack.moveSpeed): expected a number, found the text \"fast\""}},
+    {"a bound call to an operation that does not exist",
+     [](const play_stage::AssetsCopy& a) {
+         Json j = a.Read("scenes/Level_1.json");
+         (*FindNamed(j, "Path"))["components"][0]["triggerGroups"][0]["triggers"][0]["onCross"][0]["method"] = "PathReched";
+         a.Write("scenes/Level_1.json", j);
+     },
+     {"scenes/Level_1.json: Path (SplineComputer.triggerGroups.triggers.onCross)",
+      "PlayerManager has no operation \"PathReched\"; did you mean \"PathReached\"?"}},
+    {"a text the HUD names that the language lacks",
+     [](const play_stage::AssetsCopy& a) {
+         std::ifstream in(a / "languages/English.xml");
+         std::stringstream s;
+         s << in.rdbuf();
+         std::string text = s.str();
+         const std::string hold = "  <Text key=\"hold\">Hold to lift</Text>\n";
+         text.erase(text.find(hold), hold.size());
+         std::ofstream(a / "languages/English.xml") << text;
+     },
+     {"languages/English.xml: no text for the key \"hold\", which ", "(HudHint.holdKey) names"}},
+    {"a level the loop never reaches",
+     [](const play_stage::AssetsCopy& a) { std::filesystem::copy_file(a / "scenes/Level_2.json", a / "scenes/Level_9.json"); },
+     {"scenes/Level_9.json: never played: the start scene's LevelManager.cycle ends at 8"}},
     {"an arrow shot on a layer the project does not have",
      [](const play_stage::AssetsCopy& a) {
          Json j = a.Read("scenes/Level_1.json");
@@ -248,6 +320,38 @@ TEST(CheckTest, EveryMissingServiceIsAFault) {
                   a.Write("scenes/StartScene.json", j);
               },
               {"scenes/StartScene.json: GameData does not outlive a level load"});
+}
+
+// A file that does not parse is one fault with its line and column, and nothing that
+// only follows from it: the scene is not checked further (its missing services would all
+// be "missing"), nor what relies on a broken template.
+TEST(CheckTest, ASyntaxErrorIsTheOneFaultOfItsFileAndOfWhatReliesOnIt) {
+    struct Case {
+        const char* what;
+        const char* file;
+        std::string expect;     // the fault, past the copy's folder
+        std::string blocked;    // a file the summary says was not checked
+    };
+    const Case cases[] = {
+        {"a comma after a scene's last member", "scenes/Level_2.json",
+         "/scenes/Level_2.json:4:1: syntax error while parsing object key - unexpected '}'; expected string literal "
+         "(a comma before '}': nothing may follow the last one)",
+         "scenes/Level_2"},
+        {"a comma after a template's last member, which every level instances", "templates/Crate.json",
+         "/templates/Crate.json:4:1: syntax error", "scenes/Level_1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        play_stage::AssetsCopy copy;
+        std::ofstream(copy / c.file) << "{\n  \"objects\": [],\n  \"comment\": \"x\",\n}\n";
+        testing::internal::CaptureStdout();
+        const auto faults = Faults(copy.dir());
+        const std::string printed = testing::internal::GetCapturedStdout();
+        ASSERT_EQ(faults.size(), 1u) << Lines(faults);
+        EXPECT_EQ(faults[0].substr(copy.dir().string().size(), c.expect.size()), c.expect) << faults[0];
+        EXPECT_NE(printed.find("not checked past a syntax error"), std::string::npos) << printed;
+        EXPECT_NE(printed.find(c.blocked), std::string::npos) << printed;
+    }
 }
 
 } // namespace check_test

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -55,6 +56,12 @@ TEST_F(CommandLineTest, MistakesAreReportedAtTheStart) {
         {{"--record", inFile}, "--record " + inFile + ": the folder " + (dir / "run.jsonl").string() + " does not exist"},
         {{"--screenshot", dir.string()}, "--screenshot " + dir.string() + ": is a folder, not a file"},
         {{"--levels", "0"}, "--levels needs a positive number"},
+        {{"--level", "0"}, "--level needs a level number from 1"},
+        {{"--level", "three"}, "--level needs a level number from 1"},
+        {{"--scene", "Level_3", "--level", "4"}, "--scene Level_3 and --level 4 disagree"},
+        {{"--replay", "old.jsonl", "--seed", "2"}, "--seed cannot be used with --replay: a replay plays as it was recorded"},
+        {{"--replay", "old.jsonl", "--level", "2"}, "--level cannot be used with --replay: a replay plays as it was recorded"},
+        {{"--replay", "old.jsonl", "--autoplay"}, "--autoplay cannot be used with --replay: a replay plays as it was recorded"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.error);
@@ -62,6 +69,33 @@ TEST_F(CommandLineTest, MistakesAreReportedAtTheStart) {
         EXPECT_FALSE(app::CommandLine::Parse(c.args, &error));
         EXPECT_EQ(error, c.error);
     }
+}
+
+// A level is reached from the start scene, as a player reaches it: naming its scene is
+// the same as naming its number; other scenes start as named.
+TEST_F(CommandLineTest, ALevelIsPlayedByNumberOrByItsSceneName) {
+    const struct {
+        std::vector<std::string> args;
+        std::optional<int> level;
+        std::string scene;
+    } cases[] = {
+        {{"--level", "3"}, 3, "StartScene"},
+        {{"--scene", "Level_3"}, 3, "StartScene"},
+        {{"--scene", "Level_3", "--level", "3"}, 3, "StartScene"},
+        {{"--scene", "RenderDemo"}, std::nullopt, "RenderDemo"},
+        {{"--scene", "Level_x"}, std::nullopt, "Level_x"},
+        {{}, std::nullopt, "StartScene"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        const auto cl = app::CommandLine::Parse(c.args, &error);
+        ASSERT_TRUE(cl) << error;
+        EXPECT_EQ(cl->level, c.level);
+        EXPECT_EQ(cl->scene, c.scene);
+    }
+    // --help names every option the parser takes.
+    for (const char* option : {"--level", "--help", "--components-reference", "--advise", "--replay"})
+        EXPECT_NE(std::string(app::CommandLine::Usage()).find(option), std::string::npos) << option;
 }
 
 } // namespace command_line_test

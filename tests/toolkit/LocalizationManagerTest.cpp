@@ -7,6 +7,7 @@
 #include "TestWorld.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/UIText.h"
+#include "toolkit/localization/LanguageCheck.h"
 #include "toolkit/localization/LocalizationManager.h"
 #include "toolkit/localization/LocalizationUIText.h"
 #include "toolkit/localization/TwoLineLocText.h"
@@ -146,3 +147,42 @@ TEST_F(LocalizationManagerTest, WithoutAManagerTextsStay) {
 }
 
 } // namespace localization_manager_test
+
+namespace language_check_test {
+
+using toolkit::Language;
+using toolkit::LanguageCheck;
+
+Language Texts(int32_t id, std::initializer_list<const char*> keys) {
+    Language l;
+    l.languageID = id;
+    for (const char* k : keys) l.textKeyValueList.push_back({k, k});
+    return l;
+}
+
+// A text the data names must be in every language, and every language must have the
+// keys the others have; two files of one ID make one language.
+TEST(LanguageCheckTest, EachLanguageLacksNothingTheDataOrTheOthersHave) {
+    const Language english = Texts(1, {"play", "level", "hold"});
+    const Language moreEnglish = Texts(1, {"perfect"});
+    const Language french = Texts(2, {"play", "levle"});
+    const std::vector<LanguageCheck::File> files = {
+        {"English.xml", &english}, {"English2.xml", &moreEnglish}, {"French.xml", &french}};
+    const std::vector<LanguageCheck::Use> uses = {{"hold", "Hud.json: Hint (HudHint.holdKey)"},
+                                                  {"perfect", "Hud.json: Banner (HudBanner.perfectKey)"},
+                                                  {"hold", "Level_2.json: Hud/Hint (HudHint.holdKey)"}};
+    EXPECT_EQ(LanguageCheck::MissingKeys(files, uses),
+              (std::vector<std::string>{
+                  "English.xml: no text for the key \"levle\", which French.xml has",
+                  "French.xml: no text for the key \"hold\", which Hud.json: Hint (HudHint.holdKey) names",
+                  "French.xml: no text for the key \"perfect\", which Hud.json: Banner (HudBanner.perfectKey) names",
+                  "French.xml: no text for the key \"level\", which English.xml has",
+              }));
+    EXPECT_TRUE(LanguageCheck::MissingKeys({{"English.xml", &english}}, {{"play", "x"}}).empty());
+    for (const char* field : {"key", "keyTop", "keyBottom", "holdKey", "passedKey"})
+        EXPECT_TRUE(LanguageCheck::IsKeyField(field)) << field;
+    for (const char* field : {"keys", "keyboard", "monkey", "Key", "label"})
+        EXPECT_FALSE(LanguageCheck::IsKeyField(field)) << field;
+}
+
+} // namespace language_check_test

@@ -5,12 +5,12 @@ namespace toolkit {
 SKY_COMPONENT(BoxScale, MonoValues);
 
 void BoxScale::Operations(engine::OperationTable<BoxScale>& ops) {
-    ops.Add("AssignBoxScale", &BoxScale::AssignBoxScale);
-    ops.Add("ResetBox", &BoxScale::ResetBox);
-    ops.Add("UpdateReference", &BoxScale::UpdateReference);
-    ops.Add("AssignRelativeScale", &BoxScale::AssignRelativeScale);
-    ops.Add("ResetRelative", &BoxScale::ResetRelative);
-    ops.Add("ResetAll", &BoxScale::ResetAll);
+    ops.AddDesigner("AssignBoxScale", &BoxScale::AssignBoxScale);
+    ops.AddDesigner("ResetBox", &BoxScale::ResetBox);
+    ops.AddDesigner("UpdateReference", &BoxScale::UpdateReference);
+    ops.AddDesigner("AssignRelativeScale", &BoxScale::AssignRelativeScale);
+    ops.AddDesigner("ResetRelative", &BoxScale::ResetRelative);
+    ops.AddDesigner("ResetAll", &BoxScale::ResetAll);
 }
 
 bool BoxScale::Has(ScaleAxis set, int component) {

@@ -12,16 +12,16 @@ namespace toolkit {
 SKY_COMPONENT(MoveBounds, MonoValues);
 
 void MoveBounds::Operations(engine::OperationTable<MoveBounds>& ops) {
-    ops.Add("MoveUp", &MoveBounds::MoveUp);
-    ops.Add("MoveUDCenter", &MoveBounds::MoveUDCenter);
-    ops.Add("MoveDown", &MoveBounds::MoveDown);
-    ops.Add("MoveRight", &MoveBounds::MoveRight);
-    ops.Add("MoveLRCenter", &MoveBounds::MoveLRCenter);
-    ops.Add("MoveLeft", &MoveBounds::MoveLeft);
-    ops.Add("MoveFront", &MoveBounds::MoveFront);
-    ops.Add("MoveFBCenter", &MoveBounds::MoveFBCenter);
-    ops.Add("MoveBack", &MoveBounds::MoveBack);
-    ops.Add("Reset", &MoveBounds::Reset);
+    ops.AddDesigner("MoveUp", &MoveBounds::MoveUp);
+    ops.AddDesigner("MoveUDCenter", &MoveBounds::MoveUDCenter);
+    ops.AddDesigner("MoveDown", &MoveBounds::MoveDown);
+    ops.AddDesigner("MoveRight", &MoveBounds::MoveRight);
+    ops.AddDesigner("MoveLRCenter", &MoveBounds::MoveLRCenter);
+    ops.AddDesigner("MoveLeft", &MoveBounds::MoveLeft);
+    ops.AddDesigner("MoveFront", &MoveBounds::MoveFront);
+    ops.AddDesigner("MoveFBCenter", &MoveBounds::MoveFBCenter);
+    ops.AddDesigner("MoveBack", &MoveBounds::MoveBack);
+    ops.AddDesigner("Reset", &MoveBounds::Reset);
 }
 
 void MoveBounds::Reset() {

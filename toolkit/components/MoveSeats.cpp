@@ -9,9 +9,9 @@ namespace toolkit {
 SKY_COMPONENT(MoveSeats, MonoValues);
 
 void MoveSeats::Operations(engine::OperationTable<MoveSeats>& ops) {
-    ops.Add("Move", &MoveSeats::Move);
-    ops.Add("Offset", &MoveSeats::Offset);
-    ops.Add("Reference", &MoveSeats::Reference);
+    ops.AddDesigner("Move", &MoveSeats::Move);
+    ops.AddDesigner("Offset", &MoveSeats::Offset);
+    ops.AddDesigner("Reference", &MoveSeats::Reference);
 }
 
 void MoveSeats::Move() {

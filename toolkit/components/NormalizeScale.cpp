@@ -11,11 +11,11 @@ namespace toolkit {
 SKY_COMPONENT(NormalizeScale, MonoValues);
 
 void NormalizeScale::Operations(engine::OperationTable<NormalizeScale>& ops) {
-    ops.Add("PlaceInBox", &NormalizeScale::PlaceInBox);
-    ops.Add("FitInBoxX", &NormalizeScale::FitInBoxX);
-    ops.Add("FitInBoxY", &NormalizeScale::FitInBoxY);
-    ops.Add("FitInBoxZ", &NormalizeScale::FitInBoxZ);
-    ops.Add("FillInBox", &NormalizeScale::FillInBoxXYZ);
+    ops.AddDesigner("PlaceInBox", &NormalizeScale::PlaceInBox);
+    ops.AddDesigner("FitInBoxX", &NormalizeScale::FitInBoxX);
+    ops.AddDesigner("FitInBoxY", &NormalizeScale::FitInBoxY);
+    ops.AddDesigner("FitInBoxZ", &NormalizeScale::FitInBoxZ);
+    ops.AddDesigner("FillInBox", &NormalizeScale::FillInBoxXYZ);
 }
 
 std::vector<engine::Bounds> NormalizeScale::GetBounds(bool logError) const {

@@ -8,6 +8,7 @@
 
 #include "engine/data/ComponentRegistry.h"
 #include "engine/core/Event.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/ObjectWorld.h"
 
@@ -22,15 +23,15 @@ engine::StaticReset s_instanceReset([] { LocalizationManager::Instance = nullptr
 
 constexpr const char* kUndefined = "Undefined";
 
-int LineAt(const std::string& text, ptrdiff_t offset) {
-    if (offset < 0) return 0;
-    const auto end = text.begin() + std::min<ptrdiff_t>(offset, static_cast<ptrdiff_t>(text.size()));
-    return 1 + static_cast<int>(std::count(text.begin(), end, '\n'));
+// Where in the file a fault is; nothing (line 0) when the parser gives no place.
+engine::TextPlace PlaceAt(const std::string& text, ptrdiff_t offset) {
+    if (offset < 0) return {};
+    return engine::PlaceInText(text, static_cast<size_t>(offset));
 }
 
-void Fault(const std::string& fileName, int line, const std::string& what) {
+void Fault(const std::string& fileName, engine::TextPlace place, const std::string& what) {
     std::string s = "Language file \"" + fileName + "\"";
-    if (line > 0) s += ", line " + std::to_string(line);
+    if (place.line > 0) s += ", line " + std::to_string(place.line) + ", column " + std::to_string(place.column);
     engine::Log::Error(s + ": " + what);
 }
 
@@ -126,12 +127,12 @@ std::string LocalizationManager::GetText(std::string_view key) const {
 bool LocalizationManager::LoadLanguageFile(const std::string& fileName) {
     // Only files inside the languages folder: data must not choose any other path.
     if (!IsPlainFileName(fileName)) {
-        Fault(fileName, 0, "not a plain file name inside assets/languages/");
+        Fault(fileName, {}, "not a plain file name inside assets/languages/");
         return false;
     }
     std::ifstream in(world().AssetPath("languages/" + fileName), std::ios::binary);
     if (!in) {
-        Fault(fileName, 0, "cannot be read");
+        Fault(fileName, {}, "cannot be read");
         return false;
     }
     std::ostringstream buffer;
@@ -148,24 +149,24 @@ bool LocalizationManager::ParseLanguage(const std::string& text, const std::stri
     const pugi::xml_parse_result parsed =
         doc.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_ws_pcdata);
     if (!parsed) {
-        Fault(fileName, LineAt(text, parsed.offset), std::string("not well-formed XML (") + parsed.description() + ")");
+        Fault(fileName, PlaceAt(text, parsed.offset), std::string("not well-formed XML (") + parsed.description() + ")");
         return false;
     }
     const pugi::xml_node root = doc.document_element();
     if (!root || std::string_view(root.name()) != "Language") {
-        Fault(fileName, root ? LineAt(text, root.offset_debug()) : 0, "the root element must be \"Language\"");
+        Fault(fileName, root ? PlaceAt(text, root.offset_debug()) : engine::TextPlace{}, "the root element must be \"Language\"");
         return false;
     }
     const pugi::xml_attribute id = root.attribute("ID");
     const pugi::xml_attribute lang = root.attribute("LANG");
     if (!id || !lang) {
-        Fault(fileName, LineAt(text, root.offset_debug()),
+        Fault(fileName, PlaceAt(text, root.offset_debug()),
               std::string("\"Language\" lacks the attribute \"") + (!id ? "ID" : "LANG") + "\"");
         return false;
     }
     Language language;
     if (!ParseInt(id.value(), language.languageID)) {
-        Fault(fileName, LineAt(text, root.offset_debug()),
+        Fault(fileName, PlaceAt(text, root.offset_debug()),
               std::string("the ID \"") + id.value() + "\" is not an integer");
         return false;
     }
@@ -174,7 +175,7 @@ bool LocalizationManager::ParseLanguage(const std::string& text, const std::stri
         if (entry.type() != pugi::node_element) continue;
         const pugi::xml_attribute key = entry.attribute("key");
         if (!key) {
-            Fault(fileName, LineAt(text, entry.offset_debug()),
+            Fault(fileName, PlaceAt(text, entry.offset_debug()),
                   std::string("the entry <") + entry.name() + "> has no attribute \"key\"");
             return false;
         }

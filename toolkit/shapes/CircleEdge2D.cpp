@@ -7,8 +7,8 @@ namespace toolkit {
 SKY_COMPONENT(CircleEdge2D, engine::Component);
 
 void CircleEdge2D::Operations(engine::OperationTable<CircleEdge2D>& ops) {
-    ops.Add("CreateCircle", &CircleEdge2D::CreateCircle);
-    ops.Add("Validate", &CircleEdge2D::Validate);
+    ops.AddDesigner("CreateCircle", &CircleEdge2D::CreateCircle);
+    ops.AddDesigner("Validate", &CircleEdge2D::Validate);
 }
 
 void CircleEdge2D::CreateCircle() {

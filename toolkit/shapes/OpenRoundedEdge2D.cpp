@@ -10,8 +10,8 @@ namespace toolkit {
 SKY_COMPONENT(OpenRoundedEdge2D, engine::Component);
 
 void OpenRoundedEdge2D::Operations(engine::OperationTable<OpenRoundedEdge2D>& ops) {
-    ops.Add("MakeCollider", &OpenRoundedEdge2D::MakeCollider);
-    ops.Add("Validate", &OpenRoundedEdge2D::Validate);
+    ops.AddDesigner("MakeCollider", &OpenRoundedEdge2D::MakeCollider);
+    ops.AddDesigner("Validate", &OpenRoundedEdge2D::Validate);
 }
 
 void OpenRoundedEdge2D::MakeCollider() {

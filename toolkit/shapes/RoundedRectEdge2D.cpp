@@ -18,8 +18,8 @@ void AddArc(std::vector<engine::Vector2>& out, const engine::Vector2& center, fl
 } // namespace
 
 void RoundedRectEdge2D::Operations(engine::OperationTable<RoundedRectEdge2D>& ops) {
-    ops.Add("MakeCollider", &RoundedRectEdge2D::MakeCollider);
-    ops.Add("Validate", &RoundedRectEdge2D::Validate);
+    ops.AddDesigner("MakeCollider", &RoundedRectEdge2D::MakeCollider);
+    ops.AddDesigner("Validate", &RoundedRectEdge2D::Validate);
 }
 
 std::vector<engine::Vector2> RoundedRectEdge2D::Outline(float width, float height, float radius, int rounded,

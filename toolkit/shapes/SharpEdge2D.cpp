@@ -9,8 +9,8 @@ namespace toolkit {
 SKY_COMPONENT(SharpEdge2D, engine::Component);
 
 void SharpEdge2D::Operations(engine::OperationTable<SharpEdge2D>& ops) {
-    ops.Add("MakeCollider", &SharpEdge2D::MakeCollider);
-    ops.Add("Validate", &SharpEdge2D::Validate);
+    ops.AddDesigner("MakeCollider", &SharpEdge2D::MakeCollider);
+    ops.AddDesigner("Validate", &SharpEdge2D::Validate);
 }
 
 void SharpEdge2D::MakeCollider() {
