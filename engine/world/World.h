@@ -50,6 +50,20 @@ struct WorldOptions {
 // Frame order: input, physics steps (each: FixedUpdate, the physics system's step and
 // its contact callbacks), Start for new components, Update, delayed calls by name and
 // timed routines, tweens, LateUpdate, deferred destroys, scene loads, render.
+//
+// Lifetime (the rules every hook may rely on are at Object, Component and ObjectWorld):
+// - A destruction batch gathers an object with everything below it (or one component),
+//   runs every OnDestroy of the batch, then marks all of it dead at once and takes it out
+//   of the hierarchy and of every list the world keeps: the Update, LateUpdate and
+//   FixedUpdate lists, the components waiting to start, the queued destroys, the delayed
+//   calls and the routines. A batch nested in an outer one's hooks leaves alone what the
+//   outer one gathered.
+// - The dead are freed when the outermost engine call ends (ObjectWorld::CallScope):
+//   each frame phase, each destruction, scene load and Awake is one.
+// - Every list is walked by index or through handles, so a hook may change it (add,
+//   destroy, stop) while it is walked: what is added waits for the next pass unless said
+//   otherwise, what dies is skipped.
+// - A frame is not run from inside a frame, nor after Shutdown (refused).
 class World final : public ObjectWorld {
 public:
     explicit World(WorldOptions options = {});
@@ -74,6 +88,8 @@ public:
     // Loads a scene now (start-up, tests, the checker); later loads go through
     // RequestLoad. With `faults`, the load's faults are handed back instead of logged,
     // and with `checkConfiguration` every component's configuration faults join them.
+    // From inside a frame it is allowed too: the old scene's objects die at once, and
+    // the destroys already requested are done with them.
     bool LoadSceneNow(const std::string& name, std::vector<LoadError>* faults = nullptr,
                       bool checkConfiguration = false);
     void RequestLoad(const std::string& name);
@@ -106,6 +122,14 @@ public:
     bool Visits(const Component& c, Component::Hook hook) const;
     // Per-frame hook calls made since the world started (the cost of the dispatch lists).
     uint64_t hookCalls() const { return hookCalls_; }
+    // Checks what the lifetime rules promise, between frames: every object and component
+    // the world holds is alive and in its place (hierarchy, roots, components), and every
+    // list it keeps (hook lists, waiting starts, queued destroys, delayed calls, routines)
+    // holds only living members, each where its own record says. Empty when all holds,
+    // else what does not. For tests and the lifecycle fuzzer; it walks everything.
+    std::string CheckLifetimes() const;
+    // Every component of every living object, in hierarchy order.
+    std::vector<Component*> AllComponents() const;
 
     // Delayed calls and routines (used by Component)
     bool Invoke(Component* c, std::string_view name, float delay) override;
@@ -124,7 +148,7 @@ private:
     struct RoutineEntry {
         Ref<Component> owner;
         Routine::Handle handle;
-        bool stopped = false;
+        bool stopped = false;  // stopped, finished, or its owner gone: never resumed again
     };
 
     // A place in a dispatch list. `on` says whether the component wants the hook and is
@@ -159,7 +183,8 @@ private:
     void RunRoutines();
     void SweepRoutines();
     void ProcessDestroys();
-    void DestroyBatch(std::vector<Object*> batch);
+    void DestroyBatch(const std::vector<Object*>& batch);
+    void FreeDead() override;
     void ProcessSceneLoad();
     void UnloadNonPersistent();
     void Detach(SceneObject* obj) override;
@@ -174,16 +199,22 @@ private:
     // life, so leaving and rejoining is a flag and the order never changes.
     HookList lists_[3];
     uint64_t hookCalls_ = 0;
+    // Waiting to start, in creation order; null where one started or died.
     std::vector<Component*> pendingStart_;
-    std::vector<Object*> pendingDestroy_;
-    std::unordered_set<const Object*> dying_;  // members of the destruction batches under way
-    int batchDepth_ = 0;                        // destruction batches under way, nested
-    // Dead objects whose memory an outer batch still needs (see DestroyBatch).
-    std::vector<std::unique_ptr<SceneObject>> heldObjects_;
+    std::vector<Object*> pendingDestroy_;  // living objects only: the dead leave at once
+    // The dead, freed when the outermost engine call ends (FreeDead).
+    std::vector<std::unique_ptr<SceneObject>> deadObjects_;
+    std::vector<std::unique_ptr<Component>> deadComponents_;
     std::vector<PendingInvoke> invokes_;
+    // The calls of the delayed-call phase under way, in order; `dueNext_` is the one
+    // running. A cancelled one loses its target.
+    std::vector<PendingInvoke> dueInvokes_;
+    size_t dueNext_ = 0;
     uint64_t invokeOrder_ = 0;
+    // Never shortened while a routine step is under way (`routineDepth_`), so positions
+    // hold and no frame on the stack is freed; stopped ones are swept after.
     std::vector<RoutineEntry> routines_;
-    Routine::Handle runningRoutine_{};
+    int routineDepth_ = 0;
     std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<TemplateLibrary> templates_;
     std::unique_ptr<InputSource> input_;
