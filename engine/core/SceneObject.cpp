@@ -145,7 +145,14 @@ bool SceneObject::IsPersistent() const { return sceneHandle() == 0; }
 
 Component* SceneObject::AddComponent(std::unique_ptr<Component> c) {
     SKY_CONTRACT(!dying_ && IsAlive(), "AddComponent: nothing joins a dying or dead object");
-    if (!c || dying_ || !IsAlive()) return nullptr;
+    if (!c) return nullptr;
+    if (dying_ || !IsAlive()) {
+        // Dropped unattached, but as a component of this object, so that its destructor
+        // finds the object it expects.
+        c->object_ = this;
+        c->MarkDead();
+        return nullptr;
+    }
     Component* raw = c.get();
     raw->object_ = this;
     ObjectWorld::CallScope call(*world_);

@@ -42,7 +42,8 @@ public:
     static SceneObject* Create(std::string name, SceneObject* parent = nullptr);
     static void Destroy(SceneObject* obj);           // at the end of the frame
     static void DestroyImmediate(SceneObject* obj);  // now
-    // Keeps a root object (or the root of this object) across scene loads.
+    // Keeps a root object (or the root of this object) across scene loads; not one that
+    // is dying or dead (refused).
     static void DontDestroyOnLoad(SceneObject* obj);
 
     ~SceneObject() override;

@@ -398,6 +398,9 @@ void World::Detach(SceneObject* obj) {
 }
 
 void World::MarkPersistent(SceneObject* obj) {
+    // A dying object stays where its batch found it.
+    SKY_CONTRACT(!obj->dying_ && obj->IsAlive(), "DontDestroyOnLoad: a dying or dead object is kept by nothing");
+    if (obj->dying_ || !obj->IsAlive()) return;
     SceneObject* root = obj->Root();
     if (root->scene_ == 0) return;
     Detach(root);

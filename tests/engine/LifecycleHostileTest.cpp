@@ -16,6 +16,12 @@ using namespace engine;
 
 namespace lifecycle_hostile_test {
 
+#ifdef NDEBUG
+constexpr bool kContractsChecked = false;
+#else
+constexpr bool kContractsChecked = true;  // a broken rule stops a debug build
+#endif
+
 std::vector<std::string> g_log;
 
 // A component whose hooks run what the test gives them.
@@ -173,31 +179,88 @@ TEST_F(LifecycleHostileTest, WaitingComponentDestroyedAtOnceByAnotherStart) {
 }
 
 // An OnDestroy that adds a component or a child to its dying object, or moves a
-// survivor under it: what is added dies with the object, the survivor stays alive
-// where it was.
+// survivor under it: each is refused (debug builds stop at the broken rule), the dying
+// object goes as it was and the survivor lives on where it was.
 TEST_F(LifecycleHostileTest, OnDestroyAddsToItsDyingObjectOrMovesASurvivorUnderIt) {
+    enum Order { kAddComponent, kAddChild, kMoveSurvivorUnder };
+    for (const Order order : {kAddComponent, kAddChild, kMoveSurvivorUnder}) {
+        SCOPED_TRACE(order);
+        g_log.clear();
+        SceneObject* a = SceneObject::Create("A");
+        SceneObject* survivor = SceneObject::Create("Survivor");
+        Add(survivor);
+        bool refused = false;
+        Scripted* orderer = Add(a);
+        orderer->onDestroy = [&, order](Scripted& self) {
+            SceneObject& dying = self.gameObject();
+            if (order == kAddComponent) refused = Add(&dying) == nullptr;
+            if (order == kAddChild) refused = SceneObject::Create("Kid", &dying) == nullptr;
+            if (order == kMoveSurvivorUnder) {
+                survivor->SetParent(&dying);
+                refused = survivor->parent() == nullptr;
+            }
+        };
+        Ref<SceneObject> rs(survivor);
+        SceneObject::Destroy(a);
+        EXPECT_DEBUG_DEATH(world->RunFrames(3), "dying or dead");
+        if (kContractsChecked) {
+            orderer->onDestroy = nullptr;  // as the child process did, without the order
+            SceneObject::DestroyImmediate(a);
+            SceneObject::DestroyImmediate(survivor);
+            continue;
+        }
+        EXPECT_TRUE(refused);
+        ASSERT_TRUE(rs);
+        EXPECT_EQ(world->AllObjects().size(), 1u);
+        EXPECT_EQ(Count("Survivor.OnDestroy"), 0);
+        EXPECT_GE(Count("Survivor.Update"), 2);
+        SceneObject::DestroyImmediate(survivor);
+    }
+}
+
+// An Update that destroys its own object at once reads itself until it returns; the
+// object's later components get no Update, and an OnDestroy that loads a scene at once
+// takes the rest of the old scene along.
+TEST_F(LifecycleHostileTest, UpdateDestroysItsOwnObjectAtOnceAndOnDestroyLoadsAScene) {
+    assets.Write("scenes/Next.json", R"({"objects": [{"name": "Fresh", "components": [{"type": "Scripted"}]}]})");
+    ASSERT_TRUE(world->LoadSceneNow("Next"));
     SceneObject* a = SceneObject::Create("A");
-    SceneObject* survivor = SceneObject::Create("Survivor");
-    Add(survivor);
-    Ref<Scripted> added;
-    Ref<SceneObject> child;
-    Add(a)->onDestroy = [&](Scripted& self) {
-        added = Add(&self.gameObject());
-        SceneObject* kid = SceneObject::Create("Kid", &self.gameObject());
-        child = kid;
-        if (kid) Add(kid);
-        survivor->SetParent(&self.gameObject());
+    std::string readAfter;
+    Add(a)->onUpdate = [&](Scripted& self) {
+        SceneObject::DestroyImmediate(&self.gameObject());
+        readAfter = self.Name() + (self.IsAlive() ? " alive" : " dead");
     };
-    Ref<SceneObject> rs(survivor);
-    SceneObject::Destroy(a);
-    world->RunFrames(3);
-    EXPECT_FALSE(added);
-    EXPECT_FALSE(child);
-    ASSERT_TRUE(rs);
-    EXPECT_EQ(rs->parent(), nullptr);
-    EXPECT_EQ(world->AllObjects().size(), 1u);
-    EXPECT_EQ(Count("Survivor.OnDestroy"), 0);
-    EXPECT_GE(Count("Survivor.Update"), 2);
+    Add(a);  // later in the Update list: never called
+    Add(SceneObject::Create("B"))->onDestroy = [&](Scripted&) { world->LoadSceneNow("Next"); };
+    world->RunFrame();
+    EXPECT_EQ(readAfter, "A dead");
+    EXPECT_EQ(Count("A.Update"), 1);
+    EXPECT_EQ(Count("A.OnDestroy"), 2);
+    EXPECT_EQ(Count("B.OnDestroy"), 0);  // B lives on: only A died
+    SceneObject::Destroy(world->FindByPath("/B"));
+    world->RunFrame();
+    EXPECT_EQ(Count("B.OnDestroy"), 1);
+    ASSERT_EQ(world->AllObjects().size(), 1u);
+    EXPECT_EQ(world->AllObjects()[0]->name(), "Fresh");
+    world->RunFrames(2);
+}
+
+// A component whose Awake destroys its own object at once (a duplicate singleton):
+// AddComponent hands back nothing, and the component's siblings waiting to be awakened
+// in a loader's batch are never awakened.
+TEST_F(LifecycleHostileTest, AwakeThatDestroysItsOwnObjectLeavesNothingBehind) {
+    SceneObject* a = SceneObject::Create("A");
+    auto* added = a->AddComponent<Scripted>();
+    ASSERT_NE(added, nullptr);
+    Ref<SceneObject> ra(a);
+    added->onStart = [](Scripted&) {};
+    auto next = std::make_unique<Scripted>();
+    next->onAwake = [](Scripted& self) { SceneObject::DestroyImmediate(&self.gameObject()); };
+    EXPECT_EQ(a->AddComponent(std::move(next)), nullptr);
+    EXPECT_FALSE(ra);
+    EXPECT_EQ(Count("A.OnDestroy"), 2);  // both were awakened: the second in its own Awake
+    world->RunFrames(2);
+    EXPECT_EQ(Count("A.Start"), 0);
 }
 
 // A scene loaded at once while destroys are pending: queued ones of the old scene go
