@@ -60,14 +60,15 @@ TEST_F(GameMasterTest, DuplicateTakesItsObjectOutBeforeTouchingAnySetting) {
 
     SceneObject* dupObject = SceneObject::Create("Again");
     Ref<SceneObject> dup(dupObject);
-    dupObject->AddComponent<GameMaster>();
-    EXPECT_FALSE(dupObject->activeSelf());
+    SceneObject::Create("Child", dupObject);
+    EXPECT_EQ(dupObject->AddComponent<GameMaster>(), nullptr);
+    EXPECT_FALSE(dup);  // at once, children and all
+    EXPECT_EQ(world->AllObjects().size(), 1u);
     EXPECT_FLOAT_EQ(Time::timeScale(), 0.5f);
     EXPECT_EQ(Time::targetFrameRate(), 30);
     EXPECT_EQ(Prefs().GetInt("Version"), 1);
     EXPECT_EQ(GameMaster::Instance, first);
     world->RunFrame();
-    EXPECT_FALSE(dup);
 }
 
 TEST_F(GameMasterTest, DuplicateSoundServiceNeverSubscribes) {
