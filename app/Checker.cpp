@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "ServiceCheck.h"
+#include "TemplateCycles.h"
 #include "engine/core/Log.h"
 #include "engine/world/World.h"
 #include "engine/data/LoadContext.h"
@@ -95,6 +96,7 @@ int Checker::Run() {
         faults_.push_back((assets_ / "scenes").string() + ": no \"StartScene\"");
     for (const auto& s : scenes) CheckScene(s);
     for (const auto& t : templates) CheckTemplate(t);
+    for (auto& f : TemplateCycles(assets_)) faults_.push_back(std::move(f));
     // The same fault can surface from several loads (a template used by many scenes).
     std::vector<std::string> unique;
     for (auto& f : faults_)

@@ -31,6 +31,8 @@ public:
                              const Quaternion* rotation = nullptr);
 
     const std::vector<LoadError>& errors() const { return ctx_.errors; }
+    // The templates the loaded fields name (for the checker).
+    const std::vector<LoadContext::TemplateUse>& templateUses() const { return ctx_.templateUses; }
     bool HasErrors() const;
     // Writes every fault to the engine log.
     void ReportErrors() const;

@@ -109,4 +109,51 @@ TEST(HostileDataTest, EachPlaysOnAndIsCheckedWithoutAFault) {
     }
 }
 
+// Templates that make copies of themselves through spawners, alone or through includes,
+// are faults of the check, each named by the file, the place where its path leaves it and
+// the path; a template that spawns another without a way back is none.
+TEST(HostileDataTest, ATemplateThatSpawnsItselfByAnyPathIsAFault) {
+    struct Cycle {
+        const char* what;
+        std::function<void(const AssetsCopy&)> edit;
+        std::vector<std::vector<std::string>> faults;  // per line, the parts it holds
+    };
+    const auto spawnsCrate = [](const AssetsCopy& a, const std::string& file) {
+        Json j = a.Read(file);
+        j["components"].push_back(Json::parse(R"({"type": "PropSpawn", "propPrb": "Crate", "spawnHeight": 1})"));
+        a.Write(file, j);
+    };
+    const std::vector<Cycle> cases = {
+        {"the crate spawns crates", [&](const AssetsCopy& a) { spawnsCrate(a, "templates/Crate.json"); },
+         {{"templates/Crate.json", "Crate (PropSpawn.propPrb)", "template \"Crate\" makes copies of itself",
+           "(Crate > (PropSpawn.propPrb) Crate)"}}},
+        {"the barrel spawns crates, which include a barrel",
+         [&](const AssetsCopy& a) {
+             spawnsCrate(a, "templates/Barrel.json");
+             Json crate = a.Read("templates/Crate.json");
+             crate["children"].push_back(Json::parse(R"({"template": "Barrel", "name": "Inside"})"));
+             a.Write("templates/Crate.json", crate);
+         },
+         {{"templates/Barrel.json", "Barrel > (PropSpawn.propPrb) Crate > Barrel"},
+          {"templates/Crate.json", "Crate/Inside (template)", "Crate > Barrel > (PropSpawn.propPrb) Crate"}}},
+        {"the barrel spawns crates, and that is all", [&](const AssetsCopy& a) { spawnsCrate(a, "templates/Barrel.json"); }, {}},
+    };
+    for (const Cycle& c : cases) {
+        SCOPED_TRACE(c.what);
+        AssetsCopy copy;
+        play_stage::KeepScenes(copy, {"StartScene"});
+        c.edit(copy);
+        app::Checker checker(copy.dir());
+        checker.Run();
+        std::vector<std::string> cycles;
+        for (const auto& f : checker.faults())
+            if (f.find("makes copies of itself") != std::string::npos) cycles.push_back(f);
+        std::string lines;
+        for (const auto& f : checker.faults()) lines += "\n  " + f;
+        ASSERT_EQ(cycles.size(), c.faults.size()) << lines;
+        for (size_t i = 0; i < cycles.size(); ++i)
+            for (const auto& part : c.faults[i]) EXPECT_NE(cycles[i].find(part), std::string::npos) << part << lines;
+    }
+}
+
 } // namespace hostile_data_test
