@@ -78,6 +78,7 @@ bool SceneLoader::LoadSceneJson(const Json& scene, const std::string& fileName, 
         ctx_.Error("", "", "a scene must be an object with a list \"objects\"");
         return false;
     }
+    fileRead_ = true;
     built_ = 0;
     world_.BeginLoading();
     for (const Json& o : *objects)

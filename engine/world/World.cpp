@@ -645,10 +645,12 @@ bool World::LoadSceneNow(const std::string& name, std::vector<LoadError>* faults
     std::error_code missing;
     if (!plainName || !std::filesystem::exists(path, missing)) {
         const std::string message = "Scene \"" + name + "\" not found (" + path.string() + ")";
+        lastLoad_ = LoadReport{name, path.string(), false, {{path.string(), "", "", "scene not found", false}}};
         if (faults)
-            faults->push_back({path.string(), "", "", "scene not found", false});
+            faults->push_back(lastLoad_.faults.front());
         else
             Log::Error(message);
+        sceneNotFound_.Invoke(name);
         return false;
     }
     {
@@ -660,6 +662,9 @@ bool World::LoadSceneNow(const std::string& name, std::vector<LoadError>* faults
     SceneLoader loader(*this);
     loader.SetCollectConfigurationFaults(checkConfiguration);
     loader.LoadSceneFile(path, nullptr);
+    lastLoad_ = LoadReport{name, path.string(), loader.FileRead(), {}};
+    for (const LoadError& e : loader.errors())
+        if (!e.warning) lastLoad_.faults.push_back(e);
     if (faults)
         faults->insert(faults->end(), loader.errors().begin(), loader.errors().end());
     else

@@ -17,6 +17,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/WorldSystem.h"
+#include "engine/data/LoadContext.h"
 
 namespace engine {
 
@@ -27,7 +28,6 @@ class PlayerPrefs;
 class ProgressionReport;
 class AudioBackend;
 class HapticBackend;
-struct LoadError;
 
 // Services a world makes for itself unless one is already current when it starts:
 // the preference store and progression reports (in `dataDir`, or in memory when it is
@@ -94,8 +94,19 @@ public:
                       bool checkConfiguration = false);
     void RequestLoad(const std::string& name);
     const Scene& activeScene() const { return activeScene_; }
-    // Raised after a loaded scene's objects have been awakened.
+    // Raised after a loaded scene's objects have been awakened (also when its file was
+    // there but could not be read: then it has no objects; see lastLoad).
     Event<const Scene&, LoadSceneMode>& sceneLoaded() { return sceneLoaded_; }
+    // Raised instead when the scene asked for is not there at all (its name).
+    Event<const std::string&>& sceneNotFound() { return sceneNotFound_; }
+    // What the latest load found: whether its file could be read, and its faults.
+    struct LoadReport {
+        std::string scene;
+        std::string file;
+        bool fileRead = false;
+        std::vector<LoadError> faults;
+    };
+    const LoadReport& lastLoad() const { return lastLoad_; }
     void MarkPersistent(SceneObject* obj) override;
     std::vector<SceneObject*> RootObjects() const override;
     std::vector<SceneObject*> AllObjects() const override;
@@ -226,6 +237,8 @@ private:
     int nextSceneHandle_ = 1;
     std::string requestedScene_;
     Event<const Scene&, LoadSceneMode> sceneLoaded_;
+    Event<const std::string&> sceneNotFound_;
+    LoadReport lastLoad_;
     float fixedAccumulator_ = 0.f;
     bool inFrame_ = false;
     bool shutDown_ = false;
