@@ -47,24 +47,30 @@ const std::vector<Case> kCases = {
              "components": [{"type": "PropSpawn", "propPrb": "Crate", "spawnHeight": 1, "checkRadius": 0.3, "spawnDelay": 1}]})"));
      },
      {}},
-    {"a second sound service under a prop spawner's marker",
+    // A spawner in the start scene, loaded before the first frame: its Start destroys the
+    // marker at once while the duplicate's own destruction of it is still to come.
+    {"a second sound service under a prop spawner's marker in the start scene",
      [](const AssetsCopy& a) {
-         Json spawner = Json::parse(R"({"name": "OddSpawner", "position": [0, 0, 3],
+         Json j = a.Read("scenes/StartScene.json");
+         Json spawner = Json::parse(R"({"name": "OddSpawner",
              "components": [{"type": "PropSpawn", "propPrb": "Crate", "spawnHeight": 0.5, "checkRadius": 0.6, "spawnDelay": 3}],
              "children": [{"name": "Marker", "children": []}]})");
          spawner["children"][0]["children"].push_back(SecondSoundsManager());
-         AddToIsland(a, spawner);
+         j["objects"].push_back(spawner);
+         a.Write("scenes/StartScene.json", j);
      },
      {}},
-    {"a second sound service as a prop spawner's marker itself",
+    {"a second sound service as a prop spawner's marker in the start scene",
      [](const AssetsCopy& a) {
-         Json spawner = Json::parse(R"({"name": "OddSpawner", "position": [0, 0, 3],
+         Json j = a.Read("scenes/StartScene.json");
+         Json spawner = Json::parse(R"({"name": "OddSpawner",
              "components": [{"type": "PropSpawn", "propPrb": "Crate", "spawnHeight": 0.5, "checkRadius": 0.6, "spawnDelay": 3}]})");
          spawner["children"].push_back(SecondSoundsManager());
-         AddToIsland(a, spawner);
+         j["objects"].push_back(spawner);
+         a.Write("scenes/StartScene.json", j);
      },
      // Its Awake takes the marker out at once: the spawner is left without one.
-     {"Level_1.json", "OddSpawner", "PropSpawn", "a prop spawner needs a placeholder child"}},
+     {"StartScene.json", "OddSpawner", "PropSpawn", "a prop spawner needs a placeholder child"}},
     {"a second GameMaster in the start scene",
      [](const AssetsCopy& a) {
          Json j = a.Read("scenes/StartScene.json");
