@@ -120,21 +120,21 @@ TEST_F(GameRunTest, ASignalEndsTheRunWithItsRecordingAndStatsWritten) {
 // A run stopped by --frames writes the level in play; one stopped by --levels only the
 // levels that ended.
 TEST_F(GameRunTest, FramesWriteTheLevelInPlayAndLevelsOnlyTheEndedOnes) {
-    ASSERT_EQ(RunToEnd({"--headless", "--autoplay", "--frames", "300", "--data-dir", Path("a").string(), "--stats",
-                        Path("frames.jsonl").string()},
-                       Path("log.txt")),
-              0);
-    const auto frames = Lines(Path("frames.jsonl"));
-    ASSERT_EQ(frames.size(), 1u);
-    EXPECT_EQ(frames[0]["result"], "Stopped");
-    EXPECT_EQ(frames[0]["level"], 1);
-    ASSERT_EQ(RunToEnd({"--headless", "--autoplay", "--levels", "1", "--data-dir", Path("b").string(), "--stats",
-                        Path("levels.jsonl").string()},
-                       Path("log.txt")),
-              0);
-    const auto levels = Lines(Path("levels.jsonl"));
-    ASSERT_EQ(levels.size(), 1u);
-    EXPECT_EQ(levels[0]["result"], "Complete");
+    struct Case {
+        std::vector<std::string> stop;
+        const char* result;
+    };
+    for (const Case& c : {Case{{"--frames", "300"}, "Stopped"}, Case{{"--levels", "1"}, "Complete"}}) {
+        SCOPED_TRACE(c.result);
+        const fs::path data = Path(std::string("data-") + c.result), stats = Path(std::string("stats-") + c.result);
+        std::vector<std::string> args = {"--headless", "--autoplay", "--data-dir", data.string(), "--stats", stats.string()};
+        args.insert(args.end(), c.stop.begin(), c.stop.end());
+        ASSERT_EQ(RunToEnd(args, Path("log.txt")), 0) << Read(Path("log.txt"));
+        const auto lines = Lines(stats);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0]["result"], c.result);
+        EXPECT_EQ(lines[0]["level"], 1);
+    }
 }
 
 // Outputs that cannot be written: a full device (it stays a device), and a place that
