@@ -6,6 +6,7 @@
 #include <map>
 
 #include "ServiceCheck.h"
+#include "TemplateCycles.h"
 #include "engine/core/Log.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/JsonFile.h"
@@ -223,6 +224,7 @@ int Checker::Run() {
     for (const auto& t : templates)
         if (!Blocked(TemplateKey(t))) CheckTemplate(t);
     CheckLanguages();
+    for (auto& f : TemplateCycles(assets_)) faults_.push_back(std::move(f));
     // The same fault can surface from several loads (a template used by many scenes).
     auto unique = [](std::vector<std::string>& lines) {
         std::vector<std::string> kept;

@@ -12,12 +12,14 @@ LevelSummary::LevelSummary() {
     game::GameManager::LevelLoaded.Add(this, &LevelSummary::OnLoaded);
     game::GameManager::LevelFinished.Add(this, &LevelSummary::OnFinished);
     game::GameManager::LevelFailed.Add(this, &LevelSummary::OnFailed);
+    game::GameManager::LevelUnplayable.Add(this, &LevelSummary::OnUnplayable);
 }
 
 LevelSummary::~LevelSummary() {
     game::GameManager::LevelLoaded.Remove(this, &LevelSummary::OnLoaded);
     game::GameManager::LevelFinished.Remove(this, &LevelSummary::OnFinished);
     game::GameManager::LevelFailed.Remove(this, &LevelSummary::OnFailed);
+    game::GameManager::LevelUnplayable.Remove(this, &LevelSummary::OnUnplayable);
 }
 
 void LevelSummary::OnLoaded() {
@@ -37,6 +39,12 @@ void LevelSummary::OnFailed() {
     current_->end = engine::Time::time();
 }
 
+void LevelSummary::OnUnplayable() {
+    if (!current_) return;
+    current_->result = "unplayable";
+    current_->end = engine::Time::time();
+}
+
 void LevelSummary::Close() {
     if (current_ && current_->result) {
         entries_.push_back({current_->level, *current_->result, current_->end - current_->start});
@@ -46,7 +54,13 @@ void LevelSummary::Close() {
     current_.reset();
 }
 
-void LevelSummary::Flush() { Close(); }
+void LevelSummary::Flush(bool inProgressToo) {
+    if (inProgressToo && current_ && !current_->result) {
+        current_->result = "stopped";
+        current_->end = engine::Time::time();
+    }
+    Close();
+}
 
 std::string LevelSummary::Format(const Entry& e) {
     char buf[96];

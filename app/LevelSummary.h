@@ -13,7 +13,7 @@ class LevelSummary {
 public:
     struct Entry {
         int level = 0;
-        std::string result;  // "finished" or "failed"
+        std::string result;  // "finished", "failed", "unplayable" or "stopped"
         float seconds = 0.f;
     };
 
@@ -24,14 +24,16 @@ public:
 
     int EndedCount() const { return static_cast<int>(entries_.size()); }
     const std::vector<Entry>& entries() const { return entries_; }
-    // Closes the level in play if it has ended (at the end of a run).
-    void Flush();
+    // Closes the level in play if it has ended (at the end of a run), or with
+    // `inProgressToo` whatever it is (one still running as "stopped").
+    void Flush(bool inProgressToo = false);
     static std::string Format(const Entry& e);
 
 private:
     void OnLoaded();
     void OnFinished();
     void OnFailed();
+    void OnUnplayable();
     void Close();
 
     struct Current {

@@ -58,6 +58,7 @@ PlayStats::PlayStats(std::ostream& out) : out_(out) {
     game::GameManager::LevelLoaded.Add(this, &PlayStats::OnLoaded);
     game::GameManager::LevelFinished.Add(this, &PlayStats::OnFinished);
     game::GameManager::LevelFailed.Add(this, &PlayStats::OnFailed);
+    game::GameManager::LevelUnplayable.Add(this, &PlayStats::OnUnplayable);
     game::EnemyManager::KnockedDown.Add(this, &PlayStats::OnKnockedDown);
 }
 
@@ -65,6 +66,7 @@ PlayStats::~PlayStats() {
     game::GameManager::LevelLoaded.Remove(this, &PlayStats::OnLoaded);
     game::GameManager::LevelFinished.Remove(this, &PlayStats::OnFinished);
     game::GameManager::LevelFailed.Remove(this, &PlayStats::OnFailed);
+    game::GameManager::LevelUnplayable.Remove(this, &PlayStats::OnUnplayable);
     game::EnemyManager::KnockedDown.Remove(this, &PlayStats::OnKnockedDown);
 }
 
@@ -109,16 +111,32 @@ void PlayStats::OnFailed() {
     current_->end = engine::Time::time();
 }
 
+void PlayStats::OnUnplayable() {
+    if (!current_) return;
+    current_->result = "Unplayable";
+    current_->end = engine::Time::time();
+}
+
 void PlayStats::Close() {
     if (current_ && current_->result) {
         out_ << ToJson(*current_).dump() << '\n';
         out_.flush();
+        if (!out_ && !writeFailed_) {
+            writeFailed_ = true;
+            writeError_ = errno ? std::strerror(errno) : "";
+        }
         ++ended_;
     }
     current_.reset();
 }
 
-void PlayStats::Flush() { Close(); }
+void PlayStats::Flush(bool inProgressToo) {
+    if (inProgressToo && current_ && !current_->result) {
+        current_->result = "Stopped";
+        current_->end = engine::Time::time();
+    }
+    Close();
+}
 
 // ---------------------------------------------------------------------------------
 // Knock-downs

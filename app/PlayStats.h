@@ -31,9 +31,11 @@ namespace app {
 //
 // A level counts as ended as in LevelSummary: once the next level starts loading (or
 // at Flush), so its last word (a failure, then the finish that still runs) is the
-// result. Call Sample() after every frame; the frame figures (lifts, heights, camera,
-// input, running) are taken in the frames in which the level is playing, knock-downs
-// whenever they happen between the level's load and the next.
+// result; a level that cannot be played ends as "Unplayable", and one still in play
+// when the run stops, as "Stopped". Call Sample() after every frame; the frame figures
+// (lifts, heights, camera, input, running) are taken in the frames in which the level
+// is playing, knock-downs whenever they happen between the level's load and the next.
+// A line that cannot be written is remembered (WriteFailed), so the run can say so.
 class PlayStats {
 public:
     enum Kind { kArcher, kPikeman, kFragment, kProp, kArrow, kKinds };
@@ -51,8 +53,13 @@ public:
     static std::unique_ptr<std::ofstream> OpenFile(const std::filesystem::path& file, std::string* error);
 
     void Sample();  // after every frame
-    void Flush();   // at the end of a run: writes the level in play if it has ended
+    // At the end of a run: writes the level in play if it has ended, or, with
+    // `inProgressToo`, whatever it is (one still running as "Stopped").
+    void Flush(bool inProgressToo = false);
     int EndedCount() const { return ended_; }
+    // A line could not be written (a full disk, a file that went away).
+    bool WriteFailed() const { return writeFailed_; }
+    const std::string& WriteError() const { return writeError_; }
 
     // What a knock-down is counted as. `struckBy` is the collider of a strike.
     static Cause CauseOf(game::EnemyManager::DownCause cause, const engine::Collider* struckBy);
@@ -83,6 +90,7 @@ private:
     void OnLoaded();
     void OnFinished();
     void OnFailed();
+    void OnUnplayable();
     void OnKnockedDown(game::EnemyManager& enemy, game::EnemyManager::DownCause cause, engine::Collider* struckBy);
     void Close();
     void SampleHovers(Level& l);
@@ -95,6 +103,8 @@ private:
     std::ostream& out_;
     std::optional<Level> current_;
     int ended_ = 0;
+    bool writeFailed_ = false;
+    std::string writeError_;
     // Frame to frame: the camera's object and rotation, the player's position. Emptied
     // at every level load, so the cut to a new level is no turn and no run.
     engine::Ref<engine::SceneObject> camera_;

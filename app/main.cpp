@@ -1,3 +1,6 @@
+#include <signal.h>
+
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -20,6 +23,8 @@
 #include "game/autoplay/AutoPlayer.h"
 #include "game/flow/GameData.h"
 #include "game/flow/GameMaster.h"
+#include "game/flow/Fast.h"
+#include "game/flow/GameManager.h"
 
 namespace {
 
@@ -38,6 +43,22 @@ std::optional<int> StartLevel(std::optional<int> level) {
     if (!prefs->HasKey(game::GameData::kLevel)) return std::nullopt;
     return prefs->GetInt(game::GameData::kLevel);
 }
+
+// SIGINT and SIGTERM end the run between frames, as the window's quit does, so that
+// what it writes at the end is written.
+volatile std::sig_atomic_t g_stopSignal = 0;
+extern "C" void OnStopSignal(int sig) { g_stopSignal = sig; }
+
+void CatchStopSignals() {
+    struct sigaction sa {};
+    sa.sa_handler = &OnStopSignal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
+}
+
+// Why a run ended: all but a reached --levels count close the level in play too.
+enum class Stop { None, Frames, Levels, Signal, ReplayOver, Unplayable, StatsUnwritable };
 
 } // namespace
 
@@ -76,6 +97,7 @@ int main(int argc, char** argv) {
     po.audio = po.haptics = po.video == Video::Window;
     auto platform = engine::Platform::Create(po, &error);
     if (!platform) return Fail(error + (po.video == Video::Window ? " (try --headless)" : ""));
+    CatchStopSignals();  // after the platform: its own handlers must not replace these
 
     // A replay brings its own seed and frame times.
     std::optional<engine::InputRecording> replay;
@@ -142,6 +164,13 @@ int main(int argc, char** argv) {
     bool endShotSaved = false;
     std::optional<app::PlayStats> stats;
     if (statsFile) stats.emplace(*statsFile);
+    // Headless, a level that cannot be played ends the run (the window tells the player
+    // and tries it again).
+    Stop stop = Stop::None;
+    int unplayableLevel = 0;
+    game::GameManager::LevelUnplayable.Add(engine::HandlerId{&stop, {}}, [&] {
+        if (options.headless) unplayableLevel = game::Fast::Level();
+    });
     const std::string scene = replay ? replay->scene : cl->scene;
     if (!world.LoadSceneNow(scene, nullptr, true)) return Fail("cannot start: scene \"" + scene + "\" did not load");
     // The game plays on without a service, but not as it should: say so.
@@ -156,7 +185,8 @@ int main(int argc, char** argv) {
     float waited = 0.f;  // real seconds spent waiting for advice to be pressed
     // One frame; false when the run is over.
     auto frame = [&] {
-        if (frames >= 0 && f >= frames) return false;
+        if (g_stopSignal) return stop = Stop::Signal, false;
+        if (frames >= 0 && f >= frames) return stop = Stop::Frames, false;
         if (shadow && !shadow->Pressed()) {  // the frame waits for its advice to be pressed
             waited += platform->EndFrame();
             return true;
@@ -164,7 +194,7 @@ int main(int argc, char** argv) {
         ++f;
         if (player) {
             const auto next = player->NextFrameTime();
-            if (!next) return false;  // the recorded run is over
+            if (!next) return stop = Stop::ReplayOver, false;  // the recorded run is over
             dt = *next;
         }
         if (recorder) recorder->SetFrameTime(dt);
@@ -173,15 +203,24 @@ int main(int argc, char** argv) {
             engine::Log::Error(error);
         if (stats) stats->Sample();
         if (shadow) shadow->Advise();
-        if (cl->levels && summary.EndedCount() >= *cl->levels) return false;
+        if (unplayableLevel) return stop = Stop::Unplayable, false;
+        if (stats && stats->WriteFailed()) return stop = Stop::StatsUnwritable, false;
+        if (cl->levels && summary.EndedCount() >= *cl->levels) return stop = Stop::Levels, false;
         const float real = platform->EndFrame() + std::exchange(waited, 0.f);
         if (realTime && real > 0.f) dt = real;
         return true;
     };
     auto finish = [&] {
-        summary.Flush();
-        if (stats) stats->Flush();
+        // A reached --levels count stops the run as the next level begins: that one has
+        // not been played. Any other stop ends the level in play with the run.
+        const bool inProgressToo = stop != Stop::Levels;
+        summary.Flush(inProgressToo);
+        if (stats) stats->Flush(inProgressToo);
         int rc = 0;
+        if (stats && stats->WriteFailed())
+            rc = Fail("cannot write stats to " + cl->stats + (stats->WriteError().empty() ? "" : ": " + stats->WriteError()));
+        if (stop == Stop::Unplayable)
+            rc = Fail("level " + std::to_string(unplayableLevel) + " cannot be played (the log above says why)");
         if (!cl->screenshot.empty() && !endShotSaved && !platform->SaveScreenshot(cl->screenshot, &error)) rc = Fail(error);
         if (replay || recorder) std::printf("state hash: %016llx\n", static_cast<unsigned long long>(engine::HashWorldState(world)));
         if (recorder && !recording.Save(cl->record, &error)) rc = Fail(error);

@@ -11,11 +11,12 @@ cd "$(dirname "$0")/.."
 seconds=${1:-600}
 shift || true
 harnesses=("$@")
-[ ${#harnesses[@]} -eq 0 ] && harnesses=(scene template layout language prefs replay)
+[ ${#harnesses[@]} -eq 0 ] && harnesses=(scene template layout language prefs replay lifecycle)
 
 declare -A seeds=(
   [scene]=assets/scenes [template]=assets/templates [layout]=assets/scenes
   [language]=assets/languages [prefs]=fuzz/seeds/prefs [replay]=fuzz/seeds/replay
+  [lifecycle]=fuzz/seeds/lifecycle
 )
 mkdir -p build/fuzz/findings
 failed=()
@@ -27,7 +28,7 @@ for h in "${harnesses[@]}"; do
   log=build/fuzz/findings/$h.log
   # The sanitizers make a whole level take seconds: a hang is a minute.
   opts=(-timeout=60 -rss_limit_mb=2048 -artifact_prefix=build/fuzz/findings/$h-)
-  [ "$h" != language ] && [ "$h" != replay ] && opts+=(-dict=fuzz/json.dict)
+  [ "$h" != language ] && [ "$h" != replay ] && [ "$h" != lifecycle ] && opts+=(-dict=fuzz/json.dict)
   if compgen -G "$regressions/*" >/dev/null && ! "$bin" "${opts[@]}" "$regressions"/* >"$log" 2>&1; then
     echo "fuzz $h: a regression input fails (see $log)"
     failed+=("$h")

@@ -9,9 +9,10 @@
 namespace engine {
 
 namespace {
-// Clips are assets: loaded on first use, kept until the world shuts down.
-std::map<std::string, std::unique_ptr<AudioClip>>& Cache() {
-    static std::map<std::string, std::unique_ptr<AudioClip>> cache;
+// Clips are assets: loaded on first use, kept until the world shuts down (or a newer
+// one starts). A missing or broken one is remembered as null.
+std::map<std::string, std::shared_ptr<const AudioClip>>& Cache() {
+    static std::map<std::string, std::shared_ptr<const AudioClip>> cache;
     return cache;
 }
 StaticReset s_clipReset([] { Cache().clear(); });
@@ -22,22 +23,23 @@ bool ValidName(const std::string& n) {
 }
 } // namespace
 
-const AudioClip* AudioClipRef::Get() const {
+const AudioClip* AudioClipRef::Get() const { return Share().get(); }
+
+std::shared_ptr<const AudioClip> AudioClipRef::Share() const {
     if (!ValidName(name)) return nullptr;
     auto& cache = Cache();
-    if (auto it = cache.find(name); it != cache.end()) return it->second.get();
-    std::unique_ptr<AudioClip> clip;
+    if (auto it = cache.find(name); it != cache.end()) return it->second;
+    std::shared_ptr<const AudioClip> clip;
     if (ObjectWorld* w = ObjectWorld::Current()) {  // a clip by name carries no world
         std::string error;
         auto loaded = AudioClip::LoadWav(w->AssetPath("sounds/" + name + ".wav"), &error);
         if (loaded)
-            clip = std::make_unique<AudioClip>(std::move(*loaded));
+            clip = std::make_shared<const AudioClip>(std::move(*loaded));
         else
             Log::Error(error);
     }
-    const AudioClip* result = clip.get();
-    cache[name] = std::move(clip);
-    return result;
+    cache[name] = clip;
+    return clip;
 }
 
 bool ReadValue(FieldReader& r, DataNode j, AudioClipRef& clip) {

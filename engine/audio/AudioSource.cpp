@@ -7,14 +7,12 @@ namespace engine {
 
 SKY_COMPONENT(AudioSource, Component);
 
-void AudioSource::PlayOneShot(const AudioClip& c, float volumeScale) {
-    if (mute) return;
-    if (AudioBackend* b = AudioBackend::Current()) b->PlayOneShot(c, volume * volumeScale);
+void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> c, float volumeScale) {
+    if (mute || !c) return;
+    if (AudioBackend* b = AudioBackend::Current()) b->PlayOneShot(std::move(c), volume * volumeScale);
 }
 
-void AudioSource::PlayOneShot(const AudioClipRef& c, float volumeScale) {
-    if (const AudioClip* clipData = c.Get()) PlayOneShot(*clipData, volumeScale);
-}
+void AudioSource::PlayOneShot(const AudioClipRef& c, float volumeScale) { PlayOneShot(c.Share(), volumeScale); }
 
 void AudioSource::Play() { PlayOneShot(clip, 1.f); }
 

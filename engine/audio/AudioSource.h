@@ -12,7 +12,7 @@ public:
     bool mute = false;
 
     // Plays `c` once at volume × volumeScale.
-    void PlayOneShot(const AudioClip& c, float volumeScale = 1.f);
+    void PlayOneShot(std::shared_ptr<const AudioClip> c, float volumeScale = 1.f);
     void PlayOneShot(const AudioClipRef& c, float volumeScale = 1.f);
     void Play();
 

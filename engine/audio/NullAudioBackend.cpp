@@ -5,9 +5,14 @@
 
 namespace engine {
 
-void NullAudioBackend::PlayOneShot(const AudioClip& clip, float volume) {
+void AudioBackend::PlayOneShot(const AudioClip& clip, float volume) {
+    PlayOneShot(std::make_shared<const AudioClip>(clip), volume);
+}
+
+void NullAudioBackend::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volume) {
+    if (!clip) return;
     if (plays_.size() >= kMaxKept) plays_.erase(plays_.begin(), plays_.begin() + kMaxKept / 2);
-    plays_.push_back({clip.name, volume, CueSequence::Next()});
+    plays_.push_back({clip->name, volume, CueSequence::Next()});
 }
 
 } // namespace engine

@@ -21,7 +21,8 @@ public:
         uint64_t sequence = 0;  // CueSequence number: order among sounds and pulses
     };
 
-    void PlayOneShot(const AudioClip& clip, float volume) override;
+    using AudioBackend::PlayOneShot;
+    void PlayOneShot(std::shared_ptr<const AudioClip> clip, float volume) override;
 
     // Oldest first; at most kMaxKept.
     const std::vector<Play>& Plays() const { return plays_; }

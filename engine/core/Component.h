@@ -21,15 +21,29 @@ struct Collision;
 //   every object of a loaded scene or template exists and its references are bound.
 //   It runs whether or not the object is active.
 // - Inactive objects and disabled components get no Start, Update, LateUpdate,
-//   FixedUpdate or contact calls.
-// - OnDestroy runs when the component or its object is destroyed, before any memory of
-//   that destruction batch is freed, so Refs to objects dying alongside still read.
-// - A component may destroy anything inside any hook; deferred destruction happens at
-//   the end of the frame, so every object stays readable for the rest of the frame.
-//   Immediate destruction is allowed too, even of the component's own object from its
-//   Awake (a duplicate singleton): the caller must then not touch the component again.
-//   From OnDestroy it is allowed as well: a component destroyed on its own that destroys
-//   its object at once can still read itself and that object until its hook returns.
+//   FixedUpdate or contact calls; a component waits to start until it is both active
+//   and enabled.
+// - OnDestroy runs when the component or its object is destroyed, before anything of
+//   that destruction batch is dead, so Refs to objects dying alongside still read.
+//
+// What any hook, delayed call or routine may do, to any object, at any moment (the
+// world keeps every combination safe; see Object for the stages of a life):
+// - Destroy anything, deferred or at once (ObjectWorld::Destroy, DestroyImmediate), its
+//   own object from its own hooks and OnDestroy included. A component that destroys its
+//   own object at once can still read itself and that object, now dead, until its hook
+//   returns; it must not keep them.
+// - Create objects and add components, anywhere but on a dying or dead object (refused:
+//   null). An added component's Awake runs at once; its Start comes in this frame's
+//   start phase if that is still to come, else in the next frame.
+// - Re-parent any living object, not a dying one nor under one (refused).
+// - Start and stop routines, issue and cancel delayed calls, on any living component
+//   (a dying or dead one refuses them); see below for when they run.
+// - Load a scene at once (World::LoadSceneNow): the old scene's objects die as by
+//   DestroyImmediate, the hook's own object possibly among them.
+// A hook that destroys something whose hooks are under way further up the stack (an
+// Update that destroys the object whose OnDestroy called it) is allowed too: the hooks
+// under way run to their end on memory that stays valid, and no hook of a dead
+// component is called again.
 class Component : public Object {
 public:
     // The per-frame hooks a class overrides; the world visits a component only for
@@ -82,12 +96,18 @@ public:
     // By-name delayed calls: `name` must be an operation registered for this class.
     // A delay of 0 runs the call in this frame's delayed-call phase if that phase is
     // still to come, else in the next frame; never inside the caller's own chain.
+    // CancelInvoke drops pending calls, also those already due in the delayed-call phase
+    // under way; IsInvoking is true from Invoke until the call has run (so also while it
+    // runs) or is cancelled. Calls of a destroyed component are dropped with it.
     bool Invoke(std::string_view name, float delaySeconds);
     void CancelInvoke();
     void CancelInvoke(std::string_view name);
     bool IsInvoking(std::string_view name) const;
 
-    // Timed routines: the first step runs at once, inside StartRoutine.
+    // Timed routines: the first step runs at once, inside StartRoutine. A routine
+    // whose component stops it, is destroyed, or is inactive or disabled is not resumed
+    // (the last two only while they last); a stopped routine never runs again, even when
+    // it is stopped from another routine's step in the same frame.
     void StartRoutine(Routine routine);
     void StopAllRoutines();
 

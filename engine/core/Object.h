@@ -13,6 +13,16 @@ struct ControlBlock {
 };
 
 // Base of everything the scene owns (scene objects and components).
+//
+// The life of an object, the same for scene objects and components:
+//   alive -> destroy requested (Destroy: still alive until the frame's deferred
+//   destroys) -> dying (its destruction is under way: the OnDestroy hooks of its batch
+//   run, and everything of the batch still reads) -> dead (every Ref reads empty; it has
+//   left the hierarchy and every list of the world) -> freed.
+// A dead object is freed only once no call of the engine into game code is under way
+// (ObjectWorld::CallScope), so a raw pointer that a hook or routine still holds on its
+// stack points at memory that reads IsAlive() false, never at freed memory. Anything kept
+// past the hook that got it is held as a Ref.
 class Object {
 public:
     Object();
@@ -28,12 +38,15 @@ public:
     bool IsAlive() const { return control_->object != nullptr; }
     // True from the moment a destruction was requested.
     bool IsDestroying() const { return destroying_; }
+    // True once its destruction is under way (its batch's OnDestroy hooks run) or done.
+    bool IsDying() const { return dying_; }
     const std::shared_ptr<ControlBlock>& Control() const { return control_; }
 
 protected:
     friend class World;
     void MarkDead() { control_->object = nullptr; }
     bool destroying_ = false;
+    bool dying_ = false;
 
 private:
     std::shared_ptr<ControlBlock> control_;

@@ -29,7 +29,19 @@ public:
     virtual std::filesystem::path AssetPath(const std::filesystem::path& relative) const = 0;
     virtual TemplateLibrary& templates() = 0;
 
-    // Objects
+    // Objects. What each may be asked from any hook or routine, at any moment:
+    // - CreateObject: a new object, at once. Under a parent that is dying or dead it is
+    //   refused (null): nothing joins an object on its way out.
+    // - Destroy (deferred): the object (or component) and all below it die in the
+    //   frame's deferred destroys, after LateUpdate; until then it stays alive and gets
+    //   its hooks. Asking again, or for something already dying, changes nothing; one that
+    //   dies sooner (DestroyImmediate, a scene load) leaves the queue with it.
+    // - DestroyImmediate: the object and all below it die now: the OnDestroy hooks of the
+    //   whole batch run first, everything of the batch still readable, then all of it is
+    //   dead. Allowed from the object's own hooks and from an OnDestroy; for something
+    //   whose destruction is already under way (its own batch, or an outer one further up
+    //   the stack) it changes nothing, the batch under way finishing it.
+    // Each of them may be nested in the others' hooks to any depth.
     virtual SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr) = 0;
     virtual void Destroy(Object* obj) = 0;
     virtual void DestroyImmediate(Object* obj) = 0;
@@ -39,6 +51,24 @@ public:
     // "/Level/Ground": a root by name, then children by name.
     virtual SceneObject* FindByPath(std::string_view absolutePath) const = 0;
 
+    // An engine call that may run game code: a frame phase, a destruction, a scene load,
+    // an Awake. While any is under way nothing dead is freed, so a pointer that game code
+    // holds on its stack keeps reading (IsAlive() false) instead of reading freed memory;
+    // the outermost call frees the dead as it ends.
+    class CallScope {
+    public:
+        explicit CallScope(ObjectWorld& w) : w_(w) { ++w_.callDepth_; }
+        ~CallScope() {
+            if (--w_.callDepth_ == 0) w_.FreeDead();
+        }
+        CallScope(const CallScope&) = delete;
+        CallScope& operator=(const CallScope&) = delete;
+
+    private:
+        ObjectWorld& w_;
+    };
+    bool InCall() const { return callDepth_ > 0; }
+
     // Loading: while a loader builds objects, AddComponent leaves Awake to the loader,
     // which awakens the components once their references are bound.
     void BeginLoading() { ++loadingDepth_; }
@@ -46,7 +76,8 @@ public:
     bool IsLoading() const { return loadingDepth_ > 0; }
     virtual void AwakeComponents(const std::vector<Component*>& components) = 0;
 
-    // Delayed calls by name and timed routines of a component
+    // Delayed calls by name and timed routines of a component (see Component). A
+    // component that is dying or dead takes neither: the call is refused.
     virtual bool Invoke(Component* c, std::string_view name, float delay) = 0;
     virtual void CancelInvoke(Component* c, const std::string* name) = 0;
     virtual bool IsInvoking(const Component* c, std::string_view name) const = 0;
@@ -80,8 +111,11 @@ private:
     virtual void HooksWantedChanged(Component* c) = 0;
     virtual void Detach(SceneObject* obj) = 0;
     virtual void AttachRoot(SceneObject* obj, int scene) = 0;
+    // Frees what has died, when no CallScope is open.
+    virtual void FreeDead() = 0;
 
     int loadingDepth_ = 0;
+    int callDepth_ = 0;
 };
 
 } // namespace engine

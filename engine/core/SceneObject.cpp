@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Component.h"
+#include "engine/core/Contract.h"
 #include "engine/core/ObjectWorld.h"
 
 namespace engine {
@@ -56,9 +57,16 @@ void SceneObject::SetActive(bool active) {
 
 void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     if (parent == parent_) return;
-    for (SceneObject* p = parent; p; p = p->parent_)
+    // A dying object stays in the tree its batch gathered, and nothing joins one.
+    const bool dyingOrDead = dying_ || !IsAlive() || (parent && (parent->dying_ || !parent->IsAlive()));
+    SKY_CONTRACT(!dyingOrDead, "SetParent: a dying or dead object is neither moved nor given children");
+    if (dyingOrDead) return;
+    for (SceneObject* p = parent; p; p = p->parent_) {
+        SKY_CONTRACT(p != this, "SetParent: an object cannot go under itself");
         if (p == this) return;  // would make a cycle
+    }
     // Objects of different worlds never share a tree.
+    SKY_CONTRACT(!parent || parent->world_ == world_, "SetParent: objects of two worlds never share a tree");
     if (parent && parent->world_ != world_) return;
     ObjectWorld* w = world_;
     const Vector3 pos = transform_.position();
@@ -136,19 +144,27 @@ int SceneObject::sceneHandle() const {
 bool SceneObject::IsPersistent() const { return sceneHandle() == 0; }
 
 Component* SceneObject::AddComponent(std::unique_ptr<Component> c) {
+    SKY_CONTRACT(!dying_ && IsAlive(), "AddComponent: nothing joins a dying or dead object");
+    if (!c) return nullptr;
+    if (dying_ || !IsAlive()) {
+        // Dropped unattached, but as a component of this object, so that its destructor
+        // finds the object it expects.
+        c->object_ = this;
+        c->MarkDead();
+        return nullptr;
+    }
     Component* raw = c.get();
     raw->object_ = this;
+    ObjectWorld::CallScope call(*world_);
     components_.push_back(std::move(c));
     world_->RegisterComponent(raw);
     // Loaders awaken in a batch once references are bound; everything else at once.
     if (!world_->IsLoading()) world_->AwakeComponents({raw});
-    return raw;
+    // Read before the scope ends: its Awake may have destroyed it.
+    return raw->IsAlive() ? raw : nullptr;
 }
 
 bool SceneObject::IsGone(const Component* c) { return !c->IsAlive(); }
 
-void SceneObject::RemoveComponent(Component* c) {
-    std::erase_if(components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
-}
 
 } // namespace engine

@@ -35,12 +35,15 @@ protected:
 // holds a Ref.
 class SceneObject final : public Object {
 public:
-    // Creation (a child in its parent's world, a root in the current one) and
-    // destruction (in the object's own world)
+    // Creation (a child in its parent's world, a root in the current one; null under a
+    // dying or dead parent) and destruction (in the object's own world; the rules of
+    // ObjectWorld::Destroy and DestroyImmediate, which allow both from any hook, the
+    // object's own and its OnDestroy included)
     static SceneObject* Create(std::string name, SceneObject* parent = nullptr);
     static void Destroy(SceneObject* obj);           // at the end of the frame
-    static void DestroyImmediate(SceneObject* obj);  // now; not from inside that object's own hooks
-    // Keeps a root object (or the root of this object) across scene loads.
+    static void DestroyImmediate(SceneObject* obj);  // now
+    // Keeps a root object (or the root of this object) across scene loads; not one that
+    // is dying or dead (refused).
     static void DontDestroyOnLoad(SceneObject* obj);
 
     ~SceneObject() override;
@@ -70,7 +73,9 @@ public:
     const Transform& transform() const { return transform_; }
     SceneObject* parent() const { return parent_; }
     const std::vector<SceneObject*>& children() const { return children_; }
-    // Parenting; with worldPositionStays the world placement is kept.
+    // Parenting; with worldPositionStays the world placement is kept. Refused (the
+    // object stays where it is) when it would make a cycle, cross worlds, move a dying or
+    // dead object, or put anything under one.
     void SetParent(SceneObject* parent, bool worldPositionStays = true);
     int SiblingIndex() const;
     void SetSiblingIndex(int index);
@@ -81,7 +86,10 @@ public:
     int sceneHandle() const;
     bool IsPersistent() const;
 
-    // Components
+    // Components. AddComponent awakens the new component at once (outside a loader's
+    // batch) and returns it, or null when it did not live through its own Awake (a
+    // duplicate singleton takes its object out) or the object is dying or dead (nothing
+    // joins an object on its way out).
     template <class T>
     T* AddComponent() {
         return static_cast<T*>(AddComponent(std::make_unique<T>()));
@@ -157,7 +165,6 @@ private:
     friend class Component;
     SceneObject(ObjectWorld& world, std::string name);
     static bool IsGone(const Component* c);
-    void RemoveComponent(Component* c);
     void UpdateActiveInHierarchy() const;
     // A known activity implies known activity all the way up, so clearing stops at the
     // first object already cleared.

@@ -176,6 +176,7 @@ bool ReadAny(FieldReader& r, DataNode j, T& out) {
         if (!j.IsString()) return r.Expected("a template name", j), false;
         out.name = j.String();
         if (out.IsSet() && !out.Exists()) detail::NoSuchTemplate(r, out.name);
+        if (out.IsSet()) r.context().templateUses.push_back({out.name, r.context().file, r.objectPath(), r.fieldPath()});
         return true;
     } else if constexpr (detail::IsOptional<T>::value) {
         if (j.IsNull()) {

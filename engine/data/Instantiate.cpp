@@ -12,11 +12,16 @@ namespace {
 SceneObject* Make(ObjectWorld* w, const TemplateRef& t, SceneObject* parent, const Vector3* position,
                   const Quaternion* rotation) {
     if (!w) return nullptr;
+    // Nothing joins an object on its way out.
+    if (parent && (parent->IsDying() || !parent->IsAlive())) return nullptr;
     const Template* tpl = t.IsSet() ? w->templates().Find(t.name) : nullptr;
     if (!tpl) {
         Log::Error("Instantiate: no template named \"" + t.name + "\"");
         return nullptr;
     }
+    // One engine call: what the copy's Awakes destroy stays readable until it returns,
+    // and the copy comes back only if it lived through them.
+    ObjectWorld::CallScope call(*w);
     SceneLoader loader(*w);
     SceneObject* obj = loader.Instantiate(*tpl, parent, position, rotation);
     loader.ReportErrors();

@@ -39,6 +39,21 @@ namespace {
 
 std::string Errno() { return std::strerror(errno); }
 
+// Writes all of `contents`, retrying short writes and interrupted calls; `done` tells
+// how far it got. False with errno set (EIO for a write that wrote nothing).
+bool WriteFully(int fd, const std::string& contents, size_t& done) {
+    while (done < contents.size()) {
+        const ssize_t n = ::write(fd, contents.data() + done, contents.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
 // The file a path finally names, following symbolic links (a designer may link a scene
 // in from elsewhere): the link itself must stay a link.
 std::filesystem::path FinalTarget(const std::filesystem::path& file) {
@@ -60,6 +75,22 @@ bool WriteFileAtomically(const std::filesystem::path& file, const std::string& c
         return false;
     };
     const std::filesystem::path target = FinalTarget(file);
+    // A device or a pipe (/dev/stdout, a full disk's stand-in) is written in place: it
+    // cannot be replaced, and must not be (the rename would put a plain file there).
+    struct stat existing {};
+    if (::stat(target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+        if (S_ISDIR(existing.st_mode)) return fail(target.string() + ": is a folder");
+        const int out = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+        if (out < 0) return fail(target.string() + ": cannot open it: " + Errno());
+        size_t done = 0;
+        if (!WriteFully(out, contents, done)) {
+            const std::string err = Errno();
+            ::close(out);
+            return fail(target.string() + ": write failed at byte " + std::to_string(done) + ": " + err);
+        }
+        if (::close(out) != 0) return fail(target.string() + ": write failed: " + Errno());
+        return true;
+    }
     // A fresh temporary name beside the target (same file system, so the rename is
     // atomic; never someone else's file), given the mode of the file it replaces.
     std::string tmpName = target.string() + ".tmp-XXXXXX";
@@ -76,15 +107,7 @@ bool WriteFileAtomically(const std::filesystem::path& file, const std::string& c
     };
     if (::fchmod(fd, mode) != 0) return abandon("cannot set the file mode");
     size_t done = 0;
-    while (done < contents.size()) {
-        const ssize_t n = ::write(fd, contents.data() + done, contents.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = EIO;
-            return abandon("write failed at byte " + std::to_string(done));
-        }
-        done += static_cast<size_t>(n);
-    }
+    if (!WriteFully(fd, contents, done)) return abandon("write failed at byte " + std::to_string(done));
     // Only data known to be on disk may replace the old file.
     if (::fsync(fd) != 0) return abandon("cannot flush to disk");
     if (::close(fd) != 0) {

@@ -39,6 +39,15 @@ struct LoadContext {
     };
     std::vector<PendingRef> refs;
     std::vector<SceneObject*> roots;  // top objects of this load, for scene-relative paths
+    // Every template a field of this load names, with where: what the checker follows to
+    // find a template that spawns itself.
+    struct TemplateUse {
+        std::string name;
+        std::string file;  // the file whose data names it (a template's own, when included)
+        std::string where;
+        std::string field;
+    };
+    std::vector<TemplateUse> templateUses;
 
     void Error(const std::string& objectPath, const std::string& field, const std::string& message);
     void Warning(const std::string& objectPath, const std::string& field, const std::string& message);

@@ -124,6 +124,7 @@ bool SceneLoader::LoadSceneJson(const Json& scene, const std::string& fileName, 
     for (auto it = scene.begin(); it != scene.end(); ++it)
         if (it.key() != "objects" && it.key() != "comment")
             ctx_.Error("", it.key(), "unknown key" + DidYouMean(it.key(), {"objects", "comment"}));
+    fileRead_ = true;
     built_ = 0;
     world_.BeginLoading();
     for (const Json& o : *objects)

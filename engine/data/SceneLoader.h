@@ -31,6 +31,11 @@ public:
                              const Quaternion* rotation = nullptr);
 
     const std::vector<LoadError>& errors() const { return ctx_.errors; }
+    // Whether the scene file could be read as a scene at all (its objects may still
+    // have faults).
+    bool FileRead() const { return fileRead_; }
+    // The templates the loaded fields name (for the checker).
+    const std::vector<LoadContext::TemplateUse>& templateUses() const { return ctx_.templateUses; }
     bool HasErrors() const;
     // Writes every fault to the engine log.
     void ReportErrors() const;
@@ -67,6 +72,7 @@ private:
 
     ObjectWorld& world_;
     LoadContext ctx_;
+    bool fileRead_ = false;
     std::vector<Ref<Component>> made_;      // handles: leaving out a faulty object frees its parts
     std::vector<Ref<SceneObject>> faulty_;
     bool checkConfig_ = false;

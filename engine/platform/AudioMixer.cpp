@@ -9,10 +9,17 @@ namespace engine {
 
 AudioMixer::AudioMixer(int sampleRate) : rate_(std::max(1, sampleRate)) {}
 
-void AudioMixer::Play(const AudioClip& clip, float volume) {
-    if (volume <= 0.f || clip.FrameCount() <= 0 || clip.sampleRate <= 0) return;
+void AudioMixer::Play(std::shared_ptr<const AudioClip> clip, float volume) {
+    std::erase_if(voices_, [](const Voice& v) { return v.position >= v.clip->FrameCount(); });
+    if (!clip || volume <= 0.f || clip->FrameCount() <= 0 || clip->sampleRate <= 0) return;
     if (voices_.size() >= static_cast<size_t>(kMaxVoices)) voices_.erase(voices_.begin());
-    voices_.push_back({&clip, 0.0, static_cast<double>(clip.sampleRate) / rate_, volume});
+    const double step = static_cast<double>(clip->sampleRate) / rate_;
+    voices_.push_back({std::move(clip), 0.0, step, volume});
+}
+
+int AudioMixer::Voices() const {
+    return static_cast<int>(std::count_if(voices_.begin(), voices_.end(),
+                                          [](const Voice& v) { return v.position < v.clip->FrameCount(); }));
 }
 
 void AudioMixer::Mix(float* out, int frames) {
@@ -35,7 +42,6 @@ void AudioMixer::Mix(float* out, int frames) {
             v.position += v.step;
         }
     }
-    std::erase_if(voices_, [](const Voice& v) { return v.position >= v.clip->FrameCount(); });
     for (size_t k = 0; k < static_cast<size_t>(frames) * 2; ++k) out[k] = std::clamp(out[k], -1.f, 1.f);
 }
 

@@ -41,9 +41,9 @@ SdlAudioBackend::~SdlAudioBackend() {
     }
 }
 
-void SdlAudioBackend::PlayOneShot(const AudioClip& clip, float volume) {
+void SdlAudioBackend::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volume) {
     SDL_LockAudioDevice(device_);
-    mixer_->Play(clip, volume);
+    mixer_->Play(std::move(clip), volume);
     SDL_UnlockAudioDevice(device_);
 }
 

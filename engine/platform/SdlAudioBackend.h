@@ -16,7 +16,8 @@ public:
     static std::unique_ptr<SdlAudioBackend> Open(std::string* why = nullptr);
     ~SdlAudioBackend() override;
 
-    void PlayOneShot(const AudioClip& clip, float volume) override;
+    using AudioBackend::PlayOneShot;
+    void PlayOneShot(std::shared_ptr<const AudioClip> clip, float volume) override;
 
 private:
     SDL_AudioDeviceID device_ = 0;

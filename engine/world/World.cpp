@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "engine/audio/NullAudioBackend.h"
+#include "engine/core/Contract.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/Random.h"
@@ -71,6 +72,7 @@ std::filesystem::path World::AssetPath(const std::filesystem::path& relative) co
 
 void World::Shutdown() {
     if (shutDown_) return;
+    SKY_CONTRACT(!InCall(), "Shutdown: not from inside the world's own calls");
     shutDown_ = true;
     for (auto& s : systems_) s->Shutdown();
     // Destroy everything (hooks run), then drop pending work.
@@ -82,6 +84,9 @@ void World::Shutdown() {
         if (r.handle) r.handle.destroy();
     routines_.clear();
     invokes_.clear();
+    dueInvokes_.clear();
+    pendingDestroy_.clear();
+    FreeDead();
     if (tweens_) tweens_->KillAll(false);
     systems_.clear();
     // A world replaced by a newer one leaves the newer one's statics alone.
@@ -110,21 +115,32 @@ void World::RunFrames(int count) {
 }
 
 void World::RunFrame(float unscaledDt) {
-    if (shutDown_) return;
+    SKY_CONTRACT(!shutDown_, "RunFrame: the world has shut down");
+    SKY_CONTRACT(!inFrame_, "RunFrame: not from inside a frame");
+    if (shutDown_ || inFrame_) return;
     inFrame_ = true;
     Time::BeginFrame(std::min(unscaledDt, kMaxFrameTime));
     if (input_) Input::BeginFrame(*input_);
-    RunFixedSteps();
-    RunStarts();
-    RunHook(kUpdateList, &Component::Update);
-    RunInvokes();
-    RunRoutines();
-    tweens_->Update(Time::deltaTime(), Time::unscaledDeltaTime());
-    RunHook(kLateUpdateList, &Component::LateUpdate);
+    // Each phase that runs game code is one engine call: what dies in it is freed as it
+    // ends. A scene load is two (LoadSceneNow), so the old scene is freed before the new
+    // one is built.
+    auto phase = [this](auto&& run) {
+        CallScope call(*this);
+        run();
+    };
+    phase([&] { RunFixedSteps(); });
+    phase([&] { RunStarts(); });
+    phase([&] { RunHook(kUpdateList, &Component::Update); });
+    phase([&] { RunInvokes(); });
+    phase([&] { RunRoutines(); });
+    phase([&] { tweens_->Update(Time::deltaTime(), Time::unscaledDeltaTime()); });
+    phase([&] { RunHook(kLateUpdateList, &Component::LateUpdate); });
     ProcessDestroys();
     ProcessSceneLoad();
-    for (auto& s : systems_) s->EndFrame();
-    for (auto& s : systems_) s->Render();
+    phase([&] {
+        for (auto& s : systems_) s->EndFrame();
+        for (auto& s : systems_) s->Render();
+    });
     if (compactNeeded_) CompactComponents();
     inFrame_ = false;
 }
@@ -179,19 +195,16 @@ bool World::Visits(const Component& c, Component::Hook hook) const {
 }
 
 void World::RunStarts() {
-    // Start may create components; those join this pass.
-    std::vector<Component*> waiting;
+    // In place, by index: a Start may create components (they join this pass) and may
+    // destroy waiting ones (a batch nulls their places). Inactive or disabled ones wait.
     for (size_t i = 0; i < pendingStart_.size(); ++i) {
         Component* c = pendingStart_[i];
-        if (!c || c->destroying_ || !c->IsAlive()) continue;
-        if (!c->isActiveAndEnabled()) {
-            waiting.push_back(c);
-            continue;
-        }
+        if (!c || c->destroying_ || !c->isActiveAndEnabled()) continue;
+        pendingStart_[i] = nullptr;
         c->started_ = true;
         c->Start();
     }
-    pendingStart_ = std::move(waiting);
+    std::erase(pendingStart_, nullptr);
 }
 
 void World::RegisterComponent(Component* c) {
@@ -234,6 +247,8 @@ void World::CompactComponents() {
 // Delayed calls by name
 
 bool World::Invoke(Component* c, std::string_view name, float delay) {
+    SKY_CONTRACT(!c->dying_ && c->IsAlive(), "Invoke: a dying or dead component takes no delayed calls");
+    if (c->dying_ || !c->IsAlive()) return false;
     const ComponentType* type = ComponentRegistry::Get().Of(*c);
     if (!type || !type->FindOperation(name)) {
         Log::Error("Invoke: " + std::string(ComponentRegistry::Get().NameOf(*c)) + " has no operation \"" + std::string(name) + "\"");
@@ -244,36 +259,45 @@ bool World::Invoke(Component* c, std::string_view name, float delay) {
 }
 
 void World::CancelInvoke(Component* c, const std::string* name) {
-    std::erase_if(invokes_, [&](const PendingInvoke& p) {
-        return p.target.get() == c && (!name || p.name == *name);
-    });
+    auto matches = [&](const PendingInvoke& p) { return p.target.get() == c && (!name || p.name == *name); };
+    std::erase_if(invokes_, matches);
+    // Those already due in the phase under way, the running one included (so that
+    // IsInvoking reads false after), lose their target.
+    for (size_t i = dueNext_; i < dueInvokes_.size(); ++i)
+        if (matches(dueInvokes_[i])) dueInvokes_[i].target.Reset();
 }
 
 bool World::IsInvoking(const Component* c, std::string_view name) const {
-    return std::any_of(invokes_.begin(), invokes_.end(),
-                       [&](const PendingInvoke& p) { return p.target.get() == c && p.name == name; });
+    auto matches = [&](const PendingInvoke& p) { return p.target.get() == c && p.name == name; };
+    return std::any_of(invokes_.begin(), invokes_.end(), matches) ||
+           std::any_of(dueInvokes_.begin() + static_cast<std::ptrdiff_t>(std::min(dueNext_, dueInvokes_.size())),
+                       dueInvokes_.end(), matches);
 }
 
 void World::RunInvokes() {
     // Only calls issued before this phase began are due now.
     const uint64_t limit = invokeOrder_;
     const float now = Time::time();
-    std::vector<PendingInvoke> due;
+    dueInvokes_.clear();
     std::erase_if(invokes_, [&](PendingInvoke& p) {
         if (!p.target) return true;
         if (p.order >= limit || p.due > now) return false;
-        due.push_back(std::move(p));
+        dueInvokes_.push_back(std::move(p));
         return true;
     });
-    std::stable_sort(due.begin(), due.end(), [](const PendingInvoke& a, const PendingInvoke& b) {
+    std::stable_sort(dueInvokes_.begin(), dueInvokes_.end(), [](const PendingInvoke& a, const PendingInvoke& b) {
         return a.due != b.due ? a.due < b.due : a.order < b.order;
     });
-    for (auto& p : due) {
-        Component* c = p.target.get();
+    // By index: a call may cancel later ones (they lose their target) but never adds
+    // here (new calls go to invokes_).
+    for (dueNext_ = 0; dueNext_ < dueInvokes_.size(); ++dueNext_) {
+        Component* c = dueInvokes_[dueNext_].target.get();
         if (!c || c->destroying_) continue;
         const ComponentType* type = ComponentRegistry::Get().Of(*c);
-        if (const Operation* op = type ? type->FindOperation(p.name) : nullptr) (*op)(c);
+        if (const Operation* op = type ? type->FindOperation(dueInvokes_[dueNext_].name) : nullptr) (*op)(c);
     }
+    dueInvokes_.clear();
+    dueNext_ = 0;
 }
 
 // ---------------------------------------------------------------------------------
@@ -282,14 +306,19 @@ void World::RunInvokes() {
 void World::StartRoutine(Component* c, Routine routine) {
     Routine::Handle h = routine.Release();
     if (!h) return;
+    SKY_CONTRACT(!c->dying_ && c->IsAlive(), "StartRoutine: a dying or dead component runs no routines");
+    if (c->dying_ || !c->IsAlive()) {
+        h.destroy();  // never started: nothing of it has run
+        return;
+    }
+    CallScope call(*this);
     routines_.push_back({Ref<Component>(c), h, false});
     const size_t index = routines_.size() - 1;
-    Routine::Handle outer = runningRoutine_;
-    runningRoutine_ = h;
+    ++routineDepth_;
     h.resume();
-    runningRoutine_ = outer;
-    // The vector may have grown during the first step.
-    if (h.done() && !routines_[index].stopped) routines_[index].stopped = true;
+    --routineDepth_;
+    // Positions hold while steps run (nothing is swept), though the vector may have grown.
+    if (h.done()) routines_[index].stopped = true;
     SweepRoutines();
 }
 
@@ -300,19 +329,22 @@ void World::StopRoutines(Component* c) {
 }
 
 void World::SweepRoutines() {
+    // A frame on the stack is never freed, and positions held by a pass under way stay.
+    if (routineDepth_ > 0) return;
     std::erase_if(routines_, [&](RoutineEntry& r) {
-        const bool gone = r.stopped || !r.owner;
-        if (!gone) return false;
-        // A routine cannot free its own frame while it runs; it goes on the next sweep.
-        if (r.handle == runningRoutine_) return false;
+        if (!r.stopped && r.owner) return false;
         if (r.handle) r.handle.destroy();
         return true;
     });
 }
 
 void World::RunRoutines() {
+    // By index, and the entry read afresh after every step: a step may start routines
+    // (they run from the next frame on; the vector may move) and stop any, its own and
+    // those before it in this pass included.
+    ++routineDepth_;
     const size_t n = routines_.size();
-    for (size_t i = 0; i < n && i < routines_.size(); ++i) {
+    for (size_t i = 0; i < n; ++i) {
         RoutineEntry& r = routines_[i];
         if (r.stopped || !r.owner) continue;
         Component* owner = r.owner.get();
@@ -322,11 +354,10 @@ void World::RunRoutines() {
         if (promise.waitUntilReal >= 0.f && Time::unscaledTime() < promise.waitUntilReal) continue;
         promise.waitUntil = promise.waitUntilReal = -1.f;
         Routine::Handle h = r.handle;
-        runningRoutine_ = h;
         h.resume();
-        runningRoutine_ = {};
         if (h.done()) routines_[i].stopped = true;
     }
+    --routineDepth_;
     SweepRoutines();
 }
 
@@ -336,6 +367,8 @@ void World::RunRoutines() {
 SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
     // A child lives in its parent's world.
     if (parent && parent->world_ != this) return parent->world_->CreateObject(std::move(name), parent);
+    SKY_CONTRACT(!parent || (!parent->dying_ && parent->IsAlive()), "CreateObject: nothing joins a dying or dead object");
+    if (parent && (parent->dying_ || !parent->IsAlive())) return nullptr;
     auto obj = std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name)));
     SceneObject* raw = obj.get();
     objects_[raw] = std::move(obj);
@@ -365,6 +398,9 @@ void World::Detach(SceneObject* obj) {
 }
 
 void World::MarkPersistent(SceneObject* obj) {
+    // A dying object stays where its batch found it.
+    SKY_CONTRACT(!obj->dying_ && obj->IsAlive(), "DontDestroyOnLoad: a dying or dead object is kept by nothing");
+    if (obj->dying_ || !obj->IsAlive()) return;
     SceneObject* root = obj->Root();
     if (root->scene_ == 0) return;
     Detach(root);
@@ -406,78 +442,59 @@ void World::Destroy(Object* obj) {
 }
 
 void World::DestroyImmediate(Object* obj) {
-    if (!obj || !obj->IsAlive() || dying_.count(obj)) return;
-    std::erase(pendingDestroy_, obj);
+    // Already under way (its own batch or an outer one): that batch finishes it.
+    if (!obj || !obj->IsAlive() || obj->dying_) return;
     DestroyBatch({obj});
 }
 
 void World::ProcessDestroys() {
+    // Destroys requested by the OnDestroy hooks of one batch make the next.
     while (!pendingDestroy_.empty()) {
         std::vector<Object*> batch;
         batch.swap(pendingDestroy_);
-        DestroyBatch(std::move(batch));
+        DestroyBatch(batch);
     }
 }
 
-void World::DestroyBatch(std::vector<Object*> batch) {
+void World::DestroyBatch(const std::vector<Object*>& batch) {
+    CallScope call(*this);
     // Gather every object and component that dies, then run all OnDestroy hooks, then
-    // free: a hook can still read anything else dying in the same batch.
-    // `dying_` spans nested batches: a hook that destroys something already dying in an
-    // outer batch must not free it early. A component an outer batch destroys on its own
-    // (its OnDestroy destroying its own object at once) stays the outer batch's: this one
-    // leaves it alive and keeps its object's memory until the outermost batch ends.
-    ++batchDepth_;
-    std::vector<SceneObject*> objects;
-    std::vector<Component*> comps;
-    std::vector<Component*> outerParts;  // components of dying objects that an outer batch owns
-    auto& seen = dying_;
+    // mark all of it dead: a hook can still read anything else dying in the same batch.
+    // What is already dying belongs to the batch that gathered it, further up the stack
+    // (an OnDestroy that destroys, at once, its own object or its parent): this one
+    // leaves it to that batch.
+    std::vector<SceneObject*> objects;  // parents before children
+    std::vector<Component*> comps;      // in OnDestroy order
+    auto take = [&](Component* c) {
+        if (c->dying_) return;
+        c->dying_ = c->destroying_ = true;
+        comps.push_back(c);
+    };
     std::function<void(SceneObject*)> gather = [&](SceneObject* o) {
-        if (!seen.insert(o).second) return;
-        o->destroying_ = true;
+        if (o->dying_) return;
+        o->dying_ = o->destroying_ = true;
         objects.push_back(o);
-        for (auto& c : o->components_) {
-            if (seen.insert(c.get()).second) {
-                c->destroying_ = true;
-                comps.push_back(c.get());
-            } else {
-                outerParts.push_back(c.get());
-            }
-        }
+        for (auto& c : o->components_) take(c.get());
         for (SceneObject* ch : o->children_) gather(ch);
     };
     for (Object* o : batch) {
         if (!o->IsAlive()) continue;
-        if (auto* so = dynamic_cast<SceneObject*>(o)) {
+        if (auto* so = dynamic_cast<SceneObject*>(o))
             gather(so);
-        } else if (auto* c = dynamic_cast<Component*>(o)) {
-            if (seen.insert(c).second) {
-                c->destroying_ = true;
-                comps.push_back(c);
-            }
-        }
+        else if (auto* c = dynamic_cast<Component*>(o))
+            take(c);
     }
-    // A component named in this batch before its object is this batch's own.
-    std::unordered_set<const Component*> outer;
-    if (!outerParts.empty()) {
-        const std::unordered_set<const Component*> mine(comps.begin(), comps.end());
-        for (Component* c : outerParts)
-            if (!mine.count(c)) outer.insert(c);
-    }
+    if (objects.empty() && comps.empty()) return;
     for (Component* c : comps) {
         StopRoutines(c);
         CancelInvoke(c, nullptr);
         if (c->awoken_) c->OnDestroy();
     }
     for (Component* c : comps) c->MarkDead();
-    for (SceneObject* o : objects) {
-        o->MarkDead();
-        for (auto& c : o->components_)
-            if (!outer.count(c.get())) c->MarkDead();
-    }
-    // Before anything is freed: the dying components leave their places in the hook
-    // lists (each knows them), and one pass clears the waiting starts. The dead ones still
-    // waiting are this batch's: earlier batches cleared theirs, and outer batches still
-    // under way mark theirs dead only after their hooks.
+    for (SceneObject* o : objects) o->MarkDead();
+    // Out of every list, before anything is freed: the dead components leave their
+    // places in the hook lists (each knows them), and one pass each clears the waiting
+    // starts and the queued destroys.
     for (Component* c : comps) {
         for (int k = 0; k < 3; ++k) {
             HookSlot* place = PlaceOf(*c, k);
@@ -489,13 +506,22 @@ void World::DestroyBatch(std::vector<Object*> batch) {
     }
     for (Component*& c : pendingStart_)
         if (c && !c->IsAlive()) c = nullptr;
+    std::erase_if(pendingDestroy_, [](const Object* o) { return !o->IsAlive(); });
     compactNeeded_ = true;
-    // Free components of surviving objects; those of dying objects go with them.
-    std::unordered_set<const SceneObject*> dyingObjects(objects.begin(), objects.end());
-    for (Component* c : comps)
-        if (!dyingObjects.count(c->object_)) c->object_->RemoveComponent(c);
-    // Detach the tops of dying subtrees (roots in one pass per scene: a level unload
-    // ends hundreds of them), then free every dying object.
+    // Out of the hierarchy: a component alone leaves its object (it goes with a dead
+    // one), the tops of dying subtrees leave their parents (roots in one pass per scene:
+    // a level unload ends hundreds of them). A parent an outer batch holds is still
+    // readable, dead or dying.
+    for (Component* c : comps) {
+        SceneObject* owner = c->object_;
+        if (!owner->IsAlive()) continue;
+        auto& list = owner->components_;
+        auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
+        if (it == list.end()) continue;
+        deadComponents_.push_back(std::move(*it));
+        list.erase(it);
+    }
+    const std::unordered_set<const SceneObject*> dyingObjects(objects.begin(), objects.end());
     bool rootsDie = false;
     for (SceneObject* o : objects) {
         if (!o->parent_)
@@ -506,33 +532,92 @@ void World::DestroyBatch(std::vector<Object*> batch) {
     if (rootsDie)
         for (auto& [scene, roots] : roots_)
             std::erase_if(roots, [&](SceneObject* r) { return dyingObjects.count(r) > 0; });
-    for (Component* c : comps) seen.erase(c);
-    for (SceneObject* o : objects) {
-        seen.erase(o);
-        for (auto& c : o->components_)
-            if (!outer.count(c.get())) seen.erase(c.get());
-    }
-    std::unordered_set<const SceneObject*> holding;
-    for (const Component* c : outer) holding.insert(c->object_);
     for (SceneObject* o : objects) {
         auto it = objects_.find(o);
         if (it == objects_.end()) continue;
-        if (holding.count(o)) heldObjects_.push_back(std::move(it->second));
+        deadObjects_.push_back(std::move(it->second));
         objects_.erase(it);
     }
-    if (--batchDepth_ == 0) heldObjects_.clear();
+}
+
+void World::FreeDead() {
+    // Lone components first, then objects (with their components), parents first.
+    std::vector<std::unique_ptr<Component>> comps;
+    comps.swap(deadComponents_);
+    comps.clear();
+    std::vector<std::unique_ptr<SceneObject>> objects;
+    objects.swap(deadObjects_);
+    objects.clear();
 }
 
 void World::AwakeComponents(const std::vector<Component*>& components) {
+    CallScope call(*this);
     // An Awake may destroy other components at once (a duplicate singleton removes its
     // whole object), so hold handles, not pointers.
     std::vector<Ref<Component>> handles(components.begin(), components.end());
     for (const auto& h : handles) {
         Component* c = h.get();
-        if (!c || c->awoken_ || c->destroying_) continue;
+        if (!c || c->awoken_ || c->dying_) continue;
         c->awoken_ = true;
         c->Awake();
     }
+}
+
+std::vector<Component*> World::AllComponents() const {
+    std::vector<Component*> out;
+    for (SceneObject* o : AllObjects())
+        for (const auto& c : o->components_) out.push_back(c.get());
+    return out;
+}
+
+std::string World::CheckLifetimes() const {
+    std::string problems;
+    auto fail = [&](const std::string& what) { problems += what + "\n"; };
+    auto named = [](const SceneObject* o) { return "\"" + o->name() + "\""; };
+    // The hierarchy from the roots reaches every object held, each alive and in place.
+    size_t reached = 0;
+    std::function<void(const SceneObject*)> walk = [&](const SceneObject* o) {
+        ++reached;
+        if (!o->IsAlive() || o->dying_) fail("object " + named(o) + " is held but dead or dying");
+        if (!objects_.count(o)) fail("object " + named(o) + " is in the hierarchy but not held");
+        for (const auto& c : o->components_) {
+            if (!c->IsAlive() || c->dying_) fail("a component of " + named(o) + " is dead or dying");
+            if (c->object_ != o) fail("a component of " + named(o) + " names another object");
+            for (int k = 0; k < 3; ++k) {
+                const bool listed = PlaceOf(*c, k) != nullptr;
+                if (listed != ((c->hooks_ & kListHooks[k]) != 0)) fail("a component of " + named(o) + " is misplaced in a hook list");
+            }
+        }
+        for (const SceneObject* ch : o->children_)
+            if (ch->parent_ != o)
+                fail("child " + named(ch) + " of " + named(o) + " names another parent");
+            else
+                walk(ch);
+    };
+    for (const auto& [scene, roots] : roots_)
+        for (const SceneObject* r : roots) {
+            if (r->parent_ || r->scene_ != scene) fail("root " + named(r) + " is listed in the wrong place");
+            walk(r);
+        }
+    if (reached != objects_.size()) fail("objects held outside the hierarchy");
+    // The lists hold living members only.
+    for (int k = 0; k < 3; ++k)
+        for (size_t i = 0; i < lists_[k].slots.size(); ++i) {
+            const Component* c = lists_[k].slots[i].component;
+            if (!c) continue;
+            if (!c->IsAlive() || c->slots_[k] != i) fail("a hook list holds a dead or misplaced component");
+        }
+    for (const Component* c : pendingStart_)
+        if (c && (!c->IsAlive() || c->started_)) fail("the waiting starts hold a dead or started component");
+    for (const Object* o : pendingDestroy_)
+        if (!o->IsAlive() || o->dying_ || !o->destroying_) fail("the queued destroys hold a dead or unmarked object");
+    for (const PendingInvoke& p : invokes_)
+        if (p.target && p.target->dying_) fail("a delayed call targets a dying component");
+    for (const RoutineEntry& r : routines_)
+        if (!r.stopped && r.owner && (!r.handle || r.handle.done())) fail("a finished routine is still listed as running");
+    if (!dueInvokes_.empty()) fail("delayed calls left over from a phase");
+    if (!deadObjects_.empty() || !deadComponents_.empty()) fail("dead objects not freed after the call that killed them");
+    return problems;
 }
 
 // ---------------------------------------------------------------------------------
@@ -560,17 +645,26 @@ bool World::LoadSceneNow(const std::string& name, std::vector<LoadError>* faults
     std::error_code missing;
     if (!plainName || !std::filesystem::exists(path, missing)) {
         const std::string message = "Scene \"" + name + "\" not found (" + path.string() + ")";
+        lastLoad_ = LoadReport{name, path.string(), false, {{path.string(), "", "", "scene not found", false}}};
         if (faults)
-            faults->push_back({path.string(), "", "", "scene not found", false});
+            faults->push_back(lastLoad_.faults.front());
         else
             Log::Error(message);
+        sceneNotFound_.Invoke(name);
         return false;
     }
-    UnloadNonPersistent();
+    {
+        CallScope call(*this);
+        UnloadNonPersistent();
+    }
+    CallScope call(*this);
     activeScene_ = Scene{name, nextSceneHandle_++};
     SceneLoader loader(*this);
     loader.SetCollectConfigurationFaults(checkConfiguration);
     loader.LoadSceneFile(path, nullptr);
+    lastLoad_ = LoadReport{name, path.string(), loader.FileRead(), {}};
+    for (const LoadError& e : loader.errors())
+        if (!e.warning) lastLoad_.faults.push_back(e);
     if (faults)
         faults->insert(faults->end(), loader.errors().begin(), loader.errors().end());
     else

@@ -17,6 +17,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/WorldSystem.h"
+#include "engine/data/LoadContext.h"
 
 namespace engine {
 
@@ -27,7 +28,6 @@ class PlayerPrefs;
 class ProgressionReport;
 class AudioBackend;
 class HapticBackend;
-struct LoadError;
 
 // Services a world makes for itself unless one is already current when it starts:
 // the preference store and progression reports (in `dataDir`, or in memory when it is
@@ -50,6 +50,20 @@ struct WorldOptions {
 // Frame order: input, physics steps (each: FixedUpdate, the physics system's step and
 // its contact callbacks), Start for new components, Update, delayed calls by name and
 // timed routines, tweens, LateUpdate, deferred destroys, scene loads, render.
+//
+// Lifetime (the rules every hook may rely on are at Object, Component and ObjectWorld):
+// - A destruction batch gathers an object with everything below it (or one component),
+//   runs every OnDestroy of the batch, then marks all of it dead at once and takes it out
+//   of the hierarchy and of every list the world keeps: the Update, LateUpdate and
+//   FixedUpdate lists, the components waiting to start, the queued destroys, the delayed
+//   calls and the routines. A batch nested in an outer one's hooks leaves alone what the
+//   outer one gathered.
+// - The dead are freed when the outermost engine call ends (ObjectWorld::CallScope):
+//   each frame phase, each destruction, scene load and Awake is one.
+// - Every list is walked by index or through handles, so a hook may change it (add,
+//   destroy, stop) while it is walked: what is added waits for the next pass unless said
+//   otherwise, what dies is skipped.
+// - A frame is not run from inside a frame, nor after Shutdown (refused).
 class World final : public ObjectWorld {
 public:
     explicit World(WorldOptions options = {});
@@ -75,12 +89,25 @@ public:
     // RequestLoad. With `faults`, the load's faults are handed back instead of logged,
     // and with `checkConfiguration` every component's configuration faults join them (as
     // for every load the game requests: it reports what --check would).
+    // From inside a frame it is allowed too: the old scene's objects die at once, and
+    // the destroys already requested are done with them.
     bool LoadSceneNow(const std::string& name, std::vector<LoadError>* faults = nullptr,
                       bool checkConfiguration = false);
     void RequestLoad(const std::string& name);
     const Scene& activeScene() const { return activeScene_; }
-    // Raised after a loaded scene's objects have been awakened.
+    // Raised after a loaded scene's objects have been awakened (also when its file was
+    // there but could not be read: then it has no objects; see lastLoad).
     Event<const Scene&, LoadSceneMode>& sceneLoaded() { return sceneLoaded_; }
+    // Raised instead when the scene asked for is not there at all (its name).
+    Event<const std::string&>& sceneNotFound() { return sceneNotFound_; }
+    // What the latest load found: whether its file could be read, and its faults.
+    struct LoadReport {
+        std::string scene;
+        std::string file;
+        bool fileRead = false;
+        std::vector<LoadError> faults;
+    };
+    const LoadReport& lastLoad() const { return lastLoad_; }
     void MarkPersistent(SceneObject* obj) override;
     std::vector<SceneObject*> RootObjects() const override;
     std::vector<SceneObject*> AllObjects() const override;
@@ -107,6 +134,14 @@ public:
     bool Visits(const Component& c, Component::Hook hook) const;
     // Per-frame hook calls made since the world started (the cost of the dispatch lists).
     uint64_t hookCalls() const { return hookCalls_; }
+    // Checks what the lifetime rules promise, between frames: every object and component
+    // the world holds is alive and in its place (hierarchy, roots, components), and every
+    // list it keeps (hook lists, waiting starts, queued destroys, delayed calls, routines)
+    // holds only living members, each where its own record says. Empty when all holds,
+    // else what does not. For tests and the lifecycle fuzzer; it walks everything.
+    std::string CheckLifetimes() const;
+    // Every component of every living object, in hierarchy order.
+    std::vector<Component*> AllComponents() const;
 
     // Delayed calls and routines (used by Component)
     bool Invoke(Component* c, std::string_view name, float delay) override;
@@ -125,7 +160,7 @@ private:
     struct RoutineEntry {
         Ref<Component> owner;
         Routine::Handle handle;
-        bool stopped = false;
+        bool stopped = false;  // stopped, finished, or its owner gone: never resumed again
     };
 
     // A place in a dispatch list. `on` says whether the component wants the hook and is
@@ -160,7 +195,8 @@ private:
     void RunRoutines();
     void SweepRoutines();
     void ProcessDestroys();
-    void DestroyBatch(std::vector<Object*> batch);
+    void DestroyBatch(const std::vector<Object*>& batch);
+    void FreeDead() override;
     void ProcessSceneLoad();
     void UnloadNonPersistent();
     void Detach(SceneObject* obj) override;
@@ -175,16 +211,22 @@ private:
     // life, so leaving and rejoining is a flag and the order never changes.
     HookList lists_[3];
     uint64_t hookCalls_ = 0;
+    // Waiting to start, in creation order; null where one started or died.
     std::vector<Component*> pendingStart_;
-    std::vector<Object*> pendingDestroy_;
-    std::unordered_set<const Object*> dying_;  // members of the destruction batches under way
-    int batchDepth_ = 0;                        // destruction batches under way, nested
-    // Dead objects whose memory an outer batch still needs (see DestroyBatch).
-    std::vector<std::unique_ptr<SceneObject>> heldObjects_;
+    std::vector<Object*> pendingDestroy_;  // living objects only: the dead leave at once
+    // The dead, freed when the outermost engine call ends (FreeDead).
+    std::vector<std::unique_ptr<SceneObject>> deadObjects_;
+    std::vector<std::unique_ptr<Component>> deadComponents_;
     std::vector<PendingInvoke> invokes_;
+    // The calls of the delayed-call phase under way, in order; `dueNext_` is the one
+    // running. A cancelled one loses its target.
+    std::vector<PendingInvoke> dueInvokes_;
+    size_t dueNext_ = 0;
     uint64_t invokeOrder_ = 0;
+    // Never shortened while a routine step is under way (`routineDepth_`), so positions
+    // hold and no frame on the stack is freed; stopped ones are swept after.
     std::vector<RoutineEntry> routines_;
-    Routine::Handle runningRoutine_{};
+    int routineDepth_ = 0;
     std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<TemplateLibrary> templates_;
     std::unique_ptr<InputSource> input_;
@@ -196,6 +238,8 @@ private:
     int nextSceneHandle_ = 1;
     std::string requestedScene_;
     Event<const Scene&, LoadSceneMode> sceneLoaded_;
+    Event<const std::string&> sceneNotFound_;
+    LoadReport lastLoad_;
     float fixedAccumulator_ = 0.f;
     bool inFrame_ = false;
     bool shutDown_ = false;

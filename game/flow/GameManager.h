@@ -22,6 +22,13 @@ class GameInteractions;
 // progression Start -> Playing -> fade from black -> island 1 gets "ActivateIsland".
 // After the last island the level finishes 2.0 real seconds later and fades to black;
 // a failure fades to black at once. The completed fade to black loads the next level.
+//
+// A level the loop asked for that cannot be played (its file missing or unreadable, or
+// loaded with faults that left it without a player, an island, a path or a camera rig)
+// is never a win: the loop stops short of Playing, the stored level stays, the reason
+// and the load's faults are logged with their files and places, LevelUnplayable is
+// raised, and over the black a notice says so until the same level is tried again
+// kRetryDelay real seconds later.
 class GameManager : public Service<GameManager> {
 public:
     // The handler type of the seven events.
@@ -35,6 +42,7 @@ public:
     static engine::StaticEvent<> LevelLoaded;    // fill Islands now
     static engine::StaticEvent<> LevelFailed;
     static engine::StaticEvent<> LevelFinished;
+    static engine::StaticEvent<> LevelUnplayable;  // a level that cannot be played was loaded (or not found)
 
     // Engine hooks
     void Awake() override;
@@ -45,7 +53,12 @@ public:
     // The level loop
     void StartNewLevel();
     void OnSceneLoaded(const engine::Scene& scene, engine::LoadSceneMode mode);
+    void OnSceneNotFound(const std::string& scene);
     void LevelWasLoaded();
+    // Why the level just loaded cannot be played, with files and places; empty when it can.
+    std::vector<std::string> Unplayable() const;
+    void LevelCannotBePlayed(const std::vector<std::string>& problems);
+    void RetryLevel();
     void StartNextIsland();
     void LevelWasFailed();
     void LevelWasFinished();
@@ -74,9 +87,14 @@ public:
     engine::Ref<GameInteractions> interactions;
 
     static constexpr float kFinishDelay = 2.0f;  // real seconds from the last island to the finish
+    static constexpr float kRetryDelay = 5.0f;   // real seconds a level that cannot be played is told
+    static constexpr const char* kNoticeName = "LevelNotice";
 
 private:
     GameState state_ = GameState::Inactive;
+    // The scene the loop asked for last: a scene loaded by anyone else (a test, a tool)
+    // is played as it comes, not judged.
+    std::string requested_;
 };
 
 } // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/data/ComponentRegistry.h"
 #include "engine/core/Event.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -29,9 +30,22 @@ void GameMaster::CheckGameVersion() {
 }
 
 void GameMaster::CheckGameVersion(engine::PlayerPrefs& prefs) {
-    if (prefs.GetInt(kVersion, 0) > 1) return;
+    const int version = prefs.GetInt(kVersion, 0);
+    if (version > 1) return;
+    // What the wipe drops stays beside the new file, and the player is told where; when
+    // no copy can be made nothing is dropped (the stored data is played as it is).
+    std::filesystem::path kept;
+    const std::string stored = prefs.HasKey(kVersion) ? "stored data of version " + std::to_string(version)
+                                                       : "stored data without a version";
+    if (!prefs.KeepCopy(&kept)) {
+        engine::Log::Error("GameMaster: " + stored + " is kept as it is, since no copy of it could be made");
+        return;
+    }
     prefs.DeleteAll();
     prefs.SetInt(kVersion, kDataVersion);
+    if (!kept.empty())
+        engine::Log::Warning("GameMaster: " + stored + " (" + prefs.FilePath().string() + ") is older than version " +
+                             std::to_string(kDataVersion) + " and starts afresh; the old file is kept as " + kept.string());
 }
 
 } // namespace game

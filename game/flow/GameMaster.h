@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 
 #include "game/flow/Service.h"
 
@@ -18,7 +19,8 @@ public:
     void Awake() override;
 
     void SetupGameParameters();
-    // Stored data of version 1 or less (or none) is wiped and stamped 2.
+    // Stored data of version 1 or less (or none) is wiped and stamped 2, a copy of the old
+    // file kept beside the new one (and named in the log); with no copy, no wipe.
     void CheckGameVersion();
     // The same on a given store: what a run that sets the stored level before the start
     // scene loads (skybeam --level, a replay) does first, so the wipe cannot undo it.

@@ -29,8 +29,10 @@ int32_t LevelManager::SceneNumberOf(int32_t level) const {
     return s + (level - 1 - e) % (e - s + 1);
 }
 
-void LevelManager::LoadLevel() {
-    engine::World::Of(*this).RequestLoad(kScenePrefix + std::to_string(GetSceneNumber()));
+std::string LevelManager::LoadLevel() {
+    std::string scene = kScenePrefix + std::to_string(GetSceneNumber());
+    engine::World::Of(*this).RequestLoad(scene);
+    return scene;
 }
 
 } // namespace game

@@ -17,8 +17,9 @@ public:
     int32_t GetSceneNumber() const;
     // The scene number of any level number under this cycle.
     int32_t SceneNumberOf(int32_t level) const;
-    // Requests the level's scene in place of the current one; returns at once.
-    void LoadLevel();
+    // Requests the level's scene in place of the current one; returns at once with the
+    // scene's name.
+    std::string LoadLevel();
 
     template <class V>
     void Fields(V& v) {

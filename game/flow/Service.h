@@ -27,18 +27,15 @@ public:
         Base::OnDestroy();
     }
 
-    // With an Instance already there, takes this service's whole object out and returns
-    // false; otherwise publishes it, keeps its object across scene loads and returns true.
-    //
-    // The duplicate is deactivated at once (no further hooks of its components run) and
-    // freed at the end of the frame: it is usually being awakened by a loader that still
-    // holds its object's other components, which an immediate destroy would free under
-    // the loader.
+    // With an Instance already there, destroys this service's whole object at once and
+    // returns false (the caller then stops: it is dead, readable only until its Awake
+    // returns); otherwise publishes it, keeps its object across scene loads and returns
+    // true. The loader that is awakening the duplicate's object holds it by handles, so
+    // its other components are simply never awakened.
     bool MakeSingleton() {
         engine::SceneObject& obj = this->gameObject();
         if (Instance) {
-            obj.SetActive(false);
-            engine::SceneObject::Destroy(&obj);
+            engine::SceneObject::DestroyImmediate(&obj);
             return false;
         }
         Publish();

@@ -1,6 +1,7 @@
 #include "game/islands/PropSpawn.h"
 
 #include "engine/data/ComponentRegistry.h"
+#include "engine/core/Log.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -61,9 +62,38 @@ bool PropSpawn::CheckFreeSpace() const {
 
 engine::SceneObject* PropSpawn::MakeSpawn() {
     lastTime.reset();
+    if (!WithinBound()) return nullptr;  // waits a whole delay again before it asks
     engine::SceneObject* prop = engine::Instantiate(propPrb, &gameObject());
     if (prop) prop->transform().SetPosition(Position() + engine::Vector3(0.f, spawnHeight, 0.f));
     return prop;
+}
+
+bool PropSpawn::WithinBound() {
+    engine::SceneObject* top = &gameObject();
+    PropSpawn* outermost = this;
+    for (engine::SceneObject* o = top->parent(); o; o = o->parent())
+        if (PropSpawn* s = o->GetComponent<PropSpawn>()) {
+            top = o;
+            outermost = s;
+        }
+    // Counted only as far as the bound: the walk stays short however far it has grown.
+    size_t count = 0;
+    std::vector<const engine::SceneObject*> open(top->children().begin(), top->children().end());
+    while (!open.empty() && count < kMaxObjectsBelow) {
+        const engine::SceneObject* o = open.back();
+        open.pop_back();
+        ++count;
+        open.insert(open.end(), o->children().begin(), o->children().end());
+    }
+    if (count < kMaxObjectsBelow) return true;
+    if (!outermost->boundTold_) {  // once for the whole chain
+        outermost->boundTold_ = true;
+        std::string path = top->name();
+        for (const engine::SceneObject* p = top->parent(); p; p = p->parent()) path = p->name() + "/" + path;
+        engine::Log::Warning("PropSpawn: " + path + " has " + std::to_string(kMaxObjectsBelow) +
+                             " objects below it and makes no more (does \"" + propPrb.name + "\" spawn itself?)");
+    }
+    return false;
 }
 
 } // namespace game

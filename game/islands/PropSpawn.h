@@ -28,7 +28,14 @@ public:
 
     // Spawning
     bool CheckFreeSpace() const;
-    engine::SceneObject* MakeSpawn();  // the new prop, or null without a usable template
+    // The new prop, or null without a usable template or past the bound below.
+    engine::SceneObject* MakeSpawn();
+
+    // A template that spawns itself (directly, or through the templates it spawns) makes
+    // spawners inside props inside spawners: whatever hangs below the outermost spawner of
+    // such a chain counts against that one, and it stops at this many objects.
+    static constexpr size_t kMaxObjectsBelow = 512;
+    bool WithinBound();
 
     template <class V>
     void Fields(V& v) {
@@ -46,6 +53,7 @@ public:
 private:
     std::optional<float> lastTime;  // first free frame since the last spawn
     mutable std::optional<uint32_t> propMask_;  // the layer "Prop", looked up once
+    bool boundTold_ = false;
 };
 
 } // namespace game

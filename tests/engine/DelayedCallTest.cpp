@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,9 @@ public:
     void Ping() {
         ++pings;
         log.push_back("Ping@" + std::to_string(Time::frameCount()));
+        if (onPing) onPing(*this);
     }
+    std::function<void(Caller&)> onPing;
     void Chain() {
         log.push_back("Chain@" + std::to_string(Time::frameCount()));
         Invoke("Ping", 0.f);
@@ -119,6 +122,31 @@ TEST_F(DelayedCallTest, DelayCountsScaledTimeAndCancelStopsIt) {
     world->RunFrames(30);
     EXPECT_EQ(c->log.size(), 1u);
     EXPECT_FALSE(c->IsInvoking("Ping"));
+}
+
+// Calls due in the same delayed-call phase: the first cancels the others, by name and
+// all at once, and reads itself as still invoking while it runs.
+TEST_F(DelayedCallTest, ACallCancelledInItsOwnPhaseDoesNotRunAndARunningOneIsInvoking) {
+    auto* first = SceneObject::Create("A")->AddComponent<Caller>();
+    auto* byName = SceneObject::Create("B")->AddComponent<Caller>();
+    auto* all = SceneObject::Create("C")->AddComponent<Caller>();
+    bool invokingWhileRunning = false;
+    first->onPing = [&](Caller& self) {
+        invokingWhileRunning = self.IsInvoking("Ping");
+        byName->CancelInvoke("Ping");
+        all->CancelInvoke();
+        EXPECT_FALSE(byName->IsInvoking("Ping"));
+        EXPECT_FALSE(all->IsInvoking("Ping"));
+    };
+    first->Invoke("Ping", 0.f);
+    byName->Invoke("Ping", 0.f);
+    all->Invoke("Ping", 0.f);
+    world->RunFrames(2);
+    EXPECT_TRUE(invokingWhileRunning);
+    EXPECT_FALSE(first->IsInvoking("Ping"));
+    EXPECT_EQ(Caller::pings, 1);
+    EXPECT_TRUE(byName->log.empty());
+    EXPECT_TRUE(all->log.empty());
 }
 
 TEST_F(DelayedCallTest, UnknownOperationIsRefusedAndDestroyedTargetIsDropped) {

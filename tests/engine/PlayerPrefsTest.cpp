@@ -87,16 +87,19 @@ TEST_F(PlayerPrefsTest, EveryChangeIsOnDiskAtOnce) {
         prefs->SetString("nick", "Bo");
         prefs->SetInt("coins", 10);
         prefs->DeleteKey("coins");
-        // No Save() and no destruction yet: the file is already complete.
+        // No Save() and no destruction yet: the file is already complete (read here
+        // by a second store, which only reads while the first holds the folder).
         auto onDisk = PlayerPrefs::Open(dir);
         EXPECT_EQ(onDisk->GetInt("level", 1), 3);
         EXPECT_EQ(onDisk->GetString("nick"), "Bo");
         EXPECT_FALSE(onDisk->HasKey("coins"));
         EXPECT_FALSE(fs::exists(dir / "prefs.json.tmp"));
     }
+    Log::Clear();
     auto reopened = PlayerPrefs::Open(dir);
     EXPECT_EQ(reopened->GetInt("level", 1), 3);
     reopened->DeleteAll();
+    reopened.reset();
     EXPECT_FALSE(PlayerPrefs::Open(dir)->HasKey("level"));
     EXPECT_EQ(Log::Lines().size(), 0u);
 }
@@ -277,6 +280,87 @@ TEST_F(PlayerPrefsTest, FileIsPlainJsonOfIntsAndTexts) {
     prefs->SetString("nick", "Eve \"the\" \\ one");
     auto doc = nlohmann::json::parse(ReadFile(file));
     EXPECT_EQ(doc, (nlohmann::json{{"Version", 2}, {"nick", "Eve \"the\" \\ one"}}));
+}
+
+// Numbers that are plainly an integer read as one, whatever way they were written; a
+// text of digits reads as its integer too (and as itself as a text).
+TEST_F(PlayerPrefsTest, APlainIntegerReadsAsThatIntegerHoweverItIsWritten) {
+    WriteFile(file, R"({"Version": 2.0, "level": 5e0, "coins": "12", "speed": -3.0, "color": 2.5, "big": 3e9})");
+    auto prefs = PlayerPrefs::Open(dir);
+    EXPECT_EQ(prefs->GetInt("Version"), 2);
+    EXPECT_EQ(prefs->GetInt("level", 1), 5);
+    EXPECT_EQ(prefs->GetInt("coins"), 12);
+    EXPECT_EQ(prefs->GetString("coins"), "12");
+    EXPECT_EQ(prefs->GetInt("speed"), -3);
+    EXPECT_EQ(prefs->GetInt("color", -1), -1);  // a fraction, and beyond 32 bits: kept, unused
+    EXPECT_EQ(prefs->GetInt("big", -1), -1);
+    EXPECT_EQ(CountLines(LogLevel::Warning, "\"color\""), 1);
+    EXPECT_EQ(CountLines(LogLevel::Warning, "\"level\""), 0);
+    prefs->SetInt("level", 6);
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(file))["level"], 6);
+}
+
+// What a store rewrites: only a change of a value rewrites the file, and a value it
+// keeps without using goes back byte for byte, however large.
+TEST_F(PlayerPrefsTest, OnlyAChangeRewritesAndAKeptValueGoesBackAsItWasRead) {
+    std::string big = "[";
+    for (int i = 0; i < 200000; ++i) big += (i ? "," : "") + std::to_string(i);
+    big += "]";
+    const std::string odd = R"({ "x" :  [1,  "a\"]b",{}] })";
+    WriteFile(file, R"({"level": 4, "big": )" + big + R"(, "odd": )" + odd + "}");
+    auto prefs = PlayerPrefs::Open(dir);
+    fs::remove(file);
+    prefs->SetInt("level", 4);  // the value it holds: the file is not written
+    EXPECT_FALSE(fs::exists(file));
+    prefs->SetInt("level", 5);
+    const std::string text = ReadFile(file);
+    EXPECT_NE(text.find("\"big\": " + big + ","), std::string::npos);
+    EXPECT_NE(text.find("\"odd\": " + odd), std::string::npos);
+    EXPECT_LT(text.size(), big.size() + odd.size() + 64);
+    EXPECT_EQ(nlohmann::json::parse(text)["level"], 5);
+}
+
+// Two instances of the game on one folder: the second reads, and never writes, so the
+// stored level cannot go backwards however the two play on; once the first has gone,
+// the folder is the next one's.
+TEST_F(PlayerPrefsTest, ASecondStoreOnTheFolderReadsAndNeverWrites) {
+    auto first = PlayerPrefs::Open(dir);
+    first->SetInt("level", 11);
+    auto second = PlayerPrefs::Open(dir);
+    EXPECT_FALSE(second->Writes());
+    EXPECT_EQ(second->GetInt("level", 1), 11);
+    EXPECT_EQ(CountLines(LogLevel::Warning, "another instance of the game is using this folder"), 1);
+    second->SetInt("level", 2);
+    EXPECT_EQ(second->GetInt("level", 1), 2);  // its own play goes on in memory
+    EXPECT_FALSE(second->Save());
+    first->SetInt("level", 12);
+    second->DeleteAll();
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(file))["level"], 12);
+    first.reset();
+    second.reset();
+    auto next = PlayerPrefs::Open(dir);
+    EXPECT_TRUE(next->Writes());
+    EXPECT_EQ(next->GetInt("level", 1), 12);
+}
+
+// A copy kept before a change that drops the file's values: beside it, never over an
+// earlier one, byte for byte; nothing to keep without a file.
+TEST_F(PlayerPrefsTest, AKeptCopyStandsBesideTheFileAndNeverOverAnEarlierOne) {
+    fs::path kept;
+    EXPECT_TRUE(PlayerPrefs::InMemory()->KeepCopy(&kept));
+    EXPECT_TRUE(kept.empty());
+    {
+        auto fresh = PlayerPrefs::Open(dir);
+        EXPECT_TRUE(fresh->KeepCopy(&kept));  // no file yet
+        EXPECT_TRUE(kept.empty());
+    }
+    WriteFile(dir / "prefs.json.old-1", "earlier");
+    WriteFile(file, R"({"Version": 1, "level": 7})");
+    auto prefs = PlayerPrefs::Open(dir);
+    ASSERT_TRUE(prefs->KeepCopy(&kept));
+    EXPECT_EQ(kept, dir / "prefs.json.old-2");
+    EXPECT_EQ(ReadFile(kept), R"({"Version": 1, "level": 7})");
+    EXPECT_EQ(ReadFile(dir / "prefs.json.old-1"), "earlier");
 }
 
 TEST_F(PlayerPrefsTest, CurrentIsClearedWhenItsStoreIsDestroyed) {

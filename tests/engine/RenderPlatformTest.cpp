@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <memory>
 
 #include <SDL2/SDL.h>
 
+#include "TestWorld.h"
+#include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioClipRef.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
 #include "engine/platform/AudioMixer.h"
 #include "engine/platform/SdlHapticBackend.h"
@@ -143,20 +149,20 @@ TEST_F(RenderPlatformInput, EscapeAndClosingTheWindowAskToQuit) {
 // Audio mixing
 
 namespace {
-AudioClip Clip(int rate, int channels, std::vector<float> samples) {
-    AudioClip c;
-    c.name = "test";
-    c.sampleRate = rate;
-    c.channels = channels;
-    c.samples = std::move(samples);
+std::shared_ptr<const AudioClip> Clip(int rate, int channels, std::vector<float> samples) {
+    auto c = std::make_shared<AudioClip>();
+    c->name = "test";
+    c->sampleRate = rate;
+    c->channels = channels;
+    c->samples = std::move(samples);
     return c;
 }
 } // namespace
 
 TEST(RenderPlatformAudio, OneShotsAddUpAtTheirVolumes) {
     AudioMixer mixer(1000);
-    const AudioClip a = Clip(1000, 1, {0.5f, 0.5f, 0.5f, 0.5f});
-    const AudioClip b = Clip(1000, 2, {0.2f, -0.2f, 0.2f, -0.2f});  // two stereo frames
+    const auto a = Clip(1000, 1, {0.5f, 0.5f, 0.5f, 0.5f});
+    const auto b = Clip(1000, 2, {0.2f, -0.2f, 0.2f, -0.2f});  // two stereo frames
     mixer.Play(a, 0.5f);
     mixer.Play(b, 1.f);
     mixer.Play(b, 0.f);  // silent: not even a voice
@@ -174,7 +180,7 @@ TEST(RenderPlatformAudio, OneShotsAddUpAtTheirVolumes) {
 
 TEST(RenderPlatformAudio, ClipsAreResampledAndTheSumIsClamped) {
     AudioMixer mixer(2000);
-    const AudioClip ramp = Clip(1000, 1, {0.f, 0.4f, 0.8f});
+    const auto ramp = Clip(1000, 1, {0.f, 0.4f, 0.8f});
     mixer.Play(ramp, 1.f);
     float out[12];
     mixer.Mix(out, 6);
@@ -182,7 +188,7 @@ TEST(RenderPlatformAudio, ClipsAreResampledAndTheSumIsClamped) {
     const float expected[] = {0.f, 0.2f, 0.4f, 0.6f, 0.8f, 0.8f};
     for (int i = 0; i < 6; ++i) EXPECT_NEAR(out[i * 2], expected[i], 1e-6f) << "frame " << i;
 
-    const AudioClip loud = Clip(2000, 1, {0.9f, 0.9f});
+    const auto loud = Clip(2000, 1, {0.9f, 0.9f});
     mixer.Play(loud, 1.f);
     mixer.Play(loud, 1.f);
     mixer.Mix(out, 1);
@@ -191,9 +197,51 @@ TEST(RenderPlatformAudio, ClipsAreResampledAndTheSumIsClamped) {
 
 TEST(RenderPlatformAudio, TooManyVoicesDropTheOldest) {
     AudioMixer mixer(1000);
-    const AudioClip one = Clip(1000, 1, std::vector<float>(100, 0.01f));
+    const auto one = Clip(1000, 1, std::vector<float>(100, 0.01f));
     for (int i = 0; i < AudioMixer::kMaxVoices + 5; ++i) mixer.Play(one, 1.f);
     EXPECT_EQ(mixer.Voices(), AudioMixer::kMaxVoices);
+}
+
+// A device backend without the device: what the audio thread would mix.
+class MixingBackend : public AudioBackend {
+public:
+    using AudioBackend::PlayOneShot;
+    void PlayOneShot(std::shared_ptr<const AudioClip> clip, float volume) override { mixer.Play(std::move(clip), volume); }
+    AudioMixer mixer{44100};  // the shipped clips' rate: one clip frame per output frame
+};
+
+// A shipped clip still sounding when its world shuts down, or when a newer world starts
+// (each drops the clip cache), is mixed to its end from memory it holds, and let go
+// of only after that.
+TEST(RenderPlatformAudio, ASoundPlaysOnAfterItsWorldShutsDownOrIsReplaced) {
+    for (const bool replaced : {false, true}) {
+        SCOPED_TRACE(replaced ? "a newer world starts" : "the world shuts down");
+        MixingBackend backend;
+        AudioBackend::SetCurrent(&backend);
+        auto world = testing_support::MakeWorld();
+        const AudioClipRef step{"step1"};
+        std::weak_ptr<const AudioClip> held = step.Share();
+        ASSERT_FALSE(held.expired());
+        const std::vector<float> start(held.lock()->samples.begin(), held.lock()->samples.begin() + 64);
+        SceneObject::Create("Speaker")->AddComponent<AudioSource>()->PlayOneShot(step);
+        std::unique_ptr<World> newer;
+        if (replaced)
+            newer = testing_support::MakeWorld();
+        else
+            world->Shutdown();
+        ASSERT_FALSE(held.expired());  // the cache has let go; the voice has not
+        float out[128];
+        backend.mixer.Mix(out, 64);
+        for (int f = 0; f < 64; ++f) EXPECT_NEAR(out[f * 2], std::clamp(start[f], -1.f, 1.f), 0.02f) << "frame " << f;
+        std::vector<float> rest(44100 * 2);
+        backend.mixer.Mix(rest.data(), 44100);  // past its end
+        EXPECT_EQ(backend.mixer.Voices(), 0);
+        backend.PlayOneShot(nullptr, 1.f);  // the next play on the main thread lets go
+        EXPECT_TRUE(held.expired());
+        newer.reset();
+        world.reset();
+        AudioBackend::SetCurrent(nullptr);
+    }
 }
 
 TEST(RenderPlatformHaptics, PulseKindsFeelDifferent) {

@@ -80,7 +80,7 @@ TEST_F(TransformTest, ReparentingKeepsWorldPlacementUnlessAskedNotTo) {
     EXPECT_EQ(c->parent(), nullptr);
     c->SetParent(a, false);  // local values kept: world placement moves with the new parent
     ExpectNear(c->transform().position(), a->transform().position() + c->transform().localPosition());
-    a->SetParent(c);  // would make a cycle: refused
+    EXPECT_DEBUG_DEATH(a->SetParent(c), "under itself");  // would make a cycle: refused
     EXPECT_EQ(a->parent(), nullptr);
 }
 

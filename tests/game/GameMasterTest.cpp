@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <optional>
 
+#include "TempDir.h"
 #include "TestWorld.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -42,6 +45,39 @@ TEST_F(GameMasterTest, StoredDataOfVersionOneOrLessIsWiped) {
     }
 }
 
+// On disk, a wipe keeps the old file beside the new one and says where; a version
+// written as 2.0 or "2" is version 2 and keeps everything.
+TEST_F(GameMasterTest, AWipeOnDiskKeepsTheOldFileBesideTheNewOneAndSaysSo) {
+    struct Case {
+        const char* file;
+        bool wiped;
+    };
+    for (const Case c : {Case{R"({"Version": 1, "level": 7, "nick": "Ann"})", true}, Case{R"({"level": 7})", true},
+                         Case{R"({"Version": 2.0, "level": 7})", false}, Case{R"({"Version": "2", "level": 7})", false}}) {
+        SCOPED_TRACE(c.file);
+        world.reset();
+        const testing_support::TempDir data("skybeam-master");
+        std::ofstream(data.dir() / "prefs.json") << c.file;
+        WorldOptions o;
+        o.echoLog = false;
+        o.dataDir = data.dir();
+        Log::Clear();
+        world = std::make_unique<World>(o);
+        SceneObject::Create("Master")->AddComponent<GameMaster>();
+        EXPECT_EQ(Prefs().GetInt("level", 1), c.wiped ? 1 : 7);
+        EXPECT_EQ(Prefs().GetInt("Version"), 2);
+        const auto old = data.dir() / "prefs.json.old-1";
+        EXPECT_EQ(std::filesystem::exists(old), c.wiped);
+        if (!c.wiped) continue;
+        std::ifstream in(old);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.file);
+        bool told = false;
+        for (const auto& line : Log::Lines()) told = told || line.text.find("the old file is kept as " + old.string()) != std::string::npos;
+        EXPECT_TRUE(told);
+        world.reset();
+    }
+}
+
 TEST_F(GameMasterTest, FirstMasterAppliesTheGlobalSettingsAndPersists) {
     Input::SetMultiTouchEnabled(true);
     auto* master = SceneObject::Create("Master")->AddComponent<GameMaster>();
@@ -60,14 +96,15 @@ TEST_F(GameMasterTest, DuplicateTakesItsObjectOutBeforeTouchingAnySetting) {
 
     SceneObject* dupObject = SceneObject::Create("Again");
     Ref<SceneObject> dup(dupObject);
-    dupObject->AddComponent<GameMaster>();
-    EXPECT_FALSE(dupObject->activeSelf());
+    SceneObject::Create("Child", dupObject);
+    EXPECT_EQ(dupObject->AddComponent<GameMaster>(), nullptr);
+    EXPECT_FALSE(dup);  // at once, children and all
+    EXPECT_EQ(world->AllObjects().size(), 1u);
     EXPECT_FLOAT_EQ(Time::timeScale(), 0.5f);
     EXPECT_EQ(Time::targetFrameRate(), 30);
     EXPECT_EQ(Prefs().GetInt("Version"), 1);
     EXPECT_EQ(GameMaster::Instance, first);
     world->RunFrame();
-    EXPECT_FALSE(dup);
 }
 
 TEST_F(GameMasterTest, DuplicateSoundServiceNeverSubscribes) {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
 #include "HoverStage.h"
+#include "engine/core/Log.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/islands/PropSpawn.h"
@@ -160,6 +162,31 @@ TEST_F(PropSpawnTest, PropHeldByTheBeamLeavesTheSpaceFree) {
     // While the beam holds it, the spot refills after the delay.
     for (int i = 0; i < 64 * 3 && Props() < 2; ++i) Beam(prop, 1);
     EXPECT_EQ(Props(), 2);
+}
+
+// A template that spawns itself fills the spawner with spawners that spawn: growth that
+// doubles every few frames, until what hangs below the outermost spawner reaches the bound.
+TEST_F(PropSpawnTest, ATemplateThatSpawnsItselfStopsAtTheBound) {
+    assets.Write("templates/Seed.json", R"({"name": "Seed", "components": [
+        {"type": "PropSpawn", "propPrb": "Seed", "spawnHeight": 0, "checkRadius": 0.1, "spawnDelay": 0}],
+        "children": [{"name": "Marker"}]})");
+    spawner->propPrb.name = "Seed";
+    spawner->spawnDelay = 0.f;
+    std::function<size_t(const SceneObject&)> below = [&](const SceneObject& o) {
+        size_t n = 0;
+        for (const SceneObject* c : o.children()) n += 1 + below(*c);
+        return n;
+    };
+    size_t most = 0;
+    for (int i = 0; i < 300; ++i) {
+        Frames(1);
+        most = std::max(most, below(spawner->gameObject()));
+    }
+    // One spawn may follow a count just under the bound: a copy and its marker.
+    EXPECT_GE(most, PropSpawn::kMaxObjectsBelow);
+    EXPECT_LE(most, PropSpawn::kMaxObjectsBelow + 2);
+    const std::string told = "PropSpawn: Island_1/Spawner has 512 objects below it and makes no more (does \"Seed\" spawn itself?)";
+    EXPECT_EQ(Log::Count(told), 1);
 }
 
 } // namespace prop_spawn_test

@@ -74,9 +74,10 @@ TYPED_TEST_SUITE(PersistentServiceTest, Persistent);
 TYPED_TEST(PersistentServiceTest, FirstStaysUntilDestroyedOrShutDown) {
     TypeParam* first = this->Make("First");
     EXPECT_EQ(TypeParam::Instance, first);
-    TypeParam* dup = this->Make("Second");
+    // A duplicate takes its whole object out at once: nothing of it is handed back.
+    EXPECT_EQ(this->Make("Second"), nullptr);
     EXPECT_EQ(TypeParam::Instance, first);
-    EXPECT_FALSE(dup->gameObject().activeSelf());
+    EXPECT_EQ(this->world->FindByPath("Second"), nullptr);
     this->world->RunFrame();
     SceneObject::DestroyImmediate(&first->gameObject());
     EXPECT_EQ(TypeParam::Instance, nullptr);
