@@ -9,8 +9,8 @@
 //
 // Usage: fracture_building BUILDING OUTPUT.json [--seed N] [--chunk SIZE] [--kit-only]
 //   BUILDING   "fortress" (a front wall between two towers, with side walls),
-//              "keep" (one tall square tower), "twin" (two tall towers, a low wall and a
-//              gallery between them), "gate" (a gatehouse: two towers and the arch over
+//              "keep" (one tall square tower), "twin" (two tall towers with a low wall
+//              between them), "gate" (a gatehouse: two towers and the arch over
 //              the road between them, standing on a bridge the level lays) or "citadel"
 //              (three stepped tiers, each narrower and set back on the one below)
 //   OUTPUT     a file in an assets/templates folder; its name is the template's name
@@ -111,14 +111,14 @@ std::vector<Part> Keep(float cell) {
     return parts;
 }
 
-// Two tall towers joined by a low wall and, higher up, a gallery that only the towers
-// hold: knock a tower's foot away and the gallery comes down with it.
+// Two tall towers joined by a low wall, open to the sky above its walk.
 std::vector<Part> Twin(float cell) {
     std::vector<Part> parts = {
         {"TowerL", {-5.f, 0.f, -1.f}, {-3.f, 7.f, 1.f}, kTowerStone},
         {"TowerR", {3.f, 0.f, -1.f}, {5.f, 7.f, 1.f}, kTowerStone},
         {"Wall", {-3.f, 0.f, -0.5f}, {3.f, 3.f, 0.5f}, kWallStone},
-        {"Gallery", {-3.f, 5.f, -0.5f}, {3.f, 6.f, 0.5f}, kTrim},
+        {"BackL", {-4.5f, 0.f, 1.f}, {-3.5f, 3.f, 4.f}, kWallStone},
+        {"BackR", {3.5f, 0.f, 1.f}, {4.5f, 3.f, 4.f}, kWallStone},
     };
     // Merlons on the wall's walk and on the back of each tower's top, leaving the front free.
     for (int i = 0; i < 3; ++i) {

@@ -246,6 +246,11 @@ constexpr float kStartLead = 3.f;
 constexpr float kRoadClear = 1.7f;
 constexpr float kApart = 1.5f;
 constexpr int kMaxWaves = 3;
+// A prop is of use where the hand can reach it from a stop: ahead of it by this much at
+// least, and within this angle of straight ahead of the hand (which turns 35 degrees).
+constexpr float kReachAhead = 3.f;
+constexpr float kReachAngle = 30.f;
+constexpr engine::Vector3 kHand = {0.6f, 1.3f, 0.9f};  // the hand, from the character
 constexpr int kMaxPikemen = 4;
 const char* const kProps[] = {"Barrel", "Crate", "Rock"};
 
@@ -373,10 +378,20 @@ void ReadKinds(const fs::path& folder, Kinds& kinds, std::vector<std::string>& f
     }
 }
 
+// Whether the hand reaches a thing at (x, z) from the stop at `stop`.
+bool InReach(float x, float z, float stop) {
+    const float ahead = z - stop - kHand.z;
+    return z - stop >= kReachAhead && std::fabs(x - kHand.x) <= std::tan(kReachAngle * 3.14159265f / 180.f) * ahead;
+}
+
 // A loose thing on an island: off the road, on the ground, clear of the fortress's front
-// and of every other loose thing and pikeman place already taken.
+// and of every other loose thing and pikeman place already taken, and within the hand's
+// reach from one of the island's stops.
 void CheckPlace(Reader& r, const std::string& at, const Placed& p, const Shape& shape, const FortressKind& k,
-                std::vector<std::pair<float, float>>& taken) {
+                const std::vector<float>& stops, std::vector<std::pair<float, float>>& taken) {
+    bool reached = false;
+    for (float s : stops) reached = reached || InReach(p.x, p.z, s);
+    if (!reached) r.Fault(at, "out of the hand's reach from every stop of the island");
     if (std::fabs(p.x) < kRoadClear) r.Fault(at, "stands on the road (|x| under " + Reader::Text(kRoadClear) + ")");
     if (std::fabs(p.x) > shape.halfWidth - 2.f) r.Fault(at, "stands off the island's ground");
     const float front = FortressZ(k) + k.front;
@@ -487,9 +502,14 @@ std::optional<LevelRecipe> ReadLevel(const fs::path& file, const Kinds& kinds, s
                     taken.push_back({v.x, v.z});
                 }
             for (size_t p = 0; p < island.props.size(); ++p)
-                CheckPlace(r, Reader::Index(at + ".props", p), island.props[p], shape->second, kind->second, taken);
-            for (size_t p = 0; p < island.spawners.size(); ++p)
-                CheckPlace(r, Reader::Index(at + ".spawners", p), island.spawners[p], shape->second, kind->second, taken);
+                CheckPlace(r, Reader::Index(at + ".props", p), island.props[p], shape->second, kind->second, stops, taken);
+            bool supply = false;
+            for (size_t p = 0; p < island.spawners.size(); ++p) {
+                CheckPlace(r, Reader::Index(at + ".spawners", p), island.spawners[p], shape->second, kind->second, stops, taken);
+                supply = supply || InReach(island.spawners[p].x, island.spawners[p].z, stops.back());
+            }
+            // The fortress needs things to throw at it after its last wave is down.
+            if (!supply) r.Fault(at + ".spawners", "none within the hand's reach from the island's last stop");
         }
         level.islands.push_back(std::move(island));
     }
@@ -636,9 +656,10 @@ Json Castle(int number, const FortressKind& k, const Vector3& origin, const Pale
         tower["children"] = std::move(parts);
         towers.push_back(std::move(tower));
     }
-    // A banner on a pole behind a fortress without towers, in the level's colours.
+    // A banner on a pole behind a fortress without towers, in the level's colours, off
+    // the road and out of the line of fire.
     if (!k.towers) {
-        Json pole = {{"name", "Banner"}, {"layer", "Building"}, {"position", Vec(origin + Vector3(0, 0, FortressZ(k) + 4.f))}};
+        Json pole = {{"name", "Banner"}, {"layer", "Building"}, {"position", Vec(origin + Vector3(6.5f, 0, FortressZ(k) + 3.5f))}};
         Json parts = Json::array({Mesh("Pole", "Cylinder", Vec(0, 4.5f, 0), Vec(0.12f, 4.5f, 0.12f), "#5A4632"),
                                   Mesh("Flag", "Cube", Vec(0.8f, 8.1f, 0), Vec(1.5f, 0.9f, 0.05f), pal.flag),
                                   Mesh("Knob", "Sphere", Vec(0, 9.1f, 0), Vec(0.35f, 0.35f, 0.35f), pal.roof)});
