@@ -99,14 +99,15 @@ std::vector<Part> Fortress(float cell) {
     return parts;
 }
 
-// One tall square tower with a merlon on each corner.
+// One tall square tower with a merlon on each corner; no taller than an archer on its
+// roof can be seen below the screen's top bar from the nearest stop.
 std::vector<Part> Keep(float cell) {
-    std::vector<Part> parts = {{"Keep", {-2.f, 0.f, -2.f}, {2.f, 8.f, 2.f}, kTowerStone}};
+    std::vector<Part> parts = {{"Keep", {-2.f, 0.f, -2.f}, {2.f, 7.f, 2.f}, kTowerStone}};
     const float corners[4][2] = {{-2.f, -2.f}, {2.f - cell, -2.f}, {-2.f, 2.f - cell}, {2.f - cell, 2.f - cell}};
     for (int i = 0; i < 4; ++i)
         parts.push_back({"Merlon" + std::to_string(i + 1),
-                         {corners[i][0], 8.f, corners[i][1]},
-                         {corners[i][0] + cell, 8.6f, corners[i][1] + cell},
+                         {corners[i][0], 7.f, corners[i][1]},
+                         {corners[i][0] + cell, 7.6f, corners[i][1] + cell},
                          kTrim});
     return parts;
 }
@@ -114,8 +115,8 @@ std::vector<Part> Keep(float cell) {
 // Two tall towers joined by a low wall, open to the sky above its walk.
 std::vector<Part> Twin(float cell) {
     std::vector<Part> parts = {
-        {"TowerL", {-5.f, 0.f, -1.f}, {-3.f, 7.f, 1.f}, kTowerStone},
-        {"TowerR", {3.f, 0.f, -1.f}, {5.f, 7.f, 1.f}, kTowerStone},
+        {"TowerL", {-5.f, 0.f, -1.f}, {-3.f, 6.f, 1.f}, kTowerStone},
+        {"TowerR", {3.f, 0.f, -1.f}, {5.f, 6.f, 1.f}, kTowerStone},
         {"Wall", {-3.f, 0.f, -0.5f}, {3.f, 3.f, 0.5f}, kWallStone},
         {"BackL", {-4.5f, 0.f, 1.f}, {-3.5f, 3.f, 4.f}, kWallStone},
         {"BackR", {3.5f, 0.f, 1.f}, {4.5f, 3.f, 4.f}, kWallStone},
@@ -126,7 +127,7 @@ std::vector<Part> Twin(float cell) {
         parts.push_back({"Merlon" + std::to_string(i + 1), {x, 3.f, -0.5f}, {x + cell, 3.6f, 0.5f}, kTrim});
     }
     for (float x : {-5.f, 5.f - cell, 3.f, -3.f - cell})
-        parts.push_back({"TowerMerlon" + std::to_string(parts.size()), {x, 7.f, 1.f - cell}, {x + cell, 7.6f, 1.f}, kTrim});
+        parts.push_back({"TowerMerlon" + std::to_string(parts.size()), {x, 6.f, 1.f - cell}, {x + cell, 6.6f, 1.f}, kTrim});
     return parts;
 }
 

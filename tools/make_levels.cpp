@@ -959,10 +959,11 @@ int main(int argc, char** argv) {
     Kinds kinds;
     ReadKinds(recipes, kinds, faults);
     std::vector<LevelRecipe> levels;
-    for (int n = 1; fs::exists(recipes / RecipeName(n)); ++n)
-        if (auto l = ReadLevel(recipes / RecipeName(n), kinds, faults)) levels.push_back(std::move(*l));
-    if (levels.empty() && faults.empty()) faults.push_back((recipes / RecipeName(1)).string() + ": no such recipe");
-    CheckCycle(assets / "scenes" / "StartScene.json", static_cast<int>(levels.size()), faults);
+    int count = 0;
+    for (; fs::exists(recipes / RecipeName(count + 1)); ++count)
+        if (auto l = ReadLevel(recipes / RecipeName(count + 1), kinds, faults)) levels.push_back(std::move(*l));
+    if (count == 0) faults.push_back((recipes / RecipeName(1)).string() + ": no such recipe");
+    CheckCycle(assets / "scenes" / "StartScene.json", count, faults);
     if (!faults.empty()) {
         for (const std::string& f : faults) std::fprintf(stderr, "%s\n", f.c_str());
         std::fprintf(stderr, "make_levels: %zu fault(s); no scene written\n", faults.size());

@@ -211,9 +211,9 @@ TEST_F(ShippedFortress, TheShippedBuildingsShowNoSeams) {
         {"Fortress", {-5.f, 0.f, -0.5f}, {10.f, 0.f, 0.f}, {0.f, 3.f, 0.f}, ahead},    // the front wall
         {"Fortress", {-7.f, 0.f, -1.f}, {2.f, 0.f, 0.f}, {0.f, 5.f, 0.f}, ahead},      // the left tower's front
         {"Fortress", {6.5f, 0.f, 1.f}, {0.f, 0.f, 5.f}, {0.f, 3.f, 0.f}, left},        // the right side wall
-        {"FortressKeep", {-2.f, 0.f, -2.f}, {4.f, 0.f, 0.f}, {0.f, 8.f, 0.f}, ahead},  // the keep's front
-        {"FortressKeep", {2.f, 0.f, -2.f}, {0.f, 0.f, 4.f}, {0.f, 8.f, 0.f}, left},    // and its side
-        {"FortressTwin", {-5.f, 0.f, -1.f}, {2.f, 0.f, 0.f}, {0.f, 7.f, 0.f}, ahead},  // a tower's front
+        {"FortressKeep", {-2.f, 0.f, -2.f}, {4.f, 0.f, 0.f}, {0.f, 7.f, 0.f}, ahead},  // the keep's front
+        {"FortressKeep", {2.f, 0.f, -2.f}, {0.f, 0.f, 4.f}, {0.f, 7.f, 0.f}, left},    // and its side
+        {"FortressTwin", {-5.f, 0.f, -1.f}, {2.f, 0.f, 0.f}, {0.f, 6.f, 0.f}, ahead},  // a tower's front
         {"FortressTwin", {-3.f, 0.f, -0.5f}, {6.f, 0.f, 0.f}, {0.f, 3.f, 0.f}, ahead}, // the wall between
         {"FortressGate", {-2.f, 3.f, -1.f}, {4.f, 0.f, 0.f}, {0.f, 2.f, 0.f}, ahead},  // the arch's front
         {"FortressGate", {2.f, 0.f, -1.f}, {2.f, 0.f, 0.f}, {0.f, 6.f, 0.f}, ahead},   // a tower's front
