@@ -20,6 +20,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -64,40 +65,10 @@ public:
         return false;
     }
     float Number(const Json& j, const std::string& at, const char* key, float lo, float hi, std::optional<float> fallback) {
-        const std::string where = Join(at, key);
-        if (!j.contains(key)) {
-            if (!fallback) Fault(where, "missing");
-            return fallback.value_or(lo);
-        }
-        const Json& v = j[key];
-        if (!v.is_number()) {
-            Fault(where, "expected a number");
-            return fallback.value_or(lo);
-        }
-        const float f = v.get<float>();
-        if (!(f >= lo && f <= hi)) {
-            Fault(where, Text(f) + " is outside " + Text(lo) + " .. " + Text(hi));
-            return fallback.value_or(lo);
-        }
-        return f;
+        return Bounded(j, at, key, lo, hi, fallback);
     }
     int Whole(const Json& j, const std::string& at, const char* key, int lo, int hi, std::optional<int> fallback) {
-        const std::string where = Join(at, key);
-        if (!j.contains(key)) {
-            if (!fallback) Fault(where, "missing");
-            return fallback.value_or(lo);
-        }
-        const Json& v = j[key];
-        if (!v.is_number_integer()) {
-            Fault(where, "expected a whole number");
-            return fallback.value_or(lo);
-        }
-        const int n = v.get<int>();
-        if (n < lo || n > hi) {
-            Fault(where, std::to_string(n) + " is outside " + std::to_string(lo) + " .. " + std::to_string(hi));
-            return fallback.value_or(lo);
-        }
-        return n;
+        return Bounded(j, at, key, lo, hi, fallback);
     }
     std::string String(const Json& j, const std::string& at, const char* key, std::optional<std::string> fallback) {
         const std::string where = Join(at, key);
@@ -133,13 +104,36 @@ public:
 
     static std::string Join(const std::string& at, const std::string& key) { return at.empty() ? key : at + "." + key; }
     static std::string Index(const std::string& at, size_t i) { return at + "[" + std::to_string(i) + "]"; }
-    static std::string Text(float f) {
+    template <class T>
+    static std::string Text(T v) {
         std::ostringstream s;
-        s << f;
+        s << v;
         return s.str();
     }
 
 private:
+    // A number within lo .. hi (a whole one for an integer T); `fallback` when it is
+    // missing, or none when it must be there.
+    template <class T>
+    T Bounded(const Json& j, const std::string& at, const char* key, T lo, T hi, std::optional<T> fallback) {
+        const std::string where = Join(at, key);
+        if (!j.contains(key)) {
+            if (!fallback) Fault(where, "missing");
+            return fallback.value_or(lo);
+        }
+        const Json& v = j[key];
+        if (std::is_integral_v<T> ? !v.is_number_integer() : !v.is_number()) {
+            Fault(where, std::is_integral_v<T> ? "expected a whole number" : "expected a number");
+            return fallback.value_or(lo);
+        }
+        const T n = v.get<T>();
+        if (!(n >= lo && n <= hi)) {
+            Fault(where, Text(n) + " is outside " + Text(lo) + " .. " + Text(hi));
+            return fallback.value_or(lo);
+        }
+        return n;
+    }
+
     std::vector<std::string>& faults_;
     std::string file_;
     size_t start_ = 0;
@@ -280,102 +274,98 @@ Vector3 PikemanPlace(const LevelRecipe& level, const FortressKind& k, float stop
 // ---------------------------------------------------------------------------------
 // Reading the kinds and the recipes
 
-void ReadKinds(const fs::path& folder, Kinds& kinds, std::vector<std::string>& faults) {
+// Every named entry of the object `key` in the kinds file `file`: `read(reader, name,
+// entry, place)`.
+template <class Read>
+void ForEachKind(const fs::path& file, const char* key, std::vector<std::string>& faults, Read read) {
     Reader r(faults);
-    if (auto j = ReadJson(folder / "palettes.json", faults)) {
-        r.SetFile((folder / "palettes.json").string());
-        if (r.Object(*j, "", {"palettes"}) && r.Map(*j, "palettes"))
-            for (auto it = (*j)["palettes"].begin(); it != (*j)["palettes"].end(); ++it) {
-                const std::string at = "palettes." + it.key();
-                const Json& p = *it;
-                if (!r.Object(p, at, {"skyTop", "skyBottom", "grass", "soil", "rock", "crown", "roof", "flag", "stone",
-                                      "road", "cloudLight", "treeMesh"}))
-                    continue;
-                Palette pal;
-                pal.skyTop = r.Colour(p, at, "skyTop");
-                pal.skyBottom = r.Colour(p, at, "skyBottom");
-                pal.grass = r.Colour(p, at, "grass");
-                pal.soil = r.Colour(p, at, "soil");
-                pal.rock = r.Colour(p, at, "rock");
-                pal.crown = r.Colour(p, at, "crown");
-                pal.roof = r.Colour(p, at, "roof");
-                pal.flag = r.Colour(p, at, "flag");
-                pal.stone = r.Colour(p, at, "stone");
-                pal.road = r.Colour(p, at, "road");
-                pal.cloudLight = r.Number(p, at, "cloudLight", 0.3f, 2.f, 1.f);
-                pal.treeMesh = r.String(p, at, "treeMesh", "Cone");
-                if (pal.treeMesh != "Cone" && pal.treeMesh != "Sphere") r.Fault(at + ".treeMesh", "expected \"Cone\" or \"Sphere\"");
-                kinds.palettes[it.key()] = pal;
-            }
-    }
-    if (auto j = ReadJson(folder / "fortresses.json", faults)) {
-        r.SetFile((folder / "fortresses.json").string());
-        if (r.Object(*j, "", {"fortresses"}) && r.Map(*j, "fortresses"))
-            for (auto it = (*j)["fortresses"].begin(); it != (*j)["fortresses"].end(); ++it) {
-                const std::string at = "fortresses." + it.key();
-                const Json& f = *it;
-                if (!r.Object(f, at, {"setBack", "front", "pikeClear", "tiers", "towers", "bridge"})) continue;
-                FortressKind k;
-                k.setBack = r.Number(f, at, "setBack", -3.f, 4.f, 0.f);
-                k.front = r.Number(f, at, "front", -4.f, 0.f, std::nullopt);
-                k.pikeClear = r.Number(f, at, "pikeClear", 0.f, 4.f, 0.f);
-                if (const Json* tiers = r.List(f, at, "tiers", true))
-                    for (size_t t = 0; t < tiers->size(); ++t) {
-                        const std::string tat = Reader::Index(at + ".tiers", t);
-                        if (!(*tiers)[t].is_array()) {
-                            r.Fault(tat, "expected a list of spots");
-                            continue;
+    auto j = ReadJson(file, faults);
+    if (!j) return;
+    r.SetFile(file.string());
+    if (!r.Object(*j, "", {key}) || !r.Map(*j, key)) return;
+    for (auto it = (*j)[key].begin(); it != (*j)[key].end(); ++it) read(r, it.key(), *it, std::string(key) + "." + it.key());
+}
+
+void ReadKinds(const fs::path& folder, Kinds& kinds, std::vector<std::string>& faults) {
+    ForEachKind(folder / "palettes.json", "palettes", faults,
+                [&](Reader& r, const std::string& name, const Json& p, const std::string& at) {
+                    if (!r.Object(p, at, {"skyTop", "skyBottom", "grass", "soil", "rock", "crown", "roof", "flag", "stone",
+                                          "road", "cloudLight", "treeMesh"}))
+                        return;
+                    Palette pal;
+                    pal.skyTop = r.Colour(p, at, "skyTop");
+                    pal.skyBottom = r.Colour(p, at, "skyBottom");
+                    pal.grass = r.Colour(p, at, "grass");
+                    pal.soil = r.Colour(p, at, "soil");
+                    pal.rock = r.Colour(p, at, "rock");
+                    pal.crown = r.Colour(p, at, "crown");
+                    pal.roof = r.Colour(p, at, "roof");
+                    pal.flag = r.Colour(p, at, "flag");
+                    pal.stone = r.Colour(p, at, "stone");
+                    pal.road = r.Colour(p, at, "road");
+                    pal.cloudLight = r.Number(p, at, "cloudLight", 0.3f, 2.f, 1.f);
+                    pal.treeMesh = r.String(p, at, "treeMesh", "Cone");
+                    if (pal.treeMesh != "Cone" && pal.treeMesh != "Sphere") r.Fault(at + ".treeMesh", "expected \"Cone\" or \"Sphere\"");
+                    kinds.palettes[name] = pal;
+                });
+    ForEachKind(folder / "fortresses.json", "fortresses", faults,
+                [&](Reader& r, const std::string& name, const Json& f, const std::string& at) {
+                    if (!r.Object(f, at, {"setBack", "front", "pikeClear", "tiers", "towers", "bridge"})) return;
+                    FortressKind k;
+                    k.setBack = r.Number(f, at, "setBack", -3.f, 4.f, 0.f);
+                    k.front = r.Number(f, at, "front", -4.f, 0.f, std::nullopt);
+                    k.pikeClear = r.Number(f, at, "pikeClear", 0.f, 4.f, 0.f);
+                    if (const Json* tiers = r.List(f, at, "tiers", true))
+                        for (size_t t = 0; t < tiers->size(); ++t) {
+                            const std::string tat = Reader::Index(at + ".tiers", t);
+                            if (!(*tiers)[t].is_array()) {
+                                r.Fault(tat, "expected a list of spots");
+                                continue;
+                            }
+                            std::vector<Spot> spots;
+                            for (size_t s = 0; s < (*tiers)[t].size(); ++s) {
+                                const Json& v = (*tiers)[t][s];
+                                if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
+                                    r.Fault(Reader::Index(tat, s), "expected a spot [x, y, z]");
+                                else
+                                    spots.push_back({v[0].get<float>(), v[1].get<float>(), v[2].get<float>()});
+                            }
+                            k.tiers.push_back(std::move(spots));
                         }
-                        std::vector<Spot> spots;
-                        for (size_t s = 0; s < (*tiers)[t].size(); ++s) {
-                            const Json& v = (*tiers)[t][s];
-                            if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
-                                r.Fault(Reader::Index(tat, s), "expected a spot [x, y, z]");
-                            else
-                                spots.push_back({v[0].get<float>(), v[1].get<float>(), v[2].get<float>()});
+                    if (f.contains("towers")) {
+                        const Json& t = f["towers"];
+                        const std::string tat = at + ".towers";
+                        if (r.Object(t, tat, {"halfWidth", "height", "out", "back"})) {
+                            k.towers = true;
+                            k.towerHalfWidth = r.Number(t, tat, "halfWidth", 0.f, 12.f, std::nullopt);
+                            k.towerHeight = r.Number(t, tat, "height", 1.f, 12.f, std::nullopt);
+                            k.towerOut = r.Number(t, tat, "out", 0.f, 6.f, std::nullopt);
+                            k.towerBack = r.Number(t, tat, "back", -4.f, 6.f, std::nullopt);
                         }
-                        k.tiers.push_back(std::move(spots));
                     }
-                if (f.contains("towers")) {
-                    const Json& t = f["towers"];
-                    const std::string tat = at + ".towers";
-                    if (r.Object(t, tat, {"halfWidth", "height", "out", "back"})) {
-                        k.towers = true;
-                        k.towerHalfWidth = r.Number(t, tat, "halfWidth", 0.f, 12.f, std::nullopt);
-                        k.towerHeight = r.Number(t, tat, "height", 1.f, 12.f, std::nullopt);
-                        k.towerOut = r.Number(t, tat, "out", 0.f, 6.f, std::nullopt);
-                        k.towerBack = r.Number(t, tat, "back", -4.f, 6.f, std::nullopt);
+                    if (f.contains("bridge")) {
+                        if (!f["bridge"].is_boolean())
+                            r.Fault(at + ".bridge", "expected true or false");
+                        else
+                            k.bridge = f["bridge"].get<bool>();
                     }
-                }
-                if (f.contains("bridge")) {
-                    if (!f["bridge"].is_boolean())
-                        r.Fault(at + ".bridge", "expected true or false");
-                    else
-                        k.bridge = f["bridge"].get<bool>();
-                }
-                if (!fs::exists(folder.parent_path() / "templates" / (it.key() + ".json")))
-                    r.Fault(at, "no template " + it.key() + " in the assets' templates");
-                kinds.fortresses[it.key()] = std::move(k);
-            }
-    }
-    if (auto j = ReadJson(folder / "islands.json", faults)) {
-        r.SetFile((folder / "islands.json").string());
-        if (r.Object(*j, "", {"shapes"}) && r.Map(*j, "shapes"))
-            for (auto it = (*j)["shapes"].begin(); it != (*j)["shapes"].end(); ++it) {
-                const std::string at = "shapes." + it.key();
-                const Json& s = *it;
-                if (!r.Object(s, at, {"mesh", "halfWidth", "depth", "trees", "boulders"})) continue;
-                Shape shape;
-                shape.mesh = r.String(s, at, "mesh", std::nullopt);
-                if (shape.mesh != "Cylinder" && shape.mesh != "Cube") r.Fault(at + ".mesh", "expected \"Cylinder\" or \"Cube\"");
-                // The pikemen's places and the castle's towers need room either side.
-                shape.halfWidth = r.Number(s, at, "halfWidth", 9.f, 18.f, std::nullopt);
-                shape.depth = r.Number(s, at, "depth", 2.f, 40.f, std::nullopt);
-                shape.trees = r.Whole(s, at, "trees", 0, 12, 4);
-                shape.boulders = r.Whole(s, at, "boulders", 0, 8, 3);
-                kinds.shapes[it.key()] = shape;
-            }
-    }
+                    if (!fs::exists(folder.parent_path() / "templates" / (name + ".json")))
+                        r.Fault(at, "no template " + name + " in the assets' templates");
+                    kinds.fortresses[name] = std::move(k);
+                });
+    ForEachKind(folder / "islands.json", "shapes", faults,
+                [&](Reader& r, const std::string& name, const Json& s, const std::string& at) {
+                    if (!r.Object(s, at, {"mesh", "halfWidth", "depth", "trees", "boulders"})) return;
+                    Shape shape;
+                    shape.mesh = r.String(s, at, "mesh", std::nullopt);
+                    if (shape.mesh != "Cylinder" && shape.mesh != "Cube") r.Fault(at + ".mesh", "expected \"Cylinder\" or \"Cube\"");
+                    // The pikemen's places and the castle's towers need room either side.
+                    shape.halfWidth = r.Number(s, at, "halfWidth", 9.f, 18.f, std::nullopt);
+                    shape.depth = r.Number(s, at, "depth", 2.f, 40.f, std::nullopt);
+                    shape.trees = r.Whole(s, at, "trees", 0, 12, 4);
+                    shape.boulders = r.Whole(s, at, "boulders", 0, 8, 3);
+                    kinds.shapes[name] = shape;
+                });
 }
 
 // Whether the hand reaches a thing at (x, z) from the stop at `stop`.
