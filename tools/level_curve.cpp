@@ -274,7 +274,7 @@ bool Plot(const Options& o, const std::map<double, std::vector<Cell>>& cells) {
           << "set multiplot layout 2,1 title 'Difficulty curve: first tries of the built-in player, seeds " << o.firstSeed
           << "-" << o.lastSeed << "'\n"
           << "set xrange [" << o.firstLevel - 0.5 << ":" << o.lastLevel + 0.5 << "]\nset xtics 1\nset grid\n"
-          << "set key outside right top\n"
+          << "set key inside left top box opaque\nset lmargin 10\nset rmargin 4\n"
           << "set ylabel 'levels lost (%)'\nset yrange [-2:102]\n"
           // The band that skill 0.4 is to end in, over levels 19-24, and the 70% ceiling.
           << "set object 1 rect from 18.5,35 to 24.5,60 fc rgb '#D8E8FF' fs solid 0.6 noborder behind\n"
