@@ -36,12 +36,13 @@ clean:
 # The difficulty curve: every level from a fresh save, at each skill of the built-in
 # player, CURVE_SEEDS seeds each (first tries), JOBS games at once; the table on the
 # terminal, build/curve/curve.json and the picture build/curve/curve.png (gnuplot).
+# CURVE_FLAGS=--retune also suggests each level's pikemen speed; "--retune --apply" writes it.
 CURVE_SEEDS ?= 1001-1040
 CURVE_SKILLS ?= 0.2,0.4,0.7,1
 curve: build
 	@bash scripts/setup.sh curve
 	./build/release/tools/level_curve --game build/release/app/skybeam --out build/curve \
-	  --seeds $(CURVE_SEEDS) --skills $(CURVE_SKILLS) --jobs $(JOBS)
+	  --seeds $(CURVE_SEEDS) --skills $(CURVE_SKILLS) --jobs $(JOBS) $(CURVE_FLAGS)
 
 # Fuzzing: the libFuzzer harnesses of fuzz/, built with clang (the fuzz preset builds only
 # the libraries and the harnesses), each replaying its regression inputs and then fuzzing

@@ -5,13 +5,15 @@
 // (loss rate against level, one line per skill; the level's length below).
 //
 // Usage: level_curve [--game EXE] [--out DIR] [--levels A-B] [--skills S,S,...]
-//                    [--seeds A-B] [--jobs N] [--no-plot]
+//                    [--seeds A-B] [--jobs N] [--no-plot] [--retune [--apply]]
 //   --game    the game program (default: the release build's, beside this tool)
 //   --out     where curve.json, curve.png and the runs go (default: build/curve)
 //   --levels  levels to play (default: 1 to the number of Level_N scenes)
 //   --skills  skills of the built-in player (default 0.2,0.4,0.7,1)
 //   --seeds   seeds, first to last (default 1001-1020)
 //   --jobs    game processes at once (default: the number of cores)
+//   --retune  also suggest each level's pikemen speed for the designed losses at skill 0.4
+//             (kWanted); with --apply, write the suggestions into the level recipes
 // The rules are reported, not enforced: the exit status is 0 whenever every run ran.
 #include <fcntl.h>
 #include <spawn.h>
@@ -51,7 +53,15 @@ struct Options {
     int firstSeed = 1001, lastSeed = 1020;
     int jobs = 0;
     bool plot = true;
+    bool retune = false, apply = false;
 };
+
+// The designed loss rate at skill 0.4, level by level (percent): nearly none on the first
+// three, a slow rise, 35-60 over the last six.
+constexpr double kWanted[] = {0, 0, 0, 10, 10, 11, 12, 13, 14, 15, 16, 18, 20, 22, 25, 28, 31, 34, 38, 41, 44, 47, 50, 53};
+// How far a level's pikemen speed moves per point of loss rate missing, as measured on
+// the shipped levels (about +6 points per +0.01 near the top, less lower down).
+constexpr double kSpeedPerPoint = 0.0015;
 
 struct Run {
     int level;
@@ -84,7 +94,7 @@ std::string SkillText(double skill) {
 
 int Usage() {
     std::fprintf(stderr, "usage: level_curve [--game EXE] [--out DIR] [--levels A-B] [--skills S,S,...] [--seeds A-B] "
-                         "[--jobs N] [--no-plot]\n");
+                         "[--jobs N] [--no-plot] [--retune [--apply]]\n");
     return 2;
 }
 
@@ -312,6 +322,48 @@ bool Plot(const Options& o, const std::map<double, std::vector<Cell>>& cells) {
     return true;
 }
 
+fs::path RecipeFile(int level) {
+    char name[32];
+    std::snprintf(name, sizeof name, "level_%02d.json", level);
+    return fs::path(SKYBEAM_ASSETS_DIR) / "levels" / name;
+}
+
+// Each level's pikemen speed moved toward the designed loss at skill 0.4, from the loss
+// measured there (weighed with its neighbours', which a level's noise shares least). The
+// first three levels are left as they are; so is any level whose recipe cannot be read.
+void Retune(const Options& o, const std::vector<Cell>& at04) {
+    std::printf("level  lost@0.4  wanted  speed  suggested\n");
+    const size_t n = at04.size();
+    for (size_t i = 0; i < n; ++i) {
+        const int level = o.firstLevel + static_cast<int>(i);
+        const fs::path file = RecipeFile(level);
+        std::ifstream in(file);
+        std::stringstream text;
+        text << in.rdbuf();
+        const Json recipe = Json::parse(text.str(), nullptr, false);
+        if (recipe.is_discarded() || !recipe.contains("pikemen") || level < 4 || level > 24) continue;
+        const double speed = recipe["pikemen"].value("speed", 0.0);
+        const double left = at04[i > 0 ? i - 1 : i].LossRate(), right = at04[i + 1 < n ? i + 1 : i].LossRate();
+        const double measured = (left + 4.0 * at04[i].LossRate() + right) / 6.0;
+        const double wanted = kWanted[level - 1];
+        const double suggested = std::round((speed + kSpeedPerPoint * (wanted - measured)) * 1000.0) / 1000.0;
+        std::printf("%5d  %7.1f%%  %5.0f%%  %5.3f  %9.3f\n", level, at04[i].LossRate(), wanted, speed, suggested);
+        if (!o.apply) continue;
+        // Only the number changes, so the designer's layout of the file stays as it was.
+        std::string t = text.str();
+        const size_t pikemen = t.find("\"pikemen\"");
+        const size_t key = pikemen == std::string::npos ? pikemen : t.find("\"speed\"", pikemen);
+        const size_t from = key == std::string::npos ? key : t.find_first_of("0123456789", key);
+        const size_t to = from == std::string::npos ? from : t.find_first_not_of("0123456789.", from);
+        if (to == std::string::npos) continue;
+        char number[32];
+        std::snprintf(number, sizeof number, "%g", suggested);
+        t.replace(from, to - from, number);
+        std::ofstream(file) << t;
+    }
+    if (o.apply) std::printf("curve: recipes changed; run make_levels, then make curve again\n");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -341,6 +393,10 @@ int main(int argc, char** argv) {
             o.jobs = std::atoi(argv[++i]);
         else if (a == "--no-plot")
             o.plot = false;
+        else if (a == "--retune")
+            o.retune = true;
+        else if (a == "--apply")
+            o.apply = true;
         else
             return Usage();
     }
@@ -420,6 +476,7 @@ int main(int argc, char** argv) {
                 {"jobs", o.jobs}};
     std::ofstream(o.out / "curve.json") << out.dump(2) << "\n";
     std::printf("curve: %s\n", (o.out / "curve.json").c_str());
+    if (o.retune && cells.count(0.4)) Retune(o, cells[0.4]);
     if (o.plot && cells.size() > 0) {
         if (!Plot(o, cells)) return 1;
         std::printf("curve: %s\n", (o.out / "curve.png").c_str());
