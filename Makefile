@@ -1,7 +1,7 @@
 # The two commands of the README: `make play` and `make test`. Both set up first.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: setup build play test test-release test-asan bench check clean
+.PHONY: setup build play test test-release test-asan bench check clean curve
 
 setup:
 	@bash scripts/setup.sh
@@ -40,6 +40,17 @@ check: build
 
 clean:
 	rm -rf build
+
+# The difficulty curve: every level from a fresh save, at each skill of the built-in
+# player, CURVE_SEEDS seeds each (first tries), JOBS games at once; the table on the
+# terminal, build/curve/curve.json and the picture build/curve/curve.png (gnuplot).
+# CURVE_FLAGS=--retune also suggests each level's pikemen speed; "--retune --apply" writes it.
+CURVE_SEEDS ?= 1001-1040
+CURVE_SKILLS ?= 0.2,0.4,0.7,1
+curve: build
+	@bash scripts/setup.sh curve
+	./build/release/tools/level_curve --game build/release/app/skybeam --out build/curve \
+	  --seeds $(CURVE_SEEDS) --skills $(CURVE_SKILLS) --jobs $(JOBS) $(CURVE_FLAGS)
 
 # Fuzzing: the libFuzzer harnesses of fuzz/, built with clang (the fuzz preset builds only
 # the libraries and the harnesses), each replaying its regression inputs and then fuzzing

@@ -9,6 +9,10 @@ if [ "${1:-}" = web ]; then
   exec bash "$(dirname "$0")/setup-web.sh"
 fi
 
+# `setup.sh curve`: only gnuplot, which `make curve` draws its picture with.
+if [ "${1:-}" = curve ]; then
+  packages=(gnuplot-nox)
+else
 packages=(
   build-essential g++ cmake ninja-build pkg-config ccache git
   libbullet-dev libsdl2-dev libglm-dev libpugixml-dev nlohmann-json3-dev libstb-dev
@@ -17,6 +21,7 @@ packages=(
   # the clang build and the fuzzers: libclang-rt-14-dev carries libFuzzer and the sanitizer runtimes
   clang libclang-rt-14-dev
 )
+fi
 
 missing=()
 for p in "${packages[@]}"; do

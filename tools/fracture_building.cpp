@@ -8,8 +8,11 @@
 // its chunks, supports and connections are counted.
 //
 // Usage: fracture_building BUILDING OUTPUT.json [--seed N] [--chunk SIZE] [--kit-only]
-//   BUILDING   "fortress" (a front wall between two towers, with side walls) or
-//              "keep" (one tall square tower)
+//   BUILDING   "fortress" (a front wall between two towers, with side walls),
+//              "keep" (one tall square tower), "twin" (two tall towers with a low wall
+//              between them), "gate" (a gatehouse: two towers and the arch over
+//              the road between them, standing on a bridge the level lays) or "citadel"
+//              (three stepped tiers, each narrower and set back on the one below)
 //   OUTPUT     a file in an assets/templates folder; its name is the template's name
 //   --seed     colour seed (default 1); the same seed writes the same file
 //   --chunk    edge of a grid cell in world units (default 1)
@@ -96,15 +99,66 @@ std::vector<Part> Fortress(float cell) {
     return parts;
 }
 
-// One tall square tower with a merlon on each corner.
+// One tall square tower with a merlon on each corner; no taller than an archer on its
+// roof can be seen below the screen's top bar from the nearest stop.
 std::vector<Part> Keep(float cell) {
-    std::vector<Part> parts = {{"Keep", {-2.f, 0.f, -2.f}, {2.f, 8.f, 2.f}, kTowerStone}};
+    std::vector<Part> parts = {{"Keep", {-2.f, 0.f, -2.f}, {2.f, 7.f, 2.f}, kTowerStone}};
     const float corners[4][2] = {{-2.f, -2.f}, {2.f - cell, -2.f}, {-2.f, 2.f - cell}, {2.f - cell, 2.f - cell}};
     for (int i = 0; i < 4; ++i)
         parts.push_back({"Merlon" + std::to_string(i + 1),
-                         {corners[i][0], 8.f, corners[i][1]},
-                         {corners[i][0] + cell, 8.6f, corners[i][1] + cell},
+                         {corners[i][0], 7.f, corners[i][1]},
+                         {corners[i][0] + cell, 7.6f, corners[i][1] + cell},
                          kTrim});
+    return parts;
+}
+
+// Two tall towers joined by a low wall, open to the sky above its walk.
+std::vector<Part> Twin(float cell) {
+    std::vector<Part> parts = {
+        {"TowerL", {-5.f, 0.f, -1.f}, {-3.f, 6.f, 1.f}, kTowerStone},
+        {"TowerR", {3.f, 0.f, -1.f}, {5.f, 6.f, 1.f}, kTowerStone},
+        {"Wall", {-3.f, 0.f, -0.5f}, {3.f, 3.f, 0.5f}, kWallStone},
+        {"BackL", {-4.5f, 0.f, 1.f}, {-3.5f, 3.f, 4.f}, kWallStone},
+        {"BackR", {3.5f, 0.f, 1.f}, {4.5f, 3.f, 4.f}, kWallStone},
+    };
+    // Merlons on the wall's walk and on the back of each tower's top, leaving the front free.
+    for (int i = 0; i < 3; ++i) {
+        const float x = -3.f + cell * 2.f * static_cast<float>(i);
+        parts.push_back({"Merlon" + std::to_string(i + 1), {x, 3.f, -0.5f}, {x + cell, 3.6f, 0.5f}, kTrim});
+    }
+    for (float x : {-5.f, 5.f - cell, 3.f, -3.f - cell})
+        parts.push_back({"TowerMerlon" + std::to_string(parts.size()), {x, 6.f, 1.f - cell}, {x + cell, 6.6f, 1.f}, kTrim});
+    return parts;
+}
+
+// A gatehouse: two towers and the arch between them, over the road; the arch rests on
+// the towers alone.
+std::vector<Part> Gate(float cell) {
+    std::vector<Part> parts = {
+        {"TowerL", {-4.f, 0.f, -1.f}, {-2.f, 6.f, 1.f}, kTowerStone},
+        {"TowerR", {2.f, 0.f, -1.f}, {4.f, 6.f, 1.f}, kTowerStone},
+        {"Arch", {-2.f, 3.f, -1.f}, {2.f, 5.f, 1.f}, kWallStone},
+        {"WingL", {-7.f, 0.f, -0.5f}, {-4.f, 2.f, 0.5f}, kWallStone},
+        {"WingR", {4.f, 0.f, -0.5f}, {7.f, 2.f, 0.5f}, kWallStone},
+    };
+    for (float x : {-2.f, 2.f - cell})
+        parts.push_back({"ArchMerlon" + std::to_string(parts.size()), {x, 5.f, -1.f}, {x + cell, 5.6f, -1.f + cell}, kTrim});
+    for (float x : {-4.f, -2.f - cell, 2.f, 4.f - cell})
+        parts.push_back({"TowerMerlon" + std::to_string(parts.size()), {x, 6.f, 1.f - cell}, {x + cell, 6.6f, 1.f}, kTrim});
+    return parts;
+}
+
+// A stepped citadel: each tier rests on the back of the one below, narrower, so the
+// front of every tier is a ledge to stand on.
+std::vector<Part> Citadel(float cell) {
+    std::vector<Part> parts = {
+        {"Tier1", {-5.f, 0.f, -1.f}, {5.f, 2.f, 1.f}, kWallStone},
+        {"Tier2", {-4.f, 2.f, 0.f}, {4.f, 4.f, 1.f}, kTowerStone},
+        {"Tier3", {-2.f, 4.f, 0.f}, {2.f, 6.f, 1.f}, kWallStone},
+        {"Crown", {-1.f, 6.f, 0.f}, {1.f, 7.f, 1.f}, kTowerStone},
+    };
+    for (float x : {-5.f, 5.f - cell})
+        parts.push_back({"Merlon" + std::to_string(parts.size()), {x, 2.f, -1.f}, {x + cell, 2.6f, -1.f + cell}, kTrim});
     return parts;
 }
 
@@ -199,7 +253,7 @@ bool Verify(const std::filesystem::path& output) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: fracture_building fortress|keep OUTPUT.json [--seed N] [--chunk SIZE] [--kit-only]\n");
+    std::fprintf(stderr, "usage: fracture_building fortress|keep|twin|gate|citadel OUTPUT.json [--seed N] [--chunk SIZE] [--kit-only]\n");
     return 2;
 }
 
@@ -232,6 +286,12 @@ int main(int argc, char** argv) {
         parts = Fortress(settings.cell);
     else if (building == "keep")
         parts = Keep(settings.cell);
+    else if (building == "twin")
+        parts = Twin(settings.cell);
+    else if (building == "gate")
+        parts = Gate(settings.cell);
+    else if (building == "citadel")
+        parts = Citadel(settings.cell);
     else
         return Usage();
 

@@ -209,8 +209,8 @@ const std::vector<Break> kBreaks = {
      },
      {"languages/English.xml: no text for the key \"hold\", which ", "(HudHint.holdKey) names"}},
     {"a level the loop never reaches",
-     [](const play_stage::AssetsCopy& a) { std::filesystem::copy_file(a / "scenes/Level_2.json", a / "scenes/Level_9.json"); },
-     {"scenes/Level_9.json: never played: the start scene's LevelManager.cycle ends at 8"}},
+     [](const play_stage::AssetsCopy& a) { std::filesystem::copy_file(a / "scenes/Level_2.json", a / "scenes/Level_99.json"); },
+     {"scenes/Level_99.json: never played: the start scene's LevelManager.cycle ends at "}},
     {"an arrow shot on a layer the project does not have",
      [](const play_stage::AssetsCopy& a) {
          Json j = a.Read("scenes/Level_1.json");

@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <limits>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "PlayStage.h"
 #include "engine/data/Instantiate.h"
@@ -167,6 +172,15 @@ TEST_F(ShippedFortress, SmallTuningChangesDoNotChangeWhatABlowBreaks) {
     EXPECT_GT(counts.front(), 0);
 }
 
+// Every fortress kind that a level recipe can name.
+std::vector<std::string> FortressKinds() {
+    std::ifstream in(std::string(SKYBEAM_ASSETS_DIR) + "/levels/fortresses.json");
+    const auto kinds = nlohmann::json::parse(in)["fortresses"];
+    std::vector<std::string> names;
+    for (auto it = kinds.begin(); it != kinds.end(); ++it) names.push_back(it.key());
+    return names;
+}
+
 // A chunk pushed out by the exit force alone must not break the neighbour it runs into:
 // the shipped thresholds keep a clear margin above that push's momentum, so whether a
 // fortress cascades does not hang on rounding.
@@ -174,7 +188,7 @@ TEST_F(ShippedFortress, TheExitPushStaysClearOfTheBreakingImpulse) {
     const float push = game::Fast::gameParams()->Values()->fragExitForce *
                        game::Fast::gameParams()->Hover()->fragParams.totalMass;
     ASSERT_GT(push, 0.f);
-    for (const char* name : {"Fortress", "FortressKeep"}) {
+    for (const std::string& name : FortressKinds()) {
         SceneObject* made = Instantiate(TemplateRef{name});
         ASSERT_NE(made, nullptr) << name;
         const FracturedObject* kit = made->GetComponent<FracturedObject>();
@@ -197,8 +211,14 @@ TEST_F(ShippedFortress, TheShippedBuildingsShowNoSeams) {
         {"Fortress", {-5.f, 0.f, -0.5f}, {10.f, 0.f, 0.f}, {0.f, 3.f, 0.f}, ahead},    // the front wall
         {"Fortress", {-7.f, 0.f, -1.f}, {2.f, 0.f, 0.f}, {0.f, 5.f, 0.f}, ahead},      // the left tower's front
         {"Fortress", {6.5f, 0.f, 1.f}, {0.f, 0.f, 5.f}, {0.f, 3.f, 0.f}, left},        // the right side wall
-        {"FortressKeep", {-2.f, 0.f, -2.f}, {4.f, 0.f, 0.f}, {0.f, 8.f, 0.f}, ahead},  // the keep's front
-        {"FortressKeep", {2.f, 0.f, -2.f}, {0.f, 0.f, 4.f}, {0.f, 8.f, 0.f}, left},    // and its side
+        {"FortressKeep", {-2.f, 0.f, -2.f}, {4.f, 0.f, 0.f}, {0.f, 7.f, 0.f}, ahead},  // the keep's front
+        {"FortressKeep", {2.f, 0.f, -2.f}, {0.f, 0.f, 4.f}, {0.f, 7.f, 0.f}, left},    // and its side
+        {"FortressTwin", {-5.f, 0.f, -1.f}, {2.f, 0.f, 0.f}, {0.f, 6.f, 0.f}, ahead},  // a tower's front
+        {"FortressTwin", {-3.f, 0.f, -0.5f}, {6.f, 0.f, 0.f}, {0.f, 3.f, 0.f}, ahead}, // the wall between
+        {"FortressGate", {-2.f, 3.f, -1.f}, {4.f, 0.f, 0.f}, {0.f, 2.f, 0.f}, ahead},  // the arch's front
+        {"FortressGate", {2.f, 0.f, -1.f}, {2.f, 0.f, 0.f}, {0.f, 6.f, 0.f}, ahead},   // a tower's front
+        {"FortressCitadel", {-5.f, 0.f, -1.f}, {10.f, 0.f, 0.f}, {0.f, 2.f, 0.f}, ahead},  // the first tier
+        {"FortressCitadel", {-2.f, 4.f, 0.f}, {4.f, 0.f, 0.f}, {0.f, 2.f, 0.f}, ahead},    // the third
     };
     for (const Face& f : faces) {
         SCOPED_TRACE(f.building);
@@ -319,6 +339,41 @@ TEST_F(ShippedFortress, AnIdlePropComesBackTheFrameTheBeamTouchesIt) {
     world->RunFrame();
     EXPECT_FALSE(world->Visits(prop, Component::kLateUpdateHook));  // no beam, no charge: idle again
     EXPECT_FLOAT_EQ(prop.Health(), 1.f - damage * world->options().fixedFrameTime);
+}
+
+} // namespace fortress_play_test
+
+namespace fortress_play_test {
+
+// Every archer spot a fortress kind offers the levels stands on one of its chunks (the
+// archer's ground, which knocks it down when it breaks away) with room above for the
+// archer, and every kind stands on its supports.
+TEST_F(ShippedFortress, EveryArcherSpotStandsOnAChunkWithRoomAbove) {
+    std::ifstream in(std::string(SKYBEAM_ASSETS_DIR) + "/levels/fortresses.json");
+    const auto kinds = nlohmann::json::parse(in)["fortresses"];
+    for (auto it = kinds.begin(); it != kinds.end(); ++it) {
+        SCOPED_TRACE(it.key());
+        SceneObject* made = Instantiate(TemplateRef{it.key()}, Vector3(0.f), Quaternion(1, 0, 0, 0));
+        ASSERT_NE(made, nullptr);
+        const FracturedObject* kit = made->GetComponent<FracturedObject>();
+        ASSERT_NE(kit, nullptr);
+        EXPECT_TRUE(kit->graph().FindUnsupported().empty());
+        auto inChunk = [&](const Vector3& p) {
+            for (SceneObject* c : made->children()) {
+                const Vector3 local = c->transform().InverseTransformPoint(p);
+                if (std::abs(local.x) < 0.5f && std::abs(local.y) < 0.5f && std::abs(local.z) < 0.5f) return true;
+            }
+            return false;
+        };
+        for (const auto& tier : it.value()["tiers"])
+            for (const auto& spot : tier) {
+                const Vector3 feet(spot[0].get<float>(), spot[1].get<float>(), spot[2].get<float>());
+                SCOPED_TRACE(spot.dump());
+                EXPECT_TRUE(inChunk(feet - Vector3(0.f, 0.25f, 0.f))) << "no chunk under the spot";
+                for (float up : {0.3f, 0.9f, 1.5f}) EXPECT_FALSE(inChunk(feet + Vector3(0.f, up, 0.f))) << "no room " << up << " up";
+            }
+        SceneObject::Destroy(made);
+    }
 }
 
 } // namespace fortress_play_test

@@ -95,8 +95,14 @@ TEST(LayoutToolTest, TheHelpExampleMovesOneObjectInOneLine) {
     const auto [removed, added] = Diff(before, Read(scene));
     ASSERT_EQ(removed.size(), 1u);
     ASSERT_EQ(added.size(), 1u);
-    EXPECT_NE(removed[0].find("\"Crate_3\",\"position\":[0.2,0.5,6.5]"), std::string::npos) << removed[0];
-    EXPECT_NE(added[0].find("\"Crate_3\",\"position\":[0,0.5,6.5]"), std::string::npos) << added[0];
+    // The crate is centred on the path: its x goes to 0, the rest of its line stays.
+    const std::string key = "\"Crate_3\",\"position\":[";
+    const size_t was = removed[0].find(key), now = added[0].find(key);
+    ASSERT_NE(was, std::string::npos) << removed[0];
+    ASSERT_NE(now, std::string::npos) << added[0];
+    const size_t comma = removed[0].find(',', was + key.size());
+    EXPECT_NE(removed[0].substr(was + key.size(), comma - was - key.size()), "0") << removed[0];
+    EXPECT_EQ(added[0], removed[0].substr(0, was + key.size()) + "0" + removed[0].substr(comma)) << added[0];
 
     const std::string moved = Read(scene);
     EXPECT_EQ(RunTool("Level_1 --run /Level/Ground/Islands/Island_1 IslandManager.ActivateIsland --assets-dir " +

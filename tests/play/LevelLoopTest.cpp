@@ -23,14 +23,14 @@ namespace level_loop_test {
 // last scene the levels replay the start scene's cycle.
 TEST(LevelLoopTest, LevelsFinishInTurnAndTheSceneCycleWraps) {
     play_stage::AssetsCopy assets;
-    for (int n = 1; n <= 8; ++n)
+    for (int n = 1; n <= 24; ++n)
         assets.Write("scenes/Level_" + std::to_string(n) + ".json", {{"objects", {{{"name", "Level"}}}}});
     auto world = testing_support::MakeWorld(assets.dir());
     std::vector<std::string> scenes;
     world->sceneLoaded().Add(HandlerId{&scenes, {}},
                              [&](const Scene& s, LoadSceneMode) { scenes.push_back(s.name); });
     ASSERT_TRUE(world->LoadSceneNow("StartScene"));
-    world->RunFrames(2200);
+    world->RunFrames(6000);
 
     // The start scene's services survived every load and are reachable.
     using game::Fast;
@@ -53,16 +53,16 @@ TEST(LevelLoopTest, LevelsFinishInTurnAndTheSceneCycleWraps) {
     // "Level Loaded" and "Level Finished" alternate, starting with a load.
     std::vector<std::string> lines;
     for (const auto& line : Log::Lines()) lines.push_back(line.text);
-    ASSERT_GE(lines.size(), 20u);  // at least ten whole levels in 36 seconds
+    ASSERT_GE(lines.size(), 52u);  // 26 whole levels in 100 seconds at least: past the last scene
     for (size_t i = 0; i < lines.size(); ++i)
         EXPECT_EQ(lines[i], i % 2 == 0 ? "Level Loaded" : "Level Finished") << i;
     const int finished = static_cast<int>(lines.size() / 2);
 
-    // Levels 1 to 8 play their own scenes, then scenes 3 to 8 come round again.
+    // Levels 1 to 24 play their own scenes, then scenes 13 to 24 come round again.
     ASSERT_EQ(scenes.size(), (lines.size() + 1) / 2 + 1);
     EXPECT_EQ(scenes[0], "StartScene");
     for (size_t n = 1; n < scenes.size(); ++n)
-        EXPECT_EQ(scenes[n], "Level_" + std::to_string(n <= 8 ? n : 3 + (n - 9) % 6)) << n;
+        EXPECT_EQ(scenes[n], "Level_" + std::to_string(n <= 24 ? n : 13 + (n - 25) % 12)) << n;
 
     // One Start and one Complete per level, named by the level number.
     const auto& reports = ProgressionReport::Current()->Reports();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -60,7 +61,9 @@ TEST(NoTouchTest, APikemanFailsLevelOneAndItLoadsAgain) {
 // With nobody at the screen every shipped level is lost within a minute: the archers'
 // arrows leave the pikemen standing, and the pikemen run at the character on their feet.
 TEST(NoTouchTest, EveryLevelFailsWithinAMinute) {
-    for (int level = 1; level <= 8; ++level) {
+    for (int level = 1; std::filesystem::exists(std::filesystem::path(SKYBEAM_ASSETS_DIR) / "scenes" /
+                                                ("Level_" + std::to_string(level) + ".json"));
+         ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
         auto world = play_stage::GameWorld(level);
         int failures = 0;

@@ -205,7 +205,7 @@ TEST(PlayStatsTest, AnIslandsGroundIsTheTopOfItsGroundBox) {
     auto world = play_stage::GameWorld(1);
     ASSERT_TRUE(world->LoadSceneNow("StartScene"));
     std::set<float> heights;
-    for (int level = 1; level <= 8; ++level) {
+    for (int level = 1; level <= 24; ++level) {
         ASSERT_TRUE(world->LoadSceneNow("Level_" + std::to_string(level)));
         std::vector<game::IslandManager*> islands;
         for (SceneObject* root : world->RootObjects()) root->GetComponentsInChildren(islands);
