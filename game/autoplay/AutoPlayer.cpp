@@ -90,9 +90,7 @@ bool AutoPlayer::Reacting(const HoverObject* target) const {
     return target && noticing_ == target && Now() < noticedAt_;
 }
 
-Vector2 AutoPlayer::HomePosition() {
-    return {engine::Screen::width() * 0.5f, engine::Screen::height() * 0.35f};
-}
+Vector2 AutoPlayer::HomePosition() { return {kHomeX, kHomeY}; }
 
 // ---------------------------------------------------------------------------------
 // Seeing
@@ -381,8 +379,18 @@ bool AutoPlayer::WorthKeeping(const View& v, HoverObject* g) const {
 // ---------------------------------------------------------------------------------
 // Doing
 
-void AutoPlayer::Press(std::vector<PointerEvent>& out) {
-    finger_ = HomePosition();
+Vector2 AutoPlayer::PressPosition(const View& v) const {
+    // The spot that, from the pivot straight ahead, is as far as the drag to its present
+    // angles: every later drag then keeps to the pivot's range around the home position.
+    const Vector3 a = v.pivot->GetLocalArcedAngles();
+    const Vector2 offset = AutoAim::DragFor(Vector2(a.x, a.y), v.direct->speedByX, v.direct->speedByY,
+                                            engine::Time::deltaTime());
+    const Vector2 reach(kReachX, kReachY);
+    return HomePosition() + glm::clamp(offset, -reach, reach);
+}
+
+void AutoPlayer::Press(const View& v, std::vector<PointerEvent>& out) {
+    finger_ = PressPosition(v);
     out.push_back({PointerEvent::Type::Down, 0, finger_});
     down_ = true;
     ++presses_;
@@ -414,8 +422,13 @@ void AutoPlayer::AimAt(const View& v, const Vector3& point, std::vector<PointerE
     const float maxStep = kMaxStep * (1.f - kSlowFinger * (1.f - skill_));
     if (len > maxStep) drag *= maxStep / len;
     if (len < 0.01f) return;
+    // The finger keeps within reach of the home position, the same on every screen, so
+    // that the screen's size never changes play; the screen's own edge is for screens
+    // too small for that reach.
+    const Vector2 home = HomePosition();
     const Vector2 screen(static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height()));
-    finger_ = glm::clamp(finger_ + drag, Vector2(1.f), screen - Vector2(1.f));
+    const Vector2 reach(kReachX, kReachY);
+    finger_ = glm::clamp(glm::clamp(finger_ + drag, home - reach, home + reach), Vector2(1.f), screen - Vector2(1.f));
     out.push_back({PointerEvent::Type::Move, 0, finger_});
 }
 
@@ -529,7 +542,7 @@ void AutoPlayer::Poll(std::vector<PointerEvent>& out) {
         if (pending_ && Noticed(pending_->object.get(), pending_->fortress)) {
             grab_ = *pending_;
             pending_.reset();
-            Press(out);
+            Press(v, out);
             phase_ = Phase::Grab;
         }
         return;
