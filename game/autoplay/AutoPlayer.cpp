@@ -182,31 +182,8 @@ bool AutoPlayer::Blocked(const HoverObject* h) const {
 std::optional<Vector3> AutoPlayer::FortressPoint(const View& v) const {
     const MainFortress* f = v.island->Fortress.get();
     if (!f) return std::nullopt;
-    const Vector3 eye = v.player->transform().position();
-    Vector3 facing = v.player->transform().forward();
-    facing.y = 0.f;
-    facing = engine::SafeNormalize(facing);
-    if (facing == Vector3(0.f)) facing = engine::Vectors::Forward;
-    const Vector3 side(facing.z, 0.f, -facing.x);
-    const float foot = f->transform().position().y;
-    // The front face, low down and near the middle: knocking it out there brings down
-    // what stands on it.
-    const engine::FractureChunk* best = nullptr;
-    float bestScore = kInf;
-    float front = kInf;
-    const auto chunks = f->ConnectedChunks();
-    for (const engine::FractureChunk* c : chunks) front = std::min(front, glm::dot(c->transform().position() - eye, facing));
-    for (const engine::FractureChunk* c : chunks) {
-        const Vector3 p = c->transform().position();
-        const float depth = glm::dot(p - eye, facing) - front;
-        const float lateral = std::abs(glm::dot(p - eye, side));
-        const float height = p.y - foot;
-        const float score = depth * 1.5f + lateral * 0.35f + std::abs(height - 1.5f) * 0.5f;
-        if (score < bestScore && Reachable(v, p)) {
-            bestScore = score;
-            best = c;
-        }
-    }
+    const engine::FractureChunk* best = f->MarkChunk(v.player->transform().position(), v.player->transform().forward(),
+                                                     [&](const Vector3& p) { return Reachable(v, p); });
     if (!best) return std::nullopt;
     return best->transform().position();
 }

@@ -13,6 +13,7 @@
 #include "game/enemies/PikemanManager.h"
 #include "game/flow/Fast.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/SlowMotion.h"
 #include "game/flow/SoundsManager.h"
 #include "game/islands/FortressFragment.h"
 #include "game/islands/IslandCheck.h"
@@ -158,6 +159,7 @@ void IslandManager::WaveEnded() {
 
 void IslandManager::DemolishAndClean() {
     if (MainFortress* fortress = Fortress.get()) {
+        if (SlowMotion* slow = Fast::slowMo()) slow->MakeBlowSlowMo(slow->collapseSlow);
         std::vector<engine::Ref<engine::FractureChunk>> chunks;
         for (engine::FractureChunk* c : fortress->ConnectedChunks()) chunks.emplace_back(c);
         for (const auto& ref : chunks) {

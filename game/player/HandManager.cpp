@@ -1,6 +1,11 @@
 #include "game/player/HandManager.h"
 
+#include <algorithm>
+
 #include "engine/data/ComponentRegistry.h"
+#include "game/enemies/EnemyManager.h"
+#include "game/flow/Fast.h"
+#include "game/islands/IslandManager.h"
 #include "game/player/BeamCast.h"
 #include "game/player/DirectHand.h"
 #include "game/player/HandPivot.h"
@@ -35,8 +40,36 @@ void HandManager::ConfigurationFaults(std::vector<std::string>& faults) const {
     if (!GetComponent<BeamCast>()) faults.push_back("no BeamCast on the hand");
 }
 
+void HandManager::AimAtFight() {
+    HandPivot* pivot = Pivot.get();
+    const IslandManager* island = Fast::island();
+    if (!pivot || !beam || !direct || !show || !island || !island->OnPlaying) return;
+    if (island->CurrentWave < 0 || island->CurrentWave >= island->MaxWaves()) return;
+    const engine::Vector3 me = gameObject().transform().position();
+    const EnemyManager* nearest = nullptr;
+    float best = 1e9f;
+    for (const auto& ref : island->EnemiesWaves[static_cast<size_t>(island->CurrentWave)]) {
+        const EnemyManager* e = ref.get();
+        if (!e || e->IsFailed) continue;
+        const float d = glm::distance(e->BodyPosition(), me);
+        if (d < best) {
+            best = d;
+            nearest = e;
+        }
+    }
+    if (!nearest) return;
+    // The hand is still below its resting height: aim from where the beam will start.
+    const engine::Vector3 lift(0.f, show->ShownOffset(), 0.f);
+    auto angles = beam->PivotAnglesTo(nearest->BodyPosition() - lift + engine::Vector3(0.f, kAimHeight, 0.f));
+    if (!angles) return;
+    const float pitch = std::clamp(angles->x, -direct->angleByY, direct->angleByY);
+    const float yaw = std::clamp(angles->y, -direct->angleByX, direct->angleByX);
+    pivot->SetLocalAngles(engine::Vector3(pitch, yaw, 0.f));
+}
+
 void HandManager::ShowHand() {
     if (!show) return;
+    if (!show->IsShown) AimAtFight();
     engine::Ref<HandManager> self(this);
     show->Show(true, [self] {
         if (self) self->IsActive = true;
