@@ -17,6 +17,11 @@ public:
     // sound ends, so a clip must outlive its playback (clips are assets loaded for the
     // whole run).
     virtual void PlayOneShot(const AudioClip& clip, float volume) = 0;
+    // Starts `clip` over and over at `volume` until StopLoop, and returns its id (0 when
+    // the backend plays no loops). The clip must outlive the loop, as above.
+    virtual int PlayLoop(const AudioClip& clip, float volume) { return 0; }
+    virtual void SetLoopVolume(int id, float volume) {}
+    virtual void StopLoop(int id) {}
     // Called once per frame by the world.
     virtual void Update() {}
 

@@ -16,6 +16,11 @@ public:
 
     // Ignores clips without samples and volumes of 0 or less.
     void Play(const AudioClip& clip, float volume);
+    // A voice that starts again at its end until stopped; never made room for. Returns
+    // its id (above 0), or 0 for a clip without samples.
+    int PlayLoop(const AudioClip& clip, float volume);
+    void SetLoopVolume(int id, float volume);
+    void StopLoop(int id);
     // Writes `frames` stereo frames (2 × frames floats), silence where nothing plays,
     // each sample clamped to [-1, 1]. Finished voices are dropped.
     void Mix(float* out, int frames);
@@ -28,8 +33,10 @@ private:
         double position;  // in the clip's frames
         double step;      // clip frames per output frame
         float volume;
+        int loop = 0;  // the loop's id; 0 for a one-shot
     };
     int rate_;
+    int lastLoop_ = 0;
     std::vector<Voice> voices_;
 };
 

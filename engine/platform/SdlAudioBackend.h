@@ -17,6 +17,9 @@ public:
     ~SdlAudioBackend() override;
 
     void PlayOneShot(const AudioClip& clip, float volume) override;
+    int PlayLoop(const AudioClip& clip, float volume) override;
+    void SetLoopVolume(int id, float volume) override;
+    void StopLoop(int id) override;
 
 private:
     SDL_AudioDeviceID device_ = 0;

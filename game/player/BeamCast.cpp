@@ -43,7 +43,8 @@ void BeamCast::Update() {
         return;
     }
     // Off, the beam is only looked along: the aim mark shows where a press would land.
-    aimEnd_ = CastEnd(StartWorld(), CalculateDirection(), &aimHit_);
+    startPos_ = StartWorld();
+    aimEnd_ = CastEnd(startPos_, CalculateDirection(), &aimHit_);
 }
 
 void BeamCast::OnDestroy() {

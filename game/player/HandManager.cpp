@@ -1,6 +1,7 @@
 #include "game/player/HandManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/data/ComponentRegistry.h"
 #include "game/enemies/EnemyManager.h"
@@ -81,6 +82,12 @@ void HandManager::PreHideHand() { IsActive = false; }
 void HandManager::HideHand() {
     IsActive = false;
     if (show) show->Hide(true, {});
+}
+
+bool HandManager::CanAimAt(const engine::Vector3& point) const {
+    if (!beam || !direct) return false;
+    const auto a = beam->PivotAnglesTo(point);
+    return a && std::abs(a->x) <= direct->angleByY && std::abs(a->y) <= direct->angleByX;
 }
 
 bool HandManager::onTouch() const { return direct && direct->OnTouch; }

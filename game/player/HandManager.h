@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 
 namespace game {
 
@@ -29,6 +30,9 @@ public:
     void AimAtFight();
     void PreHideHand();  // stop taking input at once, stay in place
     void HideHand();     // stop taking input and slide away
+
+    // The beam can be aimed at `point` within the hand's limits.
+    bool CanAimAt(const engine::Vector3& point) const;
 
     bool onTouch() const;
     bool onBeam() const;  // the beam is shown
