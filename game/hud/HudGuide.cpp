@@ -11,6 +11,7 @@
 #include "game/enemies/EnemyManager.h"
 #include "game/flow/GameManager.h"
 #include "game/hover/HoverObject.h"
+#include "game/hud/HudHint.h"
 #include "game/hud/HudText.h"
 #include "game/islands/IslandCheck.h"
 #include "game/islands/IslandManager.h"
@@ -95,7 +96,12 @@ void HudGuide::Update() {
         engine::SceneObject* text = gameObject().FindChild("Text");
         SetHudText(text ? text->FindChild("Words") : nullptr, HudText(key, fallback));
     }
-    Fade("Text", textAlpha_, say_ != Say::Nothing, dt);
+    // The beam lesson of the first levels speaks in the same place, and first.
+    const engine::SceneObject* hud = gameObject().parent();
+    const engine::SceneObject* lessonObj = hud ? hud->FindChild("Hint") : nullptr;
+    const HudHint* lesson = lessonObj ? lessonObj->GetComponent<HudHint>() : nullptr;
+    const bool lessonOn = lesson && (lesson->stage() == HudHint::Stage::Hold || lesson->stage() == HudHint::Stage::Release);
+    Fade("Text", textAlpha_, say_ != Say::Nothing && !lessonOn, dt);
 
     engine::SceneObject* mark = gameObject().FindChild("Mark");
     std::optional<engine::Vector2> markFraction = markAt ? ScreenFraction(*markAt) : std::nullopt;

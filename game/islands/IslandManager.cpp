@@ -17,6 +17,7 @@
 #include "game/flow/SoundsManager.h"
 #include "game/islands/FortressFragment.h"
 #include "game/islands/IslandCheck.h"
+#include "game/islands/IslandReach.h"
 #include "game/islands/IslandRoad.h"
 #include "game/islands/MainFortress.h"
 #include "game/islands/PropManager.h"
@@ -86,6 +87,7 @@ void IslandManager::ConfigurationFaults(std::vector<std::string>& faults) const 
     bool firstWave = false;
     for (EnemyManager* e : GameObjectExt::FindInHierarchy<EnemyManager>(self)) firstWave |= e->waveNumber == 1;
     if (!firstWave) faults.push_back("an island needs at least one enemy of wave 1");
+    IslandReach::Faults(*this, faults);
 }
 
 bool IslandManager::ParseNumber(const std::string& name, int& number) {
