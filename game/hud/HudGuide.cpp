@@ -74,17 +74,7 @@ void HudGuide::Update() {
         if (chunk) markAt = chunk->transform().position();
     } else if (quiet && standing > 0) {
         say_ = Say::Enemy;
-        const EnemyManager* nearest = nullptr;
-        float best = 1e9f;
-        for (const auto& ref : island->EnemiesWaves[static_cast<size_t>(island->CurrentWave)])
-            if (const EnemyManager* e = ref.get(); e && !e->IsFailed) {
-                const float d = glm::distance(e->BodyPosition(), player->Position());
-                if (d < best) {
-                    best = d;
-                    nearest = e;
-                }
-            }
-        if (nearest) markAt = nearest->BodyPosition() + engine::Vector3(0.f, HandManager::kAimHeight, 0.f);
+        if (const EnemyManager* nearest = check->NearestStanding(player->Position())) markAt = nearest->BodyPosition() + engine::Vector3(0.f, HandManager::kAimHeight, 0.f);
     }
     if (!wall) markChunk_.Reset();
 

@@ -57,6 +57,23 @@ int IslandCheck::StandingEnemies() const {
     return standing;
 }
 
+EnemyManager* IslandCheck::NearestStanding(const engine::Vector3& from) const {
+    const IslandManager* island = manager.get();
+    if (!island || !island->OnPlaying || island->CurrentWave < 0 || island->CurrentWave >= island->MaxWaves()) return nullptr;
+    EnemyManager* nearest = nullptr;
+    float best = 0.f;
+    for (const auto& ref : island->EnemiesWaves[static_cast<size_t>(island->CurrentWave)]) {
+        EnemyManager* e = ref.get();
+        if (!e || e->IsFailed) continue;
+        const float d = glm::distance(e->BodyPosition(), from);
+        if (!nearest || d < best) {
+            best = d;
+            nearest = e;
+        }
+    }
+    return nearest;
+}
+
 int IslandCheck::ChunksToBreak() const {
     const IslandManager* island = manager.get();
     const MainFortress* f = fortress();

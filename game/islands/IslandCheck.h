@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "toolkit/core/MonoValues.h"
 
@@ -29,6 +30,8 @@ public:
     // Attached chunks that must still break away before the island can end: above 0
     // only on the last wave.
     int ChunksToBreak() const;
+    // The standing enemy of the wave in play whose body is nearest `from`; null for none.
+    EnemyManager* NearestStanding(const engine::Vector3& from) const;
     // Every enemy of the wave is down and only the fortress holds the way.
     bool OnlyFortressLeft() const { return StandingEnemies() == 0 && ChunksToBreak() > 0; }
 

@@ -6,6 +6,7 @@
 #include "engine/data/ComponentRegistry.h"
 #include "game/enemies/EnemyManager.h"
 #include "game/flow/Fast.h"
+#include "game/islands/IslandCheck.h"
 #include "game/islands/IslandManager.h"
 #include "game/player/BeamCast.h"
 #include "game/player/DirectHand.h"
@@ -44,20 +45,9 @@ void HandManager::ConfigurationFaults(std::vector<std::string>& faults) const {
 void HandManager::AimAtFight() {
     HandPivot* pivot = Pivot.get();
     const IslandManager* island = Fast::island();
-    if (!pivot || !beam || !direct || !show || !island || !island->OnPlaying) return;
-    if (island->CurrentWave < 0 || island->CurrentWave >= island->MaxWaves()) return;
-    const engine::Vector3 me = gameObject().transform().position();
-    const EnemyManager* nearest = nullptr;
-    float best = 1e9f;
-    for (const auto& ref : island->EnemiesWaves[static_cast<size_t>(island->CurrentWave)]) {
-        const EnemyManager* e = ref.get();
-        if (!e || e->IsFailed) continue;
-        const float d = glm::distance(e->BodyPosition(), me);
-        if (d < best) {
-            best = d;
-            nearest = e;
-        }
-    }
+    const IslandCheck* check = island ? island->GetComponent<IslandCheck>() : nullptr;
+    if (!pivot || !beam || !direct || !show || !check) return;
+    const EnemyManager* nearest = check->NearestStanding(gameObject().transform().position());
     if (!nearest) return;
     // The hand is still below its resting height: aim from where the beam will start.
     const engine::Vector3 lift(0.f, show->ShownOffset(), 0.f);
