@@ -46,11 +46,15 @@ void PlayFeedback::WatchThrows(const GameManager& gm) {
     SoundsManager* sounds = Fast::sounds();
     // A throw takes its objects off the lifted list, so it is seen on the objects
     // that were held a frame ago and are flying now.
+    const auto firstBody = [](const HoverObject* h) -> engine::Rigidbody* {
+        const auto& bodies = HoverObject::BodiesOf(h);
+        return bodies.empty() ? nullptr : bodies.front().get();
+    };
     int thrown = 0;
     for (const auto& h : held_)
         if (h && h->onPush()) {
             ++thrown;
-            engine::Rigidbody* rb = HoverObject::BodiesOf(h.get()).empty() ? nullptr : HoverObject::BodiesOf(h.get()).front().get();
+            const engine::Rigidbody* rb = firstBody(h.get());
             flung_.push_back({h, rb ? glm::length(rb->velocity()) : 0.f});
         }
     if (thrown > 0) {
@@ -64,8 +68,7 @@ void PlayFeedback::WatchThrows(const GameManager& gm) {
     // A flung object that loses much of its speed in a frame has struck something.
     std::erase_if(flung_, [&](Flung& f) {
         HoverObject* h = f.object.get();
-        const auto& bodies = HoverObject::BodiesOf(h);
-        engine::Rigidbody* rb = bodies.empty() ? nullptr : bodies.front().get();
+        const engine::Rigidbody* rb = firstBody(h);
         if (!h || !rb || h->onVanish()) return true;
         const float speed = glm::length(rb->velocity());
         const float drop = f.speed - speed;

@@ -162,6 +162,14 @@ TEST(HudTest, KnockDownsCollapseAndThrowsAreHeardAndSeen) {
     // Every throw is heard, and things flung strike something.
     EXPECT_EQ(heard["rush"], feedback->throws());
     EXPECT_GT(feedback->hits(), 0);
+    // The knock of a strike is as loud as the blow was hard.
+    float softest = 1e9f, loudest = 0.f;
+    for (const auto& p : dynamic_cast<NullAudioBackend*>(AudioBackend::Current())->Plays())
+        if (p.clip == "hit") {
+            softest = std::min(softest, p.volume);
+            loudest = std::max(loudest, p.volume);
+        }
+    EXPECT_LT(softest * 1.5f, loudest);
     world->Shutdown();
 }
 
