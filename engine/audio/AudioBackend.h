@@ -20,6 +20,11 @@ public:
     virtual void PlayOneShot(std::shared_ptr<const AudioClip> clip, float volume) = 0;
     // The same for a clip the caller keeps, by a copy of it.
     void PlayOneShot(const AudioClip& clip, float volume);
+    // Starts `clip` over and over at `volume` until StopLoop, and returns its id (0 when
+    // the backend plays no loops). The backend holds the clip while the loop plays.
+    virtual int PlayLoop(std::shared_ptr<const AudioClip> clip, float volume) { return 0; }
+    virtual void SetLoopVolume(int id, float volume) {}
+    virtual void StopLoop(int id) {}
     // Called once per frame by the world.
     virtual void Update() {}
 

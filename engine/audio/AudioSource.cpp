@@ -16,4 +16,24 @@ void AudioSource::PlayOneShot(const AudioClipRef& c, float volumeScale) { PlayOn
 
 void AudioSource::Play() { PlayOneShot(clip, 1.f); }
 
+void AudioSource::PlayLoop(float volumeScale) {
+    StopLoop();
+    AudioBackend* b = AudioBackend::Current();
+    std::shared_ptr<const AudioClip> c = clip.Share();
+    if (mute || !b || !c) return;
+    loopId_ = b->PlayLoop(std::move(c), volume * volumeScale);
+    loopBackend_ = loopId_ ? b : nullptr;
+}
+
+void AudioSource::SetLoopVolume(float volumeScale) {
+    if (loopId_ && loopBackend_ == AudioBackend::Current()) loopBackend_->SetLoopVolume(loopId_, volume * volumeScale);
+}
+
+void AudioSource::StopLoop() {
+    // A backend that has gone (or been replaced) took its loops with it.
+    if (loopId_ && loopBackend_ == AudioBackend::Current()) loopBackend_->StopLoop(loopId_);
+    loopId_ = 0;
+    loopBackend_ = nullptr;
+}
+
 } // namespace engine

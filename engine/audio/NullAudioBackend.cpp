@@ -15,4 +15,19 @@ void NullAudioBackend::PlayOneShot(std::shared_ptr<const AudioClip> clip, float 
     plays_.push_back({clip->name, volume, CueSequence::Next()});
 }
 
+int NullAudioBackend::PlayLoop(std::shared_ptr<const AudioClip> clip, float volume) {
+    if (!clip) return 0;
+    loops_.push_back({++lastLoop_, clip->name, volume});
+    return lastLoop_;
+}
+
+void NullAudioBackend::SetLoopVolume(int id, float volume) {
+    for (Loop& l : loops_)
+        if (l.id == id) l.volume = volume;
+}
+
+void NullAudioBackend::StopLoop(int id) {
+    std::erase_if(loops_, [id](const Loop& l) { return l.id == id; });
+}
+
 } // namespace engine

@@ -23,6 +23,17 @@ public:
 
     using AudioBackend::PlayOneShot;
     void PlayOneShot(std::shared_ptr<const AudioClip> clip, float volume) override;
+    int PlayLoop(std::shared_ptr<const AudioClip> clip, float volume) override;
+    void SetLoopVolume(int id, float volume) override;
+    void StopLoop(int id) override;
+
+    struct Loop {
+        int id = 0;
+        std::string clip;
+        float volume = 0.f;
+    };
+    // The loops playing now, in the order they started.
+    const std::vector<Loop>& Loops() const { return loops_; }
 
     // Oldest first; at most kMaxKept.
     const std::vector<Play>& Plays() const { return plays_; }
@@ -30,6 +41,8 @@ public:
 
 private:
     std::vector<Play> plays_;
+    std::vector<Loop> loops_;
+    int lastLoop_ = 0;
 };
 
 } // namespace engine

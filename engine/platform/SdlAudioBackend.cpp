@@ -47,6 +47,25 @@ void SdlAudioBackend::PlayOneShot(std::shared_ptr<const AudioClip> clip, float v
     SDL_UnlockAudioDevice(device_);
 }
 
+int SdlAudioBackend::PlayLoop(std::shared_ptr<const AudioClip> clip, float volume) {
+    SDL_LockAudioDevice(device_);
+    const int id = mixer_->PlayLoop(std::move(clip), volume);
+    SDL_UnlockAudioDevice(device_);
+    return id;
+}
+
+void SdlAudioBackend::SetLoopVolume(int id, float volume) {
+    SDL_LockAudioDevice(device_);
+    mixer_->SetLoopVolume(id, volume);
+    SDL_UnlockAudioDevice(device_);
+}
+
+void SdlAudioBackend::StopLoop(int id) {
+    SDL_LockAudioDevice(device_);
+    mixer_->StopLoop(id);
+    SDL_UnlockAudioDevice(device_);
+}
+
 void SdlAudioBackend::Callback(void* self, Uint8* stream, int bytes) {
     auto* b = static_cast<SdlAudioBackend*>(self);
     b->mixer_->Mix(reinterpret_cast<float*>(stream), bytes / static_cast<int>(2 * sizeof(float)));

@@ -18,6 +18,9 @@ public:
 
     using AudioBackend::PlayOneShot;
     void PlayOneShot(std::shared_ptr<const AudioClip> clip, float volume) override;
+    int PlayLoop(std::shared_ptr<const AudioClip> clip, float volume) override;
+    void SetLoopVolume(int id, float volume) override;
+    void StopLoop(int id) override;
 
 private:
     SDL_AudioDeviceID device_ = 0;

@@ -2,21 +2,15 @@
 
 #include <cmath>
 
+#include "game/player/BeamCast.h"
+
 namespace game {
 
 using engine::Vector2;
 using engine::Vector3;
 
 std::optional<Vector2> AutoAim::PivotAngles(const Vector3& dir, const Vector3& facing, float anglesOffsetC) {
-    Vector3 f(facing.x, 0.f, facing.z);
-    const Vector3 d = engine::SafeNormalize(dir);
-    if (anglesOffsetC == 0.f || d == Vector3(0.f) || engine::SafeNormalize(f) == Vector3(0.f)) return std::nullopt;
-    f = engine::SafeNormalize(f);
-    // In the frame of the facing, the beam is (cos x sin y, -sin x, cos x cos y).
-    const Vector3 local = glm::inverse(engine::LookRotation(f)) * d;
-    const float pitch = -std::asin(std::fmax(-1.f, std::fmin(1.f, local.y))) * engine::kRad2Deg;
-    const float yaw = std::atan2(local.x, local.z) * engine::kRad2Deg;
-    return Vector2(pitch / anglesOffsetC, yaw / anglesOffsetC);
+    return BeamCast::PivotAnglesFor(dir, facing, anglesOffsetC);
 }
 
 Vector2 AutoAim::DragFor(const Vector2& change, float speedByX, float speedByY, float dt) {

@@ -90,9 +90,7 @@ bool AutoPlayer::Reacting(const HoverObject* target) const {
     return target && noticing_ == target && Now() < noticedAt_;
 }
 
-Vector2 AutoPlayer::HomePosition() {
-    return {engine::Screen::width() * 0.5f, engine::Screen::height() * 0.35f};
-}
+Vector2 AutoPlayer::HomePosition() { return {kHomeX, kHomeY}; }
 
 // ---------------------------------------------------------------------------------
 // Seeing
@@ -184,31 +182,8 @@ bool AutoPlayer::Blocked(const HoverObject* h) const {
 std::optional<Vector3> AutoPlayer::FortressPoint(const View& v) const {
     const MainFortress* f = v.island->Fortress.get();
     if (!f) return std::nullopt;
-    const Vector3 eye = v.player->transform().position();
-    Vector3 facing = v.player->transform().forward();
-    facing.y = 0.f;
-    facing = engine::SafeNormalize(facing);
-    if (facing == Vector3(0.f)) facing = engine::Vectors::Forward;
-    const Vector3 side(facing.z, 0.f, -facing.x);
-    const float foot = f->transform().position().y;
-    // The front face, low down and near the middle: knocking it out there brings down
-    // what stands on it.
-    const engine::FractureChunk* best = nullptr;
-    float bestScore = kInf;
-    float front = kInf;
-    const auto chunks = f->ConnectedChunks();
-    for (const engine::FractureChunk* c : chunks) front = std::min(front, glm::dot(c->transform().position() - eye, facing));
-    for (const engine::FractureChunk* c : chunks) {
-        const Vector3 p = c->transform().position();
-        const float depth = glm::dot(p - eye, facing) - front;
-        const float lateral = std::abs(glm::dot(p - eye, side));
-        const float height = p.y - foot;
-        const float score = depth * 1.5f + lateral * 0.35f + std::abs(height - 1.5f) * 0.5f;
-        if (score < bestScore && Reachable(v, p)) {
-            bestScore = score;
-            best = c;
-        }
-    }
+    const engine::FractureChunk* best = f->MarkChunk(v.player->transform().position(), v.player->transform().forward(),
+                                                     [&](const Vector3& p) { return Reachable(v, p); });
     if (!best) return std::nullopt;
     return best->transform().position();
 }
@@ -381,8 +356,18 @@ bool AutoPlayer::WorthKeeping(const View& v, HoverObject* g) const {
 // ---------------------------------------------------------------------------------
 // Doing
 
-void AutoPlayer::Press(std::vector<PointerEvent>& out) {
-    finger_ = HomePosition();
+Vector2 AutoPlayer::PressPosition(const View& v) const {
+    // The spot that, from the pivot straight ahead, is as far as the drag to its present
+    // angles: every later drag then keeps to the pivot's range around the home position.
+    const Vector3 a = v.pivot->GetLocalArcedAngles();
+    const Vector2 offset = AutoAim::DragFor(Vector2(a.x, a.y), v.direct->speedByX, v.direct->speedByY,
+                                            engine::Time::deltaTime());
+    const Vector2 reach(kReachX, kReachY);
+    return HomePosition() + glm::clamp(offset, -reach, reach);
+}
+
+void AutoPlayer::Press(const View& v, std::vector<PointerEvent>& out) {
+    finger_ = PressPosition(v);
     out.push_back({PointerEvent::Type::Down, 0, finger_});
     down_ = true;
     ++presses_;
@@ -414,8 +399,13 @@ void AutoPlayer::AimAt(const View& v, const Vector3& point, std::vector<PointerE
     const float maxStep = kMaxStep * (1.f - kSlowFinger * (1.f - skill_));
     if (len > maxStep) drag *= maxStep / len;
     if (len < 0.01f) return;
+    // The finger keeps within reach of the home position, the same on every screen, so
+    // that the screen's size never changes play; the screen's own edge is for screens
+    // too small for that reach.
+    const Vector2 home = HomePosition();
     const Vector2 screen(static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height()));
-    finger_ = glm::clamp(finger_ + drag, Vector2(1.f), screen - Vector2(1.f));
+    const Vector2 reach(kReachX, kReachY);
+    finger_ = glm::clamp(glm::clamp(finger_ + drag, home - reach, home + reach), Vector2(1.f), screen - Vector2(1.f));
     out.push_back({PointerEvent::Type::Move, 0, finger_});
 }
 
@@ -529,7 +519,7 @@ void AutoPlayer::Poll(std::vector<PointerEvent>& out) {
         if (pending_ && Noticed(pending_->object.get(), pending_->fortress)) {
             grab_ = *pending_;
             pending_.reset();
-            Press(out);
+            Press(v, out);
             phase_ = Phase::Grab;
         }
         return;

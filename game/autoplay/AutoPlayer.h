@@ -49,8 +49,13 @@ public:
     int presses() const { return presses_; }
     int throws() const { return throws_; }
 
-    // Where a press lands, in screen pixels (the lower middle of the screen).
+    // The middle of where presses land, in screen pixels from the bottom left; the same
+    // spot on every screen, since even the rounding of a drag depends on where it runs.
     static engine::Vector2 HomePosition();
+    // How far from it the finger goes, in pixels: room for the pivot's whole range at the
+    // drag speeds of the shipped hand, within the smallest phone-shaped window (415 x 900).
+    static constexpr float kHomeX = 210.f, kHomeY = 320.f;
+    static constexpr float kReachX = 200.f, kReachY = 300.f;
 
     // Tuning of the player itself (not of the game).
     static constexpr float kMaxStep = 70.f;        // pixels per frame a finger moves at most
@@ -113,7 +118,8 @@ private:
     };
     std::optional<ThrowLine> LineFor(const View& v, const HoverObject* lifted, const Target& t) const;
     // Doing
-    void Press(std::vector<engine::PointerEvent>& out);
+    engine::Vector2 PressPosition(const View& v) const;
+    void Press(const View& v, std::vector<engine::PointerEvent>& out);
     void Release(std::vector<engine::PointerEvent>& out);
     // Lets go of the lifted objects and rests before the next grab.
     void Throw(std::vector<engine::PointerEvent>& out);

@@ -5,13 +5,35 @@
 #include "engine/data/ComponentRegistry.h"
 #include "engine/core/Random.h"
 #include "game/flow/Fast.h"
+#include "game/flow/SoundsManager.h"
 #include "game/player/PlayerManager.h"
 
 namespace game {
 
 SKY_COMPONENT(GameSounds, toolkit::MonoValues);
 
-void GameSounds::Awake() { source_.Reset(GetComponent<engine::AudioSource>()); }
+namespace {
+engine::AudioSource* LoopSource(const engine::SceneObject& obj, const char* child) {
+    engine::SceneObject* c = obj.FindChild(child);
+    return c ? c->GetComponent<engine::AudioSource>() : nullptr;
+}
+} // namespace
+
+void GameSounds::Awake() {
+    source_.Reset(GetComponent<engine::AudioSource>());
+    music_.Reset(LoopSource(gameObject(), "Music"));
+    ambience_.Reset(LoopSource(gameObject(), "Ambience"));
+}
+
+void GameSounds::Update() {
+    const SoundsManager* manager = Fast::sounds();
+    const bool on = manager && manager->hasSounds();
+    for (engine::AudioSource* loop : {music_.get(), ambience_.get()}) {
+        if (!loop) continue;
+        if (on && !loop->IsLooping()) loop->PlayLoop();
+        if (!on && loop->IsLooping()) loop->StopLoop();
+    }
+}
 
 void GameSounds::ConfigurationFaults(std::vector<std::string>& faults) const {
     if (!GetComponent<engine::AudioSource>()) faults.push_back("needs an AudioSource on its object to play cues");

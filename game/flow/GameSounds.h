@@ -12,10 +12,14 @@ namespace game {
 
 // Owns the game's cues and plays them, one-shot, on the audio source of its object.
 // A cue with a world position is attenuated by its distance to the player through
-// `distanceCurve` (input 0 at the player, 1 at `maxDistance` and beyond).
+// `distanceCurve` (input 0 at the player, 1 at `maxDistance` and beyond). It also keeps
+// the music and the islands' ambience looping, each on the audio source of its child
+// "Music" and "Ambience" (their clips and volumes are theirs), while the player's sound
+// switch is on; switched off, both stop at once.
 class GameSounds : public toolkit::MonoValues {
 public:
     void Awake() override;
+    void Update() override;  // the loops follow the sound switch
     void ConfigurationFaults(std::vector<std::string>& faults) const override;
 
     // Playback
@@ -35,6 +39,8 @@ public:
     static const SFXParams* GetGroupSound(const std::vector<SFXParams>& group, std::optional<int>& index);
 
     engine::AudioSource* Source() const { return source_.get(); }
+    engine::AudioSource* MusicSource() const { return music_.get(); }
+    engine::AudioSource* AmbienceSource() const { return ambience_.get(); }
 
     template <class V>
     void Fields(V& v) {
@@ -61,6 +67,8 @@ private:
     float Attenuation(const engine::Vector3& listener, const engine::Vector3& pos) const;
 
     engine::Ref<engine::AudioSource> source_;
+    engine::Ref<engine::AudioSource> music_;
+    engine::Ref<engine::AudioSource> ambience_;
 };
 
 } // namespace game

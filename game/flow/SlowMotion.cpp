@@ -1,5 +1,7 @@
 #include "game/flow/SlowMotion.h"
 
+#include <algorithm>
+
 #include "engine/data/ComponentRegistry.h"
 #include "engine/core/Event.h"
 #include "engine/core/Time.h"
@@ -37,7 +39,20 @@ void SlowMotion::MakeSlowMo(const SlowMoParams& parms) {
     slowTween = tweens->FromTo([](float s) { engine::Time::SetTimeScale(s); }, TimeScale(), parms.timeC, parms.duration);
 }
 
+void SlowMotion::MakeBlowSlowMo(const BlowSlowMo& blow) {
+    holdTween.Kill();
+    MakeSlowMo(blow.slow);
+    engine::TweenManager* tweens = engine::TweenManager::Current();
+    if (!tweens) return;
+    engine::Ref<SlowMotion> self(this);
+    const SlowMoParams back(1.f, blow.recover);
+    holdTween = tweens->DelayedCall(blow.slow.duration / std::max(blow.slow.timeC, 0.05f) + blow.hold, [self, back] {
+        if (self) self->MakeSlowMo(back);
+    }, true);
+}
+
 void SlowMotion::Reset() {
+    holdTween.Kill();
     slowTween.Kill();
     SetTimeScale(1.f);
 }

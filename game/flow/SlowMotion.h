@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/tween/TweenHandle.h"
+#include "game/flow/BlowSlowMo.h"
 #include "game/flow/Service.h"
 #include "game/flow/SlowMoParams.h"
 #include "game/flow/SlowMoType.h"
@@ -17,6 +18,9 @@ public:
     void MakeSlowMo(SlowMoType type);
     // From the current time scale to parms.timeC over parms.duration (game time).
     void MakeSlowMo(const SlowMoParams& parms);
+    // A hit-stop for a blow that matters (the wave's last knock-down, a fortress coming
+    // down); a newer one replaces one still running.
+    void MakeBlowSlowMo(const BlowSlowMo& blow);
     void Reset();
 
     float TimeScale() const;
@@ -26,11 +30,16 @@ public:
     void Fields(V& v) {
         v("aimSlowIn", aimSlowIn);
         v("aimSlowOut", aimSlowOut);
+        v("lastKnockSlow", lastKnockSlow);
+        v("collapseSlow", collapseSlow);
     }
 
     SlowMoParams aimSlowIn;
     SlowMoParams aimSlowOut;
+    BlowSlowMo lastKnockSlow;
+    BlowSlowMo collapseSlow;
     engine::TweenHandle slowTween;
+    engine::TweenHandle holdTween;  // the real-time wait before a hit-stop recovers
 };
 
 } // namespace game

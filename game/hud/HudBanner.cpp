@@ -16,7 +16,15 @@ SKY_COMPONENT(HudBanner, toolkit::MonoValues);
 void HudBanner::Show(Shown what, const std::string& text) {
     shown_ = what;
     since_ = 0.f;
-    SetHudText(gameObject().FindChild("Text"), text);
+    engine::SceneObject* o = gameObject().FindChild("Text");
+    SetHudText(o, text);
+    if (auto* ui = o ? o->GetComponent<engine::UIText>() : nullptr) {
+        if (!colorTaken_) {
+            baseColor_ = ui->color;
+            colorTaken_ = true;
+        }
+        ui->color = what == Shown::Perfect ? perfectColor : what == Shown::Cleared ? clearedColor : baseColor_;
+    }
 }
 
 void HudBanner::Update() {
@@ -32,15 +40,18 @@ void HudBanner::Update() {
     } else if (waveEnded && shown_ != Shown::Passed) {
         if (wave.final)
             Show(Shown::Passed, HudText(passedKey, "LEVEL PASSED"));
-        else
+        else if (!wave.reached)
             Show(Shown::Perfect, HudText(perfectKey, "PERFECT"));
+        else
+            Show(Shown::Cleared, HudText(clearedKey, "CLEARED"));
     }
 
     since_ += engine::Time::unscaledDeltaTime();
-    if (shown_ == Shown::Perfect && since_ > perfectTime) shown_ = Shown::None;
+    const bool brief = shown_ == Shown::Perfect || shown_ == Shown::Cleared;
+    if (brief && since_ > perfectTime) shown_ = Shown::None;
 
     float alpha = 0.f;
-    if (shown_ == Shown::Perfect)
+    if (shown_ == Shown::Perfect || shown_ == Shown::Cleared)
         alpha = std::clamp(std::min(since_ / 0.15f, (perfectTime - since_) / 0.3f), 0.f, 1.f);
     else if (shown_ != Shown::None)
         alpha = std::clamp(since_ / 0.2f, 0.f, 1.f);

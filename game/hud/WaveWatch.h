@@ -13,7 +13,13 @@ public:
     struct Ended {
         bool fortress = false;  // the island's last wave, with a fortress to blow apart
         bool final = false;     // the last wave of the level's last island
+        bool reached = false;   // an arrow or a pikeman got to the runner during it
     };
+
+    // How close an arrow of an archer, or a standing pikeman, comes to the runner's
+    // middle for the runner to count as reached.
+    static constexpr float kArrowReach = 1.3f;
+    static constexpr float kPikeReach = 2.6f;
 
     // The wave that ended since the last call, if one did.
     bool Update(const GameManager& gm, Ended& ended);
@@ -21,6 +27,8 @@ public:
     const IslandManager* island() const { return island_; }
 
 private:
+    static bool Reached(const GameManager& gm, const IslandManager& island);
+
     const IslandManager* island_ = nullptr;  // this frame's only: re-read every Update
     bool wasPlaying_ = false;
     Ended last_;

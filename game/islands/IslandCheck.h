@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "toolkit/core/MonoValues.h"
 
@@ -24,6 +25,16 @@ public:
     // fortress is gone.
     bool IsWaveCleared() const;
 
+    // What still stands in the way of the wave in play (nothing when none is in play).
+    int StandingEnemies() const;
+    // Attached chunks that must still break away before the island can end: above 0
+    // only on the last wave.
+    int ChunksToBreak() const;
+    // The standing enemy of the wave in play whose body is nearest `from`; null for none.
+    EnemyManager* NearestStanding(const engine::Vector3& from) const;
+    // Every enemy of the wave is down and only the fortress holds the way.
+    bool OnlyFortressLeft() const { return StandingEnemies() == 0 && ChunksToBreak() > 0; }
+
     float steadiness() const;  // ValuesParameters.fortressSteadiness; 0 without parameters
     MainFortress* fortress() const;
     const std::vector<std::vector<engine::Ref<EnemyManager>>>* waves() const;
@@ -32,6 +43,9 @@ private:
     static bool BeamShown();
 
     engine::Ref<IslandManager> manager;
+    // The wave's standing enemies last frame, to see its last knock-down.
+    int standingBefore_ = 0;
+    int waveBefore_ = -1;
 };
 
 } // namespace game

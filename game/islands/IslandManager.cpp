@@ -13,9 +13,11 @@
 #include "game/enemies/PikemanManager.h"
 #include "game/flow/Fast.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/SlowMotion.h"
 #include "game/flow/SoundsManager.h"
 #include "game/islands/FortressFragment.h"
 #include "game/islands/IslandCheck.h"
+#include "game/islands/IslandReach.h"
 #include "game/islands/IslandRoad.h"
 #include "game/islands/MainFortress.h"
 #include "game/islands/PropManager.h"
@@ -85,6 +87,7 @@ void IslandManager::ConfigurationFaults(std::vector<std::string>& faults) const 
     bool firstWave = false;
     for (EnemyManager* e : GameObjectExt::FindInHierarchy<EnemyManager>(self)) firstWave |= e->waveNumber == 1;
     if (!firstWave) faults.push_back("an island needs at least one enemy of wave 1");
+    IslandReach::Faults(*this, faults);
 }
 
 bool IslandManager::ParseNumber(const std::string& name, int& number) {
@@ -158,6 +161,7 @@ void IslandManager::WaveEnded() {
 
 void IslandManager::DemolishAndClean() {
     if (MainFortress* fortress = Fortress.get()) {
+        if (SlowMotion* slow = Fast::slowMo()) slow->MakeBlowSlowMo(slow->collapseSlow);
         std::vector<engine::Ref<engine::FractureChunk>> chunks;
         for (engine::FractureChunk* c : fortress->ConnectedChunks()) chunks.emplace_back(c);
         for (const auto& ref : chunks) {

@@ -1,5 +1,8 @@
 #include "game/islands/MainFortress.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/data/ComponentRegistry.h"
 #include "engine/fracture/FractureChunk.h"
 #include "engine/fracture/FracturedObject.h"
@@ -92,6 +95,32 @@ std::vector<engine::FractureChunk*> MainFortress::ConnectedChunks() const {
     for (const auto& c : Chunks)
         if (engine::FractureChunk* chunk = c.get(); chunk && !chunk->IsDetached()) out.push_back(chunk);
     return out;
+}
+
+engine::FractureChunk* MainFortress::MarkChunk(const engine::Vector3& eye, const engine::Vector3& facing,
+                                              const std::function<bool(const engine::Vector3&)>& aimable) const {
+    engine::Vector3 ahead(facing.x, 0.f, facing.z);
+    ahead = engine::SafeNormalize(ahead);
+    if (ahead == engine::Vector3(0.f)) ahead = engine::Vectors::Forward;
+    const engine::Vector3 side(ahead.z, 0.f, -ahead.x);
+    const float foot = PositionY();
+    const auto chunks = ConnectedChunks();
+    float front = 1e9f;
+    for (const engine::FractureChunk* c : chunks) front = std::min(front, glm::dot(c->transform().position() - eye, ahead));
+    engine::FractureChunk* best = nullptr;
+    float bestScore = 1e9f;
+    for (engine::FractureChunk* c : chunks) {
+        const engine::Vector3 p = c->transform().position();
+        const float depth = glm::dot(p - eye, ahead) - front;
+        const float lateral = std::abs(glm::dot(p - eye, side));
+        const float height = p.y - foot;
+        const float score = depth * 1.5f + lateral * 0.35f + std::abs(height - 1.5f) * 0.5f;
+        if (score < bestScore && (!aimable || aimable(p))) {
+            bestScore = score;
+            best = c;
+        }
+    }
+    return best;
 }
 
 float MainFortress::Integrity() const {

@@ -1,6 +1,8 @@
 #pragma once
+#include <functional>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/fracture/FractureListener.h"
 #include "toolkit/core/MonoValues.h"
@@ -37,6 +39,13 @@ public:
     // What is left of it
     std::vector<engine::FractureChunk*> ConnectedChunks() const;  // a new list
     float Integrity() const;  // attached chunks / TotalChunks
+
+    // The attached chunk to break first, seen from `eye` looking along `facing`: on the
+    // front face, low down and near the middle, where a blow brings down what stands on
+    // it. Only chunks whose position `aimable` accepts (all, when it is empty); null
+    // when none is left.
+    engine::FractureChunk* MarkChunk(const engine::Vector3& eye, const engine::Vector3& facing,
+                                     const std::function<bool(const engine::Vector3&)>& aimable = {}) const;
 
     int TotalChunks = 0;
     engine::Ref<engine::FracturedObject> Fractured;

@@ -1,6 +1,8 @@
 #include "game/islands/PropManager.h"
 
 #include "engine/data/ComponentRegistry.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "engine/tween/TransformTweens.h"
 #include "game/flow/HoverParameters.h"
 #include "game/islands/IslandManager.h"
@@ -13,6 +15,15 @@ SKY_COMPONENT(PropManager, HoverObject);
 void PropManager::Start() {
     HoverObject::Start();
     AnimateShow();
+}
+
+void PropManager::Update() {
+    if (!HoverAvailable || onRemove() || IsHovering() || RigBodies.empty()) return;
+    const engine::Rigidbody* body = RigBodies.front().get();
+    const engine::Camera* cam = engine::Camera::main();
+    if (!body || body->isKinematic() || !cam) return;
+    const engine::Transform& eye = cam->transform();
+    if (glm::dot(body->position() - eye.position(), eye.forward()) < cameraClearance) WipeOut();
 }
 
 void PropManager::ConnectToIsland() {

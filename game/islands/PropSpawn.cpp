@@ -9,6 +9,7 @@
 #include "engine/physics/Physics.h"
 #include "game/flow/Fast.h"
 #include "game/islands/IslandManager.h"
+#include "game/player/PlayerManager.h"
 #include "toolkit/ext/ListExt.h"
 
 namespace game {
@@ -38,7 +39,19 @@ void PropSpawn::Update() {
         lastTime = now;
         return;
     }
-    MakeSpawn();
+    // The delay has run; the prop comes once its place is clear.
+    if (CanPlace()) MakeSpawn();
+}
+
+bool PropSpawn::CanPlace() const {
+    const engine::Vector3 at = Position() + engine::Vector3(0.f, spawnHeight, 0.f);
+    if (const PlayerManager* runner = Fast::player()) {
+        engine::Vector3 d = runner->Position() - at;
+        d.y = 0.f;
+        if (glm::length(d) < runnerRadius) return false;
+    }
+    if (!anyPropMask_) anyPropMask_ = engine::LayerMask::GetMask({kPropLayer, "HoverProp"});
+    return !engine::Physics::CheckSphere(at, placeRadius, *anyPropMask_);
 }
 
 void PropSpawn::ConfigurationFaults(std::vector<std::string>& faults) const {

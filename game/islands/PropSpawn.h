@@ -14,7 +14,8 @@ class SceneObject;
 namespace game {
 
 // Keeps an island stocked with props: whenever the small sphere at the spawner has been
-// free of props for `spawnDelay` seconds, a new prop is made above it.
+// free of props for `spawnDelay` seconds, a new prop is made above it, once there is
+// room for it there: no other prop (on the ground or held) and not the runner.
 class PropSpawn : public IslandItem {
 public:
     // Engine hooks
@@ -28,6 +29,9 @@ public:
 
     // Spawning
     bool CheckFreeSpace() const;
+    // Nothing in the way of a new prop: no prop within `placeRadius` of where it appears,
+    // and the runner not within `runnerRadius` of it across the ground.
+    bool CanPlace() const;
     // The new prop, or null without a usable template or past the bound below.
     engine::SceneObject* MakeSpawn();
 
@@ -43,17 +47,22 @@ public:
         v("spawnHeight", spawnHeight);
         v("checkRadius", checkRadius);
         v("spawnDelay", spawnDelay);
+        v("placeRadius", placeRadius);
+        v("runnerRadius", runnerRadius);
     }
 
     engine::TemplateRef propPrb;
     float spawnHeight = 0.f;
     float checkRadius = 0.f;
     float spawnDelay = 0.f;
+    float placeRadius = 0.6f;   // about a prop's own size
+    float runnerRadius = 1.2f;  // a prop's half width and the runner's
 
 private:
     std::optional<float> lastTime;  // first free frame since the last spawn
     mutable std::optional<uint32_t> propMask_;  // the layer "Prop", looked up once
     bool boundTold_ = false;
+    mutable std::optional<uint32_t> anyPropMask_;  // "Prop" and "HoverProp"
 };
 
 } // namespace game

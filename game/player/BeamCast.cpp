@@ -1,5 +1,7 @@
 #include "game/player/BeamCast.h"
 
+#include <cmath>
+
 #include "engine/data/ComponentRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/data/Instantiate.h"
@@ -36,7 +38,13 @@ void DestroyPiece(engine::Ref<engine::SceneObject>& piece) {
 void BeamCast::Awake() { direct.Reset(GetComponent<DirectHand>()); }
 
 void BeamCast::Update() {
-    if (IsShown) AdjustBeam();
+    if (IsShown) {
+        AdjustBeam();
+        return;
+    }
+    // Off, the beam is only looked along: the aim mark shows where a press would land.
+    startPos_ = StartWorld();
+    aimEnd_ = CastEnd(startPos_, CalculateDirection(), &aimHit_);
 }
 
 void BeamCast::OnDestroy() {
@@ -120,6 +128,24 @@ Vector3 BeamCast::StartWorld() const {
     return from->transform().position();
 }
 
+std::optional<engine::Vector2> BeamCast::PivotAnglesFor(const Vector3& dir, const Vector3& facing, float anglesOffsetC) {
+    Vector3 f(facing.x, 0.f, facing.z);
+    const Vector3 d = engine::SafeNormalize(dir);
+    if (anglesOffsetC == 0.f || d == Vector3(0.f) || engine::SafeNormalize(f) == Vector3(0.f)) return std::nullopt;
+    f = engine::SafeNormalize(f);
+    // In the frame of the facing, the beam is (cos x sin y, -sin x, cos x cos y).
+    const Vector3 local = glm::inverse(engine::LookRotation(f)) * d;
+    const float pitch = -std::asin(std::fmax(-1.f, std::fmin(1.f, local.y))) * engine::kRad2Deg;
+    const float yaw = std::atan2(local.x, local.z) * engine::kRad2Deg;
+    return engine::Vector2(pitch / anglesOffsetC, yaw / anglesOffsetC);
+}
+
+std::optional<engine::Vector2> BeamCast::PivotAnglesTo(const Vector3& point) const {
+    PlayerManager* player = Fast::player();
+    const Vector3 facing = player ? player->transform().forward() : engine::Vectors::Forward;
+    return PivotAnglesFor(point - StartWorld(), facing, anglesOffsetC);
+}
+
 Vector3 BeamCast::CalculateDirection() const {
     HandPivot* pivot = direct ? direct->pivot() : nullptr;
     const Vector3 a = pivot ? pivot->GetLocalArcedAngles() : Vector3(0.f);
@@ -134,13 +160,18 @@ Vector3 BeamCast::CalculateDirection() const {
     return engine::SafeNormalize(engine::LookRotation(f) * (r * engine::Vectors::Forward));
 }
 
+Vector3 BeamCast::CastEnd(const Vector3& start, const Vector3& dir, bool* hit) const {
+    engine::RaycastHit h;
+    const bool met = engine::Physics::SphereCast(start, kAimRadius, dir, &h, beamMaxLength, beamMask);
+    if (hit) *hit = met;
+    return met ? h.point : start + engine::SafeNormalize(dir) * beamMaxLength;
+}
+
 void BeamCast::AlignBeam(const Vector3& start, const Vector3& dir) {
-    engine::RaycastHit hit;
-    const Vector3 end = engine::Physics::SphereCast(start, kAimRadius, dir, &hit, beamMaxLength, beamMask)
-                            ? hit.point
-                            : start + engine::SafeNormalize(dir) * beamMaxLength;
+    const Vector3 end = CastEnd(start, dir, &aimHit_);
     startPos_ = start;
     endPos_ = end;
+    aimEnd_ = end;
 
     if (beamStart) beamStart->transform().SetPosition(start);
     if (beamEnd) beamEnd->transform().SetPosition(end);

@@ -47,6 +47,21 @@ public:
     // Where the beam runs, as last aimed.
     const engine::Vector3& StartPoint() const { return startPos_; }
     const engine::Vector3& EndPoint() const { return endPos_; }
+
+    // Where the beam ends, or would end were it cast now: updated every frame while the
+    // hand is out, for the aim mark. `AimHit()`: it rests on something (not the sky).
+    const engine::Vector3& AimEnd() const { return aimEnd_; }
+    bool AimHit() const { return aimHit_; }
+    // The end of a beam cast from `start` along `dir`; `hit` tells whether it met anything.
+    engine::Vector3 CastEnd(const engine::Vector3& start, const engine::Vector3& dir, bool* hit = nullptr) const;
+
+    // Pivot angles (pitch x, yaw y, folded) that point the beam along `dir` around the
+    // horizontal `facing`; empty when `dir` or the facing is zero or `anglesOffsetC` is 0.
+    static std::optional<engine::Vector2> PivotAnglesFor(const engine::Vector3& dir, const engine::Vector3& facing,
+                                                         float anglesOffsetC);
+    // The pivot angles that aim the beam from where it starts at `point`, before the
+    // hand's limits; empty as above.
+    std::optional<engine::Vector2> PivotAnglesTo(const engine::Vector3& point) const;
     const std::vector<engine::Ref<HoverObject>>* hovers() const;
 
     template <class V>
@@ -97,6 +112,8 @@ private:
 
     engine::Vector3 startPos_{0.f};
     engine::Vector3 endPos_{0.f};
+    engine::Vector3 aimEnd_{0.f};
+    bool aimHit_ = false;
     // Each line piece brings a fresh material; the texture runs on from where the last
     // beam left it.
     std::optional<float> textureOffsetX_;

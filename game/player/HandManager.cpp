@@ -1,6 +1,13 @@
 #include "game/player/HandManager.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/data/ComponentRegistry.h"
+#include "game/enemies/EnemyManager.h"
+#include "game/flow/Fast.h"
+#include "game/islands/IslandCheck.h"
+#include "game/islands/IslandManager.h"
 #include "game/player/BeamCast.h"
 #include "game/player/DirectHand.h"
 #include "game/player/HandPivot.h"
@@ -35,8 +42,25 @@ void HandManager::ConfigurationFaults(std::vector<std::string>& faults) const {
     if (!GetComponent<BeamCast>()) faults.push_back("no BeamCast on the hand");
 }
 
+void HandManager::AimAtFight() {
+    HandPivot* pivot = Pivot.get();
+    const IslandManager* island = Fast::island();
+    const IslandCheck* check = island ? island->GetComponent<IslandCheck>() : nullptr;
+    if (!pivot || !beam || !direct || !show || !check) return;
+    const EnemyManager* nearest = check->NearestStanding(gameObject().transform().position());
+    if (!nearest) return;
+    // The hand is still below its resting height: aim from where the beam will start.
+    const engine::Vector3 lift(0.f, show->ShownOffset(), 0.f);
+    auto angles = beam->PivotAnglesTo(nearest->BodyPosition() - lift + engine::Vector3(0.f, kAimHeight, 0.f));
+    if (!angles) return;
+    const float pitch = std::clamp(angles->x, -direct->angleByY, direct->angleByY);
+    const float yaw = std::clamp(angles->y, -direct->angleByX, direct->angleByX);
+    pivot->SetLocalAngles(engine::Vector3(pitch, yaw, 0.f));
+}
+
 void HandManager::ShowHand() {
     if (!show) return;
+    if (!show->IsShown) AimAtFight();
     engine::Ref<HandManager> self(this);
     show->Show(true, [self] {
         if (self) self->IsActive = true;
@@ -48,6 +72,12 @@ void HandManager::PreHideHand() { IsActive = false; }
 void HandManager::HideHand() {
     IsActive = false;
     if (show) show->Hide(true, {});
+}
+
+bool HandManager::CanAimAt(const engine::Vector3& point) const {
+    if (!beam || !direct) return false;
+    const auto a = beam->PivotAnglesTo(point);
+    return a && std::abs(a->x) <= direct->angleByY && std::abs(a->y) <= direct->angleByX;
 }
 
 bool HandManager::onTouch() const { return direct && direct->OnTouch; }

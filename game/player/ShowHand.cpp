@@ -55,3 +55,12 @@ void ShowHand::WasHidden(const Callback& callback) {
 }
 
 } // namespace game
+
+namespace game {
+
+float ShowHand::ShownOffset() {
+    TakeHeights();
+    return normalY - LocalPositionY();
+}
+
+} // namespace game

@@ -21,6 +21,8 @@ public:
     void Show(bool anim, Callback callback);
     void Hide(bool anim, Callback callback);
     void WasHidden(const Callback& callback);
+    // How far below its resting height the hand is now (local units).
+    float ShownOffset();
 
     template <class V>
     void Fields(V& v) {

@@ -256,3 +256,27 @@ TEST(RenderPlatformHaptics, PulseKindsFeelDifferent) {
     EXPECT_GT(success.ms, heavy.ms);
     EXPECT_NE(success.low, medium.low);
 }
+
+// A loop runs on through its end into its start until stopped, and never makes room
+// for one-shots: a full mixer drops its oldest one-shot instead.
+TEST(RenderPlatformAudio, LoopsWrapUntilStoppedAndKeepTheirVoice) {
+    AudioMixer mixer(1000);
+    const auto loop = Clip(1000, 1, {0.1f, 0.2f, 0.3f});
+    const int id = mixer.PlayLoop(loop, 1.f);
+    ASSERT_GT(id, 0);
+    for (int i = 0; i < AudioMixer::kMaxVoices + 3; ++i) mixer.Play(loop, 0.5f);
+    EXPECT_EQ(mixer.Voices(), AudioMixer::kMaxVoices);
+    float out[14];
+    mixer.Mix(out, 7);
+    // The one-shots have ended; the loop is on its third round.
+    const float expected[] = {0.1f, 0.2f, 0.3f, 0.1f, 0.2f, 0.3f, 0.1f};
+    for (int i = 3; i < 7; ++i) EXPECT_NEAR(out[i * 2], expected[i], 1e-6f) << "frame " << i;
+    EXPECT_EQ(mixer.Voices(), 1);
+    mixer.SetLoopVolume(id, 0.5f);
+    mixer.Mix(out, 1);
+    EXPECT_NEAR(out[0], 0.1f, 1e-6f);  // 0.2 at half volume
+    mixer.StopLoop(id);
+    EXPECT_EQ(mixer.Voices(), 0);
+    mixer.Mix(out, 1);
+    EXPECT_FLOAT_EQ(out[0], 0.f);
+}

@@ -189,4 +189,35 @@ TEST_F(PropSpawnTest, ATemplateThatSpawnsItselfStopsAtTheBound) {
     EXPECT_EQ(Log::Count(told), 1);
 }
 
+// Past its delay, a spawner still waits while its prop would appear inside another prop
+// (a held one too) or inside the runner, and makes it once the place is clear.
+TEST_F(PropSpawnTest, APropWaitsUntilItsPlaceIsClearOfPropsAndTheRunner) {
+    SceneObject* runner = Find("/Player");
+    ASSERT_NE(runner, nullptr);
+    const Vector3 place = spawner->Position() + Vector3(0.f, spawner->spawnHeight, 0.f);
+    struct Case {
+        const char* what;
+        std::function<void(bool)> block;  // true: in the way
+    };
+    const Case cases[] = {
+        {"a held prop",
+         [&](bool on) {
+             blocker->SetLayer(LayerMask::NameToLayer("HoverProp"));
+             blocker->transform().SetPosition(on ? place + Vector3(0.f, 0.4f, 0.f) : Vector3(-30.f, 0.f, -30.f));
+         }},
+        {"the runner", [&](bool on) { runner->transform().SetPosition(on ? place + Vector3(0.5f, -0.5f, 0.f) : Vector3(0.f)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (SceneObject* made : std::vector<SceneObject*>(spawner->gameObject().children())) SceneObject::DestroyImmediate(made);
+        c.block(true);
+        Frames(64 * 4);
+        EXPECT_EQ(Props(), 0);
+        EXPECT_FALSE(spawner->CanPlace());
+        c.block(false);
+        Frames(2);
+        EXPECT_EQ(Props(), 1);
+    }
+}
+
 } // namespace prop_spawn_test

@@ -64,4 +64,25 @@ TEST_F(SlowMotionTest, LevelCleanStopsItAndRestoresNormalSpeed) {
     EXPECT_FLOAT_EQ(Time::timeScale(), 1.f);
 }
 
+// A hit-stop drops to its slow speed, holds it for its real-time hold, then comes back
+// to normal speed; a level clean cuts it short, hold and all.
+TEST_F(SlowMotionTest, AHitStopDropsHoldsAndRecovers) {
+    game::BlowSlowMo blow;
+    blow.slow = SlowMoParams(0.25f, 0.05f);
+    blow.hold = 0.3f;
+    blow.recover = 0.2f;
+    slow->MakeBlowSlowMo(blow);
+    world->RunFrames(30);  // half a real second
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.25f);
+    world->RunFrames(60);
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.f);
+
+    slow->MakeBlowSlowMo(blow);
+    world->RunFrames(10);
+    game::GameManager::GameCleaned.Invoke();
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.f);
+    world->RunFrames(120);
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.f);
+}
+
 } // namespace slow_motion_test

@@ -173,4 +173,29 @@ TEST_F(SoundsManagerTest, LevelCleanStopsTheServicesOwnTweens) {
     EXPECT_FALSE(fired);
 }
 
+// The music and the ambience loop on their own sources while the sound switch is on, and
+// stop the moment it goes off.
+TEST_F(SoundsManagerTest, MusicAndAmbienceLoopWhileTheSoundIsOn) {
+    for (const char* name : {"Music", "Ambience"}) {
+        SceneObject* child = SceneObject::Create(name);
+        child->SetParent(&sounds->gameObject(), false);
+        child->AddComponent<AudioSource>()->clip.name = "cue";
+    }
+    sounds->Awake();  // takes its children, as when the data brings them
+    auto* backend = dynamic_cast<NullAudioBackend*>(AudioBackend::Current());
+    world->RunFrames(2);
+    ASSERT_EQ(backend->Loops().size(), 2u);
+    EXPECT_EQ(backend->Loops()[0].clip, "cue");
+    EXPECT_TRUE(Plays().empty());  // loops, not one-shots
+    data->SetSounds(false);
+    world->RunFrame();
+    EXPECT_TRUE(backend->Loops().empty());
+    data->SetSounds(true);
+    world->RunFrame();
+    EXPECT_EQ(backend->Loops().size(), 2u);
+    // A source that goes takes its loop with it.
+    SceneObject::DestroyImmediate(&sounds->MusicSource()->gameObject());
+    EXPECT_EQ(backend->Loops().size(), 1u);
+}
+
 } // namespace sounds_manager_test

@@ -211,6 +211,31 @@ const std::vector<Break> kBreaks = {
     {"a level the loop never reaches",
      [](const play_stage::AssetsCopy& a) { std::filesystem::copy_file(a / "scenes/Level_2.json", a / "scenes/Level_99.json"); },
      {"scenes/Level_99.json: never played: the start scene's LevelManager.cycle ends at "}},
+    {"an archer too high for the hand's tilt",
+     [](const play_stage::AssetsCopy& a) {
+         Json j = a.Read("scenes/Level_1.json");
+         (*FindNamed(j, "Island_2"))["children"].push_back(
+             {{"template", "ArcherEnemy"}, {"name", "Lofty"}, {"position", {0.0, 16.0, 14.0}},
+              {"set", {{"ArcherManager", {{"waveNumber", 1}}}}}});
+         a.Write("scenes/Level_1.json", j);
+     },
+     {"scenes/Level_1.json: Level/Ground/Islands/Island_2 (IslandManager)", "Lofty cannot be reached", "wave 1", "tilt"}},
+    {"an archer off the side of the screen",
+     [](const play_stage::AssetsCopy& a) {
+         Json j = a.Read("scenes/Level_1.json");
+         (*FindNamed(j, "Archer_1_1"))["position"] = {-8.0, 3.02, 14.0};
+         a.Write("scenes/Level_1.json", j);
+     },
+     {"scenes/Level_1.json: Level/Ground/Islands/Island_2 (IslandManager)", "Archer_1_1 cannot be reached", "off the screen"}},
+    {"a fortress out of the hand's reach",
+     [](const play_stage::AssetsCopy& a) {
+         Json j = a.Read("scenes/Level_1.json");
+         Json* island = FindNamed(j, "Island_2");
+         for (auto& c : (*island)["children"])
+             if (c.value("name", "") == "Fortress") c["position"][1] = 14.0;
+         a.Write("scenes/Level_1.json", j);
+     },
+     {"scenes/Level_1.json: Level/Ground/Islands/Island_2 (IslandManager)", "the fortress cannot be brought down"}},
     {"an arrow shot on a layer the project does not have",
      [](const play_stage::AssetsCopy& a) {
          Json j = a.Read("scenes/Level_1.json");

@@ -18,7 +18,16 @@
 #include "game/hud/HudBanner.h"
 #include "game/hud/HudHint.h"
 #include "game/hud/HudLevel.h"
+#include "game/hud/HudAim.h"
+#include "game/hud/HudGuide.h"
+#include "game/hud/HudMarks.h"
 #include "game/hud/PlayFeedback.h"
+#include "game/islands/IslandCheck.h"
+#include "game/islands/IslandManager.h"
+#include "game/player/BeamCast.h"
+#include "game/player/HandManager.h"
+#include "game/player/PlayerBody.h"
+#include "game/player/PlayerManager.h"
 
 using namespace engine;
 
@@ -74,6 +83,16 @@ TEST(HudTest, IdleLevelOneShowsTheLessonThenTheFailure) {
     EXPECT_EQ(banner->shown(), game::HudBanner::Shown::Failed);
     EXPECT_EQ(TextOf(banner, "Text"), "LEVEL FAILED");
     EXPECT_GT(AlphaOf(banner), 0.9f);
+    // The runner falls back where it stood; the music and the ambience play on.
+    const game::PlayerBody* body = game::GameManager::Instance->Player->Body();
+    ASSERT_NE(body, nullptr);
+    EXPECT_TRUE(body->fallen());
+    play_stage::RunUntil(*world, [] { return false; }, 30);  // the fall takes about half a second
+    const float tilt = body->transform().localEulerAngles().x;
+    EXPECT_LT(tilt > 180.f ? tilt - 360.f : tilt, -60.f);
+    std::vector<std::string> loops;
+    for (const auto& l : dynamic_cast<NullAudioBackend*>(AudioBackend::Current())->Loops()) loops.push_back(l.clip);
+    EXPECT_EQ(loops, (std::vector<std::string>{"music", "ambience"}));
     world->Shutdown();
 }
 
@@ -139,7 +158,96 @@ TEST(HudTest, KnockDownsCollapseAndThrowsAreHeardAndSeen) {
     EXPECT_TRUE(confetti);
     std::map<std::string, int> heard;
     for (const auto& p : dynamic_cast<NullAudioBackend*>(AudioBackend::Current())->Plays()) ++heard[p.clip];
-    for (const char* clip : {"knock", "crash", "gather", "capture", "rush"}) EXPECT_GT(heard[clip], 0) << clip;
+    for (const char* clip : {"knock", "crash", "gather", "capture", "rush", "hit"}) EXPECT_GT(heard[clip], 0) << clip;
+    // Every throw is heard, and things flung strike something.
+    EXPECT_EQ(heard["rush"], feedback->throws());
+    EXPECT_GT(feedback->hits(), 0);
+    // The knock of a strike is as loud as the blow was hard.
+    float softest = 1e9f, loudest = 0.f;
+    for (const auto& p : dynamic_cast<NullAudioBackend*>(AudioBackend::Current())->Plays())
+        if (p.clip == "hit") {
+            softest = std::min(softest, p.volume);
+            loudest = std::max(loudest, p.volume);
+        }
+    EXPECT_LT(softest * 1.5f, loudest);
+    world->Shutdown();
+}
+
+// The built-in player, until told to stop: then it lifts its finger and does nothing.
+class Quitter : public InputSource {
+public:
+    void Poll(std::vector<PointerEvent>& out) override {
+        if (!quit) {
+            player.Poll(out);
+            for (const PointerEvent& e : out) last = e;
+        } else if (last.type != PointerEvent::Type::Up) {
+            last.type = PointerEvent::Type::Up;
+            out.push_back(last);
+        }
+    }
+    game::AutoPlayer player;
+    PointerEvent last{PointerEvent::Type::Up, 0, {0.f, 0.f}};
+    bool quit = false;
+};
+
+// Level 1's last island: once its enemies are down and its wall still holds the way, the
+// screen says to break it, marks a chunk of it and shows how much must still fall; a
+// player who then does nothing is told again, after the quiet spell, what to do.
+TEST(HudTest, WhenOnlyTheWallIsLeftTheScreenSaysSoAndSaysItAgain) {
+    auto world = play_stage::GameWorld(1);
+    auto source = std::make_unique<Quitter>();
+    Quitter* quitter = source.get();
+    world->SetInputSource(std::move(source));
+    ASSERT_TRUE(world->LoadSceneNow("StartScene"));
+    ASSERT_TRUE(play_stage::RunUntil(*world, [&] { return Find<game::HudGuide>(*world) != nullptr; }, 120));
+    auto* guide = Find<game::HudGuide>(*world);
+    ASSERT_TRUE(play_stage::RunUntil(*world, [&] { return guide->saying() == game::HudGuide::Say::Wall; }, 60 * 60));
+    auto* island = game::GameManager::Instance->CurrentIsland();
+    const auto* check = island->GetComponent<game::IslandCheck>();
+    EXPECT_TRUE(check->OnlyFortressLeft());
+    quitter->quit = true;
+    play_stage::RunUntil(*world, [] { return false; }, 30);
+    SceneObject* text = guide->gameObject().FindChild("Text");
+    EXPECT_EQ(TextOf(text->GetComponent<CanvasGroup>(), "Words"), "BREAK THE WALL!");
+    EXPECT_GT(AlphaOf(text->GetComponent<CanvasGroup>()), 0.9f);
+    EXPECT_TRUE(guide->marking());
+    EXPECT_GT(guide->meterShare(), 0.f);
+    EXPECT_LE(guide->meterShare(), 1.f);
+    // The first word fades; after the quiet spell the hint comes back.
+    ASSERT_TRUE(play_stage::RunUntil(*world, [&] { return guide->saying() == game::HudGuide::Say::Nothing; }, 60 * 5));
+    ASSERT_TRUE(play_stage::RunUntil(*world, [&] { return guide->saying() == game::HudGuide::Say::WallThrow; },
+                                     static_cast<int>(60 * (guide->quietTime + 1.f))));
+    EXPECT_EQ(TextOf(text->GetComponent<CanvasGroup>(), "Words"), "LIFT SOMETHING, THROW IT AT THE MARK");
+    EXPECT_TRUE(guide->marking());
+    world->Shutdown();
+}
+
+// Nobody touches level 1: the first fight opens with the aim on the nearest pikeman, not
+// where the hand last pointed, and the aim mark stands where the beam would end.
+TEST(HudTest, AFightOpensAimedAtAnEnemyWithTheAimMarkOnIt) {
+    auto world = play_stage::GameWorld(1);
+    ASSERT_TRUE(world->LoadSceneNow("StartScene"));
+    const game::HandManager* hand = nullptr;
+    ASSERT_TRUE(play_stage::RunUntil(*world, [&] {
+        auto* gm = game::GameManager::Instance;
+        hand = gm && gm->Player ? gm->Player->Hand() : nullptr;
+        return hand && hand->IsActive;
+    }, 60 * 10));
+    play_stage::RunUntil(*world, [] { return false; }, 20);
+    auto* island = game::GameManager::Instance->CurrentIsland();
+    float nearest = 1e9f;
+    for (const auto& e : island->EnemiesWaves[0]) nearest = std::min(nearest, glm::distance(hand->beam->AimEnd(), e->BodyPosition()));
+    EXPECT_LT(nearest, 1.5f);
+    EXPECT_TRUE(hand->beam->AimHit());
+
+    auto* aim = Find<game::HudAim>(*world);
+    ASSERT_NE(aim, nullptr);
+    EXPECT_GT(AlphaOf(aim), 0.9f);
+    const auto at = game::ScreenFraction(hand->beam->AimEnd());
+    ASSERT_TRUE(at.has_value());
+    const auto* tick = aim->gameObject().FindChild("Mark")->FindChild("Tick.R")->GetComponent<UIImage>();
+    EXPECT_NEAR(tick->anchorMin.x, at->x, 0.01f);
+    EXPECT_NEAR(tick->anchorMin.y, at->y, 0.01f);
     world->Shutdown();
 }
 
