@@ -11,14 +11,16 @@
 # path the include resolves to passes through one of the package's folders.
 #
 # The game's folders: `game` is one unit above the toolkit for now. To give them an
-# order, add a row per folder between the toolkit's rank and the app's, e.g.
+# order, add a row per folder between the toolkit's rank and game's, e.g.
 #     skybeam_rank(game/items      710)   # the shared vocabulary
 #     skybeam_rank(game/hover      720)
 #     ...
 #     skybeam_rank(game/flow       790)
 # A file of game/hover is then game/hover's; the row `game` keeps the files of any folder
-# that has no row of its own, and ranks them above every game folder that has one.
-# The library's links (CMakeLists.txt) need no change: game stays one library.
+# that has no row of its own, and ranks them above every game folder that has one. The
+# library's links (CMakeLists.txt) need no change: game stays one library. The check's
+# test (tests/boundary/mutations) expects "of game" in two of its reports, which a folder
+# row still gives ("of game/flow").
 
 skybeam_rank(engine/core            100)
 skybeam_rank(engine/data            200)
