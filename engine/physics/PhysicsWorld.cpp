@@ -60,8 +60,8 @@ PhysicsWorld::PhysicsWorld() {
     gCompoundCompoundChildShapePairCallback = &PairRules::ShapesCollide;
     registry_ = std::make_unique<BodyRegistry>(*this);
     topology_ = std::make_unique<TopologyBuilder>(*this);
-    joints_ = std::make_unique<RagdollJoints>(*this);
     push_ = std::make_unique<TransformPush>(*this);
+    joints_ = std::make_unique<RagdollJoints>(*this);
     writeBack_ = std::make_unique<TransformWriteBack>(*this);
     contacts_ = std::make_unique<ContactDispatch>(*this);
     ++g_liveWorlds;

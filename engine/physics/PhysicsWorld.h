@@ -106,12 +106,13 @@ private:
     // Bullet's side, for the engine's queries (engine/physics/PhysicsBackend.h).
     friend struct PhysicsBackend;
 
-    // The parts of the simulation, each with a header of its own in this folder. They
-    // keep their own state and reach one another through the world that owns them.
+    // The parts of the simulation, each with a header of its own in this folder, by the
+    // phases of the class comment (2., Bullet's own step, is DynamicsWorld.h). They keep
+    // their own state and reach one another through the world that owns them.
     class BodyRegistry;        // which bodies, colliders and joints take part
-    class TopologyBuilder;     // what changed since the last step, and the Bullet objects for it
-    class RagdollJoints;       // the groups of jointed bodies, and the projection of joints
+    class TopologyBuilder;     // 1. what joined, left or changed, built in Bullet
     class TransformPush;       // 1. transforms pushed into Bullet
+    class RagdollJoints;       // 3. joints' projection; the groups of jointed bodies
     class TransformWriteBack;  // 3. poses written back to the transforms
     class ContactDispatch;     // 4. contact calls
     struct PairRules;          // which pairs meet (Bullet's pair filter and narrow phase)
@@ -126,8 +127,8 @@ private:
 
     std::unique_ptr<BodyRegistry> registry_;
     std::unique_ptr<TopologyBuilder> topology_;
-    std::unique_ptr<RagdollJoints> joints_;
     std::unique_ptr<TransformPush> push_;
+    std::unique_ptr<RagdollJoints> joints_;
     std::unique_ptr<TransformWriteBack> writeBack_;
     std::unique_ptr<ContactDispatch> contacts_;
 
