@@ -13,8 +13,10 @@ include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/cmake/web-compat")
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 
 # nlohmann-json reports parse errors by exception; the game catches them at its loaders.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# WebAssembly's own exceptions cost nothing until one is thrown; Emscripten's JavaScript
+# ones put every call that may throw through a JavaScript wrapper.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
 
 set(BULLET_INCLUDE_DIRS "${SKYBEAM_WEB_DEPS}/include/bullet")
 set(BULLET_LIBRARIES "${SKYBEAM_WEB_DEPS}/lib/libBulletDynamics.a" "${SKYBEAM_WEB_DEPS}/lib/libBulletCollision.a"
@@ -39,15 +41,27 @@ set(SKYBEAM_ASSETS_DIR "/assets")
 function(skybeam_web_page target)
   set(web "${CMAKE_SOURCE_DIR}/engine/platform/web")
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${SKYBEAM_WEB_OUT}" SUFFIX ".js")
+  # The browser's frame loop leaves main() by a JavaScript throw and keeps main's locals
+  # for the frames to come. With WebAssembly exceptions every landing pad on the way
+  # would catch that throw and destroy them, so main.cpp is built without any.
+  get_target_property(sources ${target} SOURCES)
+  list(FILTER sources INCLUDE REGEX "(^|/)main\\.cpp$")
+  set_source_files_properties(${sources} TARGET_DIRECTORY ${target}
+    PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON COMPILE_OPTIONS -fno-exceptions)
+  # Every draw reads buffers (no client-side arrays), so WebGL 2 is used as it is,
+  # without FULL_ES3's emulation layer.
   target_link_options(${target} PRIVATE
-    -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFULL_ES3=1
+    -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sENVIRONMENT=web
     -sFORCE_FILESYSTEM=1 -lidbfs.js
     # What SDL's and our JavaScript call; Emscripten's SDL port would have pulled these in.
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web}/library-funcs.txt
-    --pre-js "${web}/storage.pre.js" --js-library "${web}/storage.lib.js"
+    # SHELL: keeps CMake from merging the repeated option names.
+    "SHELL:--pre-js ${web}/storage.pre.js" "SHELL:--js-library ${web}/storage.lib.js"
+    "SHELL:--js-library ${web}/browser.lib.js"
     --preload-file "${CMAKE_SOURCE_DIR}/assets@/assets")
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${web}/storage.pre.js" "${web}/storage.lib.js")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
+    "${web}/storage.pre.js" "${web}/storage.lib.js" "${web}/browser.lib.js")
   # The packed data follows the assets folder.
   file(GLOB_RECURSE assets CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${assets})

@@ -409,7 +409,7 @@ void AutoPlayer::AimAt(const View& v, const Vector3& point, std::vector<PointerE
     want->y = std::clamp(want->y, -v.direct->angleByX * 0.99f, v.direct->angleByX * 0.99f);
     const Vector3 now = v.pivot->GetLocalArcedAngles();
     const Vector2 change = (*want - Vector2(now.x, now.y)) * kApproach;
-    Vector2 drag = AutoAim::DragFor(change, v.direct->speedByX, v.direct->speedByY, engine::Time::deltaTime());
+    Vector2 drag = AutoAim::DragFor(change, v.direct->speedByX, v.direct->speedByY, DirectHand::AimStep());
     const float len = glm::length(drag);
     const float maxStep = kMaxStep * (1.f - kSlowFinger * (1.f - skill_));
     if (len > maxStep) drag *= maxStep / len;

@@ -1,9 +1,11 @@
 #include "game/player/DirectHand.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/data/ComponentRegistry.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "game/flow/Fast.h"
 #include "game/flow/GameManager.h"
 #include "game/player/BeamCast.h"
@@ -50,6 +52,13 @@ HandPivot* DirectHand::pivot() const { return manager ? manager->Pivot.get() : n
 
 bool DirectHand::isActive() const { return manager && manager->IsActive; }
 
+float DirectHand::AimStep() {
+    // On the reference screen the height ratio is exactly 1 and this is, bit for bit,
+    // the frame time of a 60 fps frame (frame time times time scale).
+    const float height = static_cast<float>(std::max(1, engine::Screen::height()));
+    return engine::Time::timeScale() * kAimFrameTime * (kAimScreenHeight / height);
+}
+
 void DirectHand::HandleTouchDown() {
     OnTouch = true;
     lastPos = PointerXY();
@@ -62,9 +71,9 @@ void DirectHand::HandleTouchUpdate() {
     const Vector2 pos = PointerXY();
     const float dx = pos.x - lastPos.x;
     const float dy = pos.y - lastPos.y;
-    const float dt = engine::Time::deltaTime();
+    const float step = AimStep();
     const Vector3 a = p->LocalAngles();
-    p->SetLocalAngles(Vector3(a.x - dy * speedByY * dt, a.y + dx * speedByX * dt, a.z));
+    p->SetLocalAngles(Vector3(a.x - dy * speedByY * step, a.y + dx * speedByX * step, a.z));
     RestrictAngles();
     lastPos = PointerXY();
 }

@@ -12,6 +12,11 @@ class HandPivot;
 // press and release. Aiming is relative: each drag goes on from where the last one left
 // the pivot, which is never reset.
 //
+// The turn follows the drag's share of the screen's height, not its pixels or the
+// frame's length: the same swipe turns the hand as far on any screen and at any frame
+// rate. It is what a 60 fps frame turned it before, on the 1080 x 2340 screen of
+// headless runs, so the data's speeds and recorded play keep their meaning.
+//
 // Each frame, while the game is playing and the hand is active: a press starts a drag
 // and shows the beam; a held pointer turns the pivot; a release ends the drag and hides
 // the beam. In every other frame the drag is reset, so a beam left on when the hand
@@ -34,6 +39,12 @@ public:
     HandPivot* pivot() const;
     bool isActive() const;
 
+    // Degrees per pixel of drag for a speed of 1: speedByX and speedByY times this
+    // is the turn per pixel, on the screen as it is now.
+    static float AimStep();
+    static constexpr float kAimFrameTime = 1.f / 60.f;
+    static constexpr float kAimScreenHeight = 2340.f;
+
     template <class V>
     void Fields(V& v) {
         v("angleByX", angleByX);
@@ -46,7 +57,10 @@ public:
     engine::Ref<BeamCast> beam;
     float angleByX = 0.f;  // limit of the turn about the vertical axis (horizontal drags)
     float angleByY = 0.f;  // limit of the tilt about the horizontal axis (vertical drags)
-    float speedByX = 0.f;  // degrees per pixel per second
+    // Degrees per pixel of a 2340-pixel-high screen, per second of a 60 fps frame of
+    // game time: a drag of d pixels on a screen h pixels high turns the pivot by
+    // d * speed / 60 * time scale * 2340 / h degrees (AimStep).
+    float speedByX = 0.f;
     float speedByY = 0.f;
     Vector2 lastPos{0.f};
     bool OnTouch = false;

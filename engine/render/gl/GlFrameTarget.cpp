@@ -8,7 +8,8 @@ namespace engine {
 GlFrameTarget::GlFrameTarget(int samples, std::shared_ptr<void> context) : context_(std::move(context)) {
     GLint maxSamples = 1;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    samples_ = std::clamp(samples, 1, std::max(1, static_cast<int>(maxSamples)));
+    maxSamples_ = std::clamp(samples, 1, std::max(1, static_cast<int>(maxSamples)));
+    samples_ = maxSamples_;
 }
 
 GlFrameTarget::~GlFrameTarget() { Release(); }
@@ -23,13 +24,20 @@ void GlFrameTarget::Release() {
     msFbo_ = fbo_ = msColor_ = msDepth_ = color_ = depth_ = 0;
 }
 
-void GlFrameTarget::Resize(int width, int height) {
+void GlFrameTarget::ForgetGpuObjects() {
+    msFbo_ = fbo_ = msColor_ = msDepth_ = color_ = depth_ = 0;
+    resolved_ = false;
+}
+
+void GlFrameTarget::Resize(int width, int height, float pixelRatio) {
     width = std::max(1, width);
     height = std::max(1, height);
-    if (width == width_ && height == height_ && msFbo_) return;
+    const int samples = pixelRatio < kDenseRatio ? maxSamples_ : 1;
+    if (width == width_ && height == height_ && samples == samples_ && msFbo_) return;
     Release();
     width_ = width;
     height_ = height;
+    samples_ = samples;
     resolved_ = false;
 
     glGenRenderbuffers(1, &msColor_);
