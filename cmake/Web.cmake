@@ -36,8 +36,8 @@ set(SKYBEAM_GL_LIBRARY "")  # WebGL comes with Emscripten
 # The game reads its data from the files packed beside the page.
 set(SKYBEAM_ASSETS_DIR "/assets")
 
-# skybeam_web_page(target): the game as skybeam.js + .wasm + .data, and the page, in
-# SKYBEAM_WEB_OUT.
+# skybeam_web_page(target): the game as skybeam.js + .wasm + .data, and the page (the
+# target `<target>_page`), in SKYBEAM_WEB_OUT.
 function(skybeam_web_page target)
   set(web "${CMAKE_SOURCE_DIR}/engine/platform/web")
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${SKYBEAM_WEB_OUT}" SUFFIX ".js")
@@ -65,8 +65,16 @@ function(skybeam_web_page target)
   # The packed data follows the assets folder.
   file(GLOB_RECURSE assets CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${assets})
-  add_custom_command(OUTPUT "${SKYBEAM_WEB_OUT}/index.html" DEPENDS "${CMAKE_SOURCE_DIR}/web/index.html"
-    COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/web/index.html" "${SKYBEAM_WEB_OUT}/index.html")
-  add_custom_target(${target}_page DEPENDS "${SKYBEAM_WEB_OUT}/index.html")
-  add_dependencies(${target} ${target}_page)
+  # The page, stamped with this build (cmake/WebPackage.cmake), after every link and
+  # every change of the page's own files.
+  file(GLOB page CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/web/*.html" "${CMAKE_SOURCE_DIR}/web/*.js"
+    "${CMAKE_SOURCE_DIR}/web/*.webmanifest" "${CMAKE_SOURCE_DIR}/web/icons/*.png")
+  set(stamp "${CMAKE_CURRENT_BINARY_DIR}/${target}_page.stamp")
+  add_custom_command(OUTPUT "${stamp}"
+    COMMAND ${CMAKE_COMMAND} -DPAGE=${CMAKE_SOURCE_DIR}/web -DOUT=${SKYBEAM_WEB_OUT}
+            -P "${CMAKE_SOURCE_DIR}/cmake/WebPackage.cmake"
+    COMMAND ${CMAKE_COMMAND} -E touch "${stamp}"
+    DEPENDS ${target} ${page} "${CMAKE_SOURCE_DIR}/cmake/WebPackage.cmake"
+    COMMENT "Packing the page around ${target}")
+  add_custom_target(${target}_page ALL DEPENDS "${stamp}")
 endfunction()

@@ -70,6 +70,9 @@ public:
     bool HasVideo() const { return window_ != nullptr; }
     // The renderer added to the attached world, or null.
     GlRenderer* renderer() const;
+    // After the GL context was lost and came back empty (the browser's frames call it):
+    // every GL object of the frame target and the renderer is made anew.
+    void RestoreGraphics();
 
 private:
     PlatformOptions options_;
@@ -94,8 +97,6 @@ private:
     void PumpQuitEvents();
     // The window's drawable size and pixel ratio, to the Screen.
     void ReportScreen();
-    // After a lost GL context has come back (browser).
-    void RestoreGraphics();
 };
 
 } // namespace engine

@@ -121,8 +121,8 @@ bool SdlWindow::FitCanvas() {
     emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
     if (cssW < 1.0 || cssH < 1.0) return false;  // not laid out (hidden)
     const double ratio = std::min(emscripten_get_device_pixel_ratio(), std::sqrt(kMaxCanvasPixels / (cssW * cssH)));
-    const int w = std::max(1, static_cast<int>(std::lround(cssW * ratio)));
-    const int h = std::max(1, static_cast<int>(std::lround(cssH * ratio)));
+    const int w = std::max(1, static_cast<int>(std::floor(cssW * ratio)));
+    const int h = std::max(1, static_cast<int>(std::floor(cssH * ratio)));
     int cw = 0, ch = 0;
     emscripten_get_canvas_element_size(kCanvas, &cw, &ch);
     if (cw == w && ch == h) return false;

@@ -8,8 +8,9 @@
 //     reaches the game as a press).
 //   graphics: a lost WebGL context is kept restorable; until it is back the game is
 //     paused; once back, the platform re-creates every GL resource.
-// The page hears of these through optional hooks: Module.onPaused(paused),
-// Module.onGraphics('lost' | 'restored'), Module.onFirstFrame(), Module.onGameEnded(code).
+// The page hears of these through optional hooks: Module.onGameStarted() (the frame
+// loop is about to start), Module.onFirstFrame(), Module.onPaused(paused),
+// Module.onGraphics('lost' | 'restored'), Module.onGameEnded(code).
 mergeInto(LibraryManager.library, {
   $SkybeamBrowser: {
     paused: false,
@@ -82,7 +83,10 @@ mergeInto(LibraryManager.library, {
   },
 
   skybeam_browser_install__deps: ['$SkybeamBrowser'],
-  skybeam_browser_install: function () { SkybeamBrowser.install(); },
+  skybeam_browser_install: function () {
+    SkybeamBrowser.install();
+    SkybeamBrowser.say('onGameStarted');
+  },
 
   // Bits: 1 paused, 2 graphics lost, 4 graphics restored since the last call.
   skybeam_browser_state__deps: ['$SkybeamBrowser'],
