@@ -12,11 +12,21 @@ endif()
 include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/cmake/web-compat")
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 
-# nlohmann-json reports parse errors by exception; the game catches them at its loaders.
-# WebAssembly's own exceptions cost nothing until one is thrown; Emscripten's JavaScript
-# ones put every call that may throw through a JavaScript wrapper.
-add_compile_options(-fwasm-exceptions)
+# Exceptions: the game's own code throws none and reads its JSON without them, so it is
+# built without any (a landing pad in every function with a destructor keeps the
+# browser's optimising compiler from doing much with it). The few files that catch one
+# from the standard library are found here and keep WebAssembly's exceptions, as does
+# the link, for the standard library's throwing side.
 add_link_options(-fwasm-exceptions)
+add_compile_options(-fno-exceptions)
+file(GLOB_RECURSE skybeam_web_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/engine/*.cpp"
+  "${CMAKE_SOURCE_DIR}/toolkit/*.cpp" "${CMAKE_SOURCE_DIR}/game/*.cpp" "${CMAKE_SOURCE_DIR}/app/*.cpp")
+foreach(f IN LISTS skybeam_web_sources)
+  file(STRINGS "${f}" catches REGEX "catch *\\(")
+  if(catches)
+    set_source_files_properties("${f}" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON COMPILE_OPTIONS "-fexceptions;-fwasm-exceptions")
+  endif()
+endforeach()
 
 set(BULLET_INCLUDE_DIRS "${SKYBEAM_WEB_DEPS}/include/bullet")
 set(BULLET_LIBRARIES "${SKYBEAM_WEB_DEPS}/lib/libBulletDynamics.a" "${SKYBEAM_WEB_DEPS}/lib/libBulletCollision.a"

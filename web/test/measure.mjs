@@ -5,8 +5,8 @@
 //     `plain` serves the files as a bare static server does, `compressed` their .br/.gz.
 //   node measure.mjs cpu SITE_DIR [LEVELS] [RUNS]
 //     the headless built-in player's run (seed 1) in the page, RUNS times (default 3):
-//     milliseconds of main-loop work per frame, and the run's level lines, to set against
-//     the native build's.
+//     milliseconds per frame of main-loop work and of the page's main-thread CPU, and the
+//     run's level lines, to set against the native build's.
 // Both work on older builds of the page too: the hooks they need are put in from outside.
 import fs from 'node:fs';
 import os from 'node:os';
@@ -43,7 +43,7 @@ const hooks = (extraArgs) => `(() => {
       m.preMainLoop = function () { const r = pre && pre.apply(this, arguments); start = performance.now(); return r; };
       m.postMainLoop = function () {
         const now = performance.now();
-        t.work += now - start; ++t.frames; (t.each || (t.each = [])).push(now - start);
+        t.work += now - start; ++t.frames;
         if (!t.first) t.first = now;
         if (post) post.apply(this, arguments);
       };
@@ -108,29 +108,54 @@ async function measureLoad(compressed, kbit) {
   await server.closeNow();
 }
 
-// Each run is the same sequence of frames, so the least time a frame took over several
-// runs is its work without whatever else the machine was doing at the time.
+// The CPU time of the page's main thread (its renderer process's first thread), from
+// Linux's /proc: all the work of a frame, the JavaScript around the game included.
+function rendererCpuSeconds(browserPid) {
+  const kids = fs.readdirSync('/proc').filter((n) => /^\d+$/.test(n)).filter((pid) => {
+    try {
+      const cmd = fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8');
+      return cmd.includes('--type=renderer') && !cmd.includes('--extension-process');
+    } catch { return false; }
+  });
+  let best = 0;
+  for (const pid of kids) {
+    const stat = fs.readFileSync(`/proc/${pid}/task/${pid}/stat`, 'utf8');
+    const f = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+    best = Math.max(best, (+f[11] + +f[12]) / 100);  // the busy renderer is the game's
+  }
+  return best;
+}
+
+// Two figures per run: the main loop's own time per frame (performance.now around each
+// frame, coarse in a browser), and the page's main-thread CPU per frame over the level
+// (everything the page did meanwhile included); the least of RUNS runs is kept.
 async function measureCpu(levels, runs) {
   const server = createServer(site);
   await new Promise((r) => server.listen(0, '127.0.0.1', r));
-  let least = null, lines = [];
+  let bestLoop = Infinity, bestCpu = Infinity, lines = [], frames = 0;
   for (let run = 0; run < runs; ++run) {
-    const { page, done } = await launch();
+    const { browser, page, done } = await launch();
     await page.evaluateOnNewDocument(hooks(['--headless']));
     const log = lineWaiter(page);
     await page.goto(`http://127.0.0.1:${server.address().port}/?autoplay&seed=1&levels=${levels}`, { waitUntil: 'load' });
+    await log.until((l) => l.some((x) => x.includes('Level Loaded')), 120e3);
+    const start = { cpu: rendererCpuSeconds(browser.process().pid), m: await page.evaluate(() => ({ ...window.__measure, each: null })) };
     // The run ends when the level lines are printed (one per level, then the loop stops).
     await log.until((l) => l.filter((x) => /^level \d+/.test(x)).length >= levels, 900e3);
-    await new Promise((r) => setTimeout(r, 500));
+    const cpu = rendererCpuSeconds(browser.process().pid);
     const m = await page.evaluate(() => window.__measure);
     await done();
-    console.log(`cpu run ${run + 1}: ${m.frames} frames, ${(m.work / m.frames).toFixed(4)} ms per frame`);
-    least = least ? least.map((t, i) => Math.min(t, m.each[i] ?? t)) : m.each;
+    const n = m.frames - start.m.frames;
+    const perFrameCpu = (cpu - start.cpu) * 1000 / n, perFrameLoop = m.work / m.frames;
+    console.log(`cpu run ${run + 1}: ${m.frames} frames; main loop ${perFrameLoop.toFixed(4)} ms a frame; ` +
+                `main thread ${perFrameCpu.toFixed(4)} ms of CPU a frame over the last ${n}`);
+    bestLoop = Math.min(bestLoop, perFrameLoop);
+    bestCpu = Math.min(bestCpu, perFrameCpu);
+    frames = m.frames;
     lines = log.lines.filter((x) => /^level \d+/.test(x));
   }
-  const sum = least.reduce((a, b) => a + b, 0);
-  console.log(`cpu: ${least.length} frames, ${(sum / least.length).toFixed(4)} ms of main-loop work per frame ` +
-              `(each frame's least over ${runs} runs)`);
+  console.log(`cpu: ${frames} frames; least of ${runs} runs: main loop ${bestLoop.toFixed(4)} ms a frame, ` +
+              `main thread ${bestCpu.toFixed(4)} ms of CPU a frame`);
   for (const l of lines) console.log('  ' + l);
   await server.closeNow();
 }
