@@ -3,6 +3,9 @@
 //     a first visit on a throttled link (default 1600 kbit/s down, 750 up, 150 ms):
 //     seconds to the game's first frame and to the first level, and the bytes on the wire;
 //     `plain` serves the files as a bare static server does, `compressed` their .br/.gz.
+//   node measure.mjs fps SITE_DIR [RATIO]
+//     frames a second while the built-in player plays level 1 in the page, drawn, on a
+//     360 x 780 phone at RATIO (default 3) device pixels per CSS pixel.
 //   node measure.mjs cpu SITE_DIR [LEVELS] [RUNS]
 //     the headless built-in player's run (seed 1) in the page, RUNS times (default 3):
 //     milliseconds per frame of main-loop work and of the page's main-thread CPU, and the
@@ -15,8 +18,8 @@ import puppeteer from 'puppeteer-core';
 import { createServer } from '../server.mjs';
 
 const [mode, siteArg, ...rest] = process.argv.slice(2);
-if (!['load', 'cpu'].includes(mode) || !siteArg) {
-  console.error('usage: node measure.mjs load SITE [plain|compressed] [KBIT] | cpu SITE [LEVELS] [RUNS]');
+if (!['load', 'cpu', 'fps'].includes(mode) || !siteArg) {
+  console.error('usage: node measure.mjs load SITE [plain|compressed] [KBIT] | cpu SITE [LEVELS] [RUNS] | fps SITE [RATIO]');
   process.exit(2);
 }
 const site = path.resolve(siteArg);
@@ -50,7 +53,7 @@ const hooks = (extraArgs) => `(() => {
     } });
 })();`;
 
-async function launch() {
+async function launch(ratio = 1.5) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'skybeam-measure-'));
   const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run',
                 '--disable-background-networking', '--disable-component-update', '--disable-renderer-backgrounding',
@@ -60,7 +63,7 @@ async function launch() {
   const browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium', args,
                                            headless: true, userDataDir: profile, protocolTimeout: 600e3 });
   const page = await browser.newPage();
-  await page.setViewport({ width: 360, height: 780, deviceScaleFactor: 1.5, isMobile: true, hasTouch: true });
+  await page.setViewport({ width: 360, height: 780, deviceScaleFactor: ratio, isMobile: true, hasTouch: true });
   return { browser, page, done: async () => { await browser.close(); fs.rmSync(profile, { recursive: true, force: true }); } };
 }
 
@@ -160,5 +163,46 @@ async function measureCpu(levels, runs) {
   await server.closeNow();
 }
 
+// CPU seconds of Chromium's GPU process, all its threads: with software WebGL, what
+// drawing the frames cost.
+function gpuCpuSeconds() {
+  let total = 0;
+  for (const pid of fs.readdirSync('/proc').filter((n) => /^\d+$/.test(n))) {
+    try {
+      if (!fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('--type=gpu-process')) continue;
+      const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
+      const f = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      total += (+f[11] + +f[12]) / 100;
+    } catch { /* gone meanwhile */ }
+  }
+  return total;
+}
+
+// Frames the page shows a second while the built-in player plays level 1 in it (drawn,
+// at the phone's pixel ratio), over 15 seconds of the fight, and what each cost the GPU
+// process.
+async function measureFps(ratio) {
+  const server = createServer(site);
+  await new Promise((r) => server.listen(0, '127.0.0.1', r));
+  const { page, done } = await launch(ratio);
+  await page.evaluateOnNewDocument(hooks([]));
+  const log = lineWaiter(page);
+  await page.goto(`http://127.0.0.1:${server.address().port}/?autoplay&seed=1`, { waitUntil: 'load' });
+  await log.until((l) => l.some((x) => x.includes('Level Loaded')), 120e3);
+  await new Promise((r) => setTimeout(r, 3000));
+  const gpu0 = gpuCpuSeconds();
+  const a = await page.evaluate(() => ({ frames: window.__measure.frames, work: window.__measure.work, at: performance.now() }));
+  await new Promise((r) => setTimeout(r, 15000));
+  const b = await page.evaluate(() => ({ frames: window.__measure.frames, work: window.__measure.work, at: performance.now(),
+                                         canvas: [document.getElementById('canvas').width, document.getElementById('canvas').height] }));
+  const gpu = gpuCpuSeconds() - gpu0;
+  const n = b.frames - a.frames;
+  console.log(`fps at ${ratio}x: ${(n * 1000 / (b.at - a.at)).toFixed(1)} frames a second, ${((b.work - a.work) / n).toFixed(2)} ms ` +
+              `of main loop and ${(gpu * 1000 / n).toFixed(1)} ms of GPU-process CPU a frame, canvas ${b.canvas.join('x')}`);
+  await done();
+  await server.closeNow();
+}
+
 if (mode === 'load') await measureLoad((rest[0] ?? 'compressed') === 'compressed', Number(rest[1] ?? 1600));
-else await measureCpu(Number(rest[0] ?? 1), Number(rest[1] ?? 3));
+else if (mode === 'cpu') await measureCpu(Number(rest[0] ?? 1), Number(rest[1] ?? 3));
+else await measureFps(Number(rest[0] ?? 3));
