@@ -22,9 +22,7 @@ namespace hud_layout_test {
 
 template <class T>
 T* Find(World& world) {
-    for (SceneObject* root : world.RootObjects())
-        if (T* t = root->GetComponentInChildren<T>()) return t;
-    return nullptr;
+    return play_stage::FindInWorld<T>(world);
 }
 
 bool Overlap(const Rect& a, const Rect& b) {
