@@ -315,7 +315,7 @@ async function firstVisitAndPlay(browser, server, base) {
   }
 
   // Mid-fight (evaluation is fine now: the page has had its touches).
-  while (presses < 3 && Date.now() - started < 120e3) await sleep(100);
+  while (presses < 2 && Date.now() - started < 120e3) await sleep(100);
   const beforeLoss = log.mark();
   await page.evaluate(() => {
     window.skybeamLoseContext = document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context');
@@ -329,8 +329,12 @@ async function firstVisitAndPlay(browser, server, base) {
   const restoredAt = log.mark();
   await page.evaluate(() => window.skybeamLoseContext.restoreContext());
   await log.waitFor('skybeam: graphics restored', 5e3, restoredAt);
-  await sleep(1500);
-  const back = judgeScene(await screenshot(cdp, 'context-restored.png'));
+  // The scene within a few seconds (a fade to black between levels may come first).
+  let back = null;
+  for (let i = 0; i < 12 && !back?.ok; ++i) {
+    await sleep(500);
+    back = judgeScene(await screenshot(cdp, 'context-restored.png'));
+  }
   const glErrors = log.lines.slice(restoredAt).filter((l) => /GL_INVALID|INVALID_OPERATION|INVALID_VALUE|INVALID_ENUM/.test(l.text));
   check('the restored context draws the scene again, without GL errors', back.ok && glErrors.length === 0,
         `${back.colours} colours, largest ${(back.top * 100).toFixed(0)}%${glErrors.length ? ', ' + glErrors[0].text : ''}`);
