@@ -396,7 +396,9 @@ void AutoPlayer::AimAt(const View& v, const Vector3& point, std::vector<PointerE
     const Vector2 change = (*want - Vector2(now.x, now.y)) * kApproach;
     Vector2 drag = AutoAim::DragFor(change, v.direct->speedByX, v.direct->speedByY, DirectHand::AimStep());
     const float len = glm::length(drag);
-    const float maxStep = kMaxStep * (1.f - kSlowFinger * (1.f - skill_));
+    // A finger's speed is per second: a slow frame (a busy phone) lets it go further.
+    const float frames = engine::Time::unscaledDeltaTime() / DirectHand::kAimFrameTime;
+    const float maxStep = kMaxStep * frames * (1.f - kSlowFinger * (1.f - skill_));
     if (len > maxStep) drag *= maxStep / len;
     if (len < 0.01f) return;
     // The finger keeps within reach of the home position, the same on every screen, so

@@ -60,7 +60,7 @@ public:
     static constexpr float kReachX = 200.f, kReachY = 300.f;
 
     // Tuning of the player itself (not of the game).
-    static constexpr float kMaxStep = 70.f;        // aim units per frame a finger moves at most
+    static constexpr float kMaxStep = 70.f;        // aim units a finger moves at most in a 60 fps frame
     static constexpr float kApproach = 0.6f;       // share of the remaining turn taken per frame
     static constexpr float kThrowTolerance = 2.f;  // degrees off the wanted throw line
     static constexpr float kRestTime = 0.12f;      // seconds between a release and the next press

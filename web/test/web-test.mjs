@@ -51,8 +51,12 @@ const consoleErrors = [];
 // The page's console as lines, each with the time it came, for waiting on.
 function watch(page, label) {
   const lines = [];
+  // Every page's console is kept beside the screenshots, for whoever reads a failure.
+  const file = path.join(out, `console-${label}.log`);
+  fs.writeFileSync(file, '');
   page.on('console', (m) => {
     lines.push({ text: m.text(), at: Date.now() });
+    fs.appendFileSync(file, m.text() + '\n');
     if (process.env.SKYBEAM_WEB_LOG) console.log(`  ${label}: ${m.text()}`);
     if (m.type() === 'error') consoleErrors.push(`${label}: ${m.text()}`);
   });
@@ -229,7 +233,8 @@ async function firstVisitAndPlay(browser, server, base) {
   await cdp.send('Network.enable');
   await cdp.send('Network.emulateNetworkConditions', link);
   const wire = new Map();
-  let dataDone = false;
+  let lastFileIn = null;  // when the last of the code, data and WebAssembly was in
+  const filesIn = new Set();
   cdp.on('Network.responseReceived', (e) => wire.set(e.requestId, {
     url: e.response.url, bytes: 0,
     encoding: e.response.headers['Content-Encoding'] ?? e.response.headers['content-encoding'] ?? 'none' }));
@@ -237,7 +242,9 @@ async function firstVisitAndPlay(browser, server, base) {
     const w = wire.get(e.requestId);
     if (!w) return;
     w.bytes = e.encodedDataLength;
-    if (/skybeam\.data/.test(w.url)) dataDone = true;
+    const file = /skybeam\.(js|wasm|data)/.exec(w.url);
+    if (file) filesIn.add(file[1]);
+    if (filesIn.size === 3 && lastFileIn === null) lastFileIn = Date.now();
   });
 
   // The built-in player's advice, pressed in order as the first touch point.
@@ -262,12 +269,13 @@ async function firstVisitAndPlay(browser, server, base) {
   const started = Date.now();
   await page.goto(base + '?advise&seed=1', { waitUntil: 'domcontentloaded' });
   const shots = [];
-  let atData = null;
   while (log.find('skybeam: firstFrame') < 0 && Date.now() - started < 120e3) {
     const png = await screenshot(cdp, `loading-${shots.length}.png`);
     const seen = judgeLoading(png);
+    seen.at = Date.now();  // the capture came before this
+    seen.pending = lastFileIn === null;
+    seen.partly = filesIn.size > 0 && filesIn.size < 3;
     shots.push(seen);
-    if (dataDone && !atData) atData = seen;
     await sleep(300);
   }
   const firstFrameLine = log.lines[await log.waitFor('skybeam: firstFrame', 120e3)].text;
@@ -281,8 +289,14 @@ async function firstVisitAndPlay(browser, server, base) {
   check('the loading screen shows the name and a bar that fills as the files arrive',
         shots.length >= 3 && shots.every((s) => s.title) && rising && filled.some((f) => f > 0.05 && f < 0.95),
         `${shots.length} shots, bar ${filled.map((f) => f.toFixed(2)).join(' ')}`);
-  check('the bar counts every file, not the data file alone',
-        atData !== null && atData.filled < 0.9, atData ? `bar at ${atData.filled.toFixed(2)} once the data file was in` : 'not seen');
+  // Whichever file comes in last, the bar is full only once all are in: a bar over one
+  // file alone fills while the others still arrive.
+  const early = shots.filter((s) => s.pending);
+  const between = early.filter((s) => s.partly);
+  check('the bar is full only once every file is in',
+        early.length >= 3 && early.every((s) => s.filled < 0.99),
+        `${early.length} shots before the last file was in (${between.length} with some files in), ` +
+        `bar at most ${Math.max(...early.map((s) => s.filled)).toFixed(2)}`);
   const bytes = [...wire.values()].reduce((s, w) => s + w.bytes, 0);
   const big = [...wire.values()].filter((w) => /skybeam\.(js|wasm|data)/.test(w.url));
   check('the game files come compressed', big.length === 3 && big.every((w) => w.encoding === 'br' || w.encoding === 'gzip'),
