@@ -15,7 +15,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/gl/GlRenderer.h"
-#include "tests/support/AssetsCopy.h"
+#include "AssetsCopy.h"
 
 using namespace engine;
 

@@ -12,7 +12,7 @@ Quaternion EulerToQuat(const Vector3& d) {
     return qy * qx * qz;
 }
 
-static float Wrap360(float a) {
+static float WrapDegrees(float a) {
     float r = std::fmod(a, 360.f);
     if (r < 0.f) r += 360.f;
     if (r >= 360.f) r -= 360.f;
@@ -35,7 +35,7 @@ Vector3 QuatToEuler(const Quaternion& qIn) {
         z = 0.f;
         y = std::atan2(-at(2, 0), at(0, 0));
     }
-    return {Wrap360(x * kRad2Deg), Wrap360(y * kRad2Deg), Wrap360(z * kRad2Deg)};
+    return {WrapDegrees(x * kRad2Deg), WrapDegrees(y * kRad2Deg), WrapDegrees(z * kRad2Deg)};
 }
 
 Quaternion AngleAxis(float degrees, const Vector3& axis) {

@@ -9,9 +9,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/WorldSystem.h"
 #include "engine/physics/Collision.h"
-#include "engine/physics/ContactTracker.h"
 
-struct btBroadphasePair;
 struct btDispatcherInfo;
 class btBroadphaseInterface;
 class btCollisionConfiguration;
@@ -21,7 +19,6 @@ class btCollisionShape;
 class btConstraintSolver;
 class btDiscreteDynamicsWorld;
 class btOverlapFilterCallback;
-class btRigidBody;
 class btTransform;
 
 namespace engine {
@@ -108,79 +105,37 @@ private:
     friend class CharacterJoint;
     // Bullet's side, for the engine's queries (engine/physics/PhysicsBackend.h).
     friend struct PhysicsBackend;
-    // The collider of `o` that was hit; `child` is the compound child index or -1.
-    static Collider* ColliderOf(const btCollisionObject* o, int child);
-    // Whether a query against `mask` can hit anything of `o`.
-    static bool MayHit(const btCollisionObject* o, uint32_t mask, bool triggers);
-    struct LayerFilter;
-    // What the pair filter needs to know of a collision object.
-    struct Side {
-        uint32_t layers = 0;
-        const Rigidbody* body = nullptr;
-        const SceneObject* object = nullptr;  // the body's, or the standalone collider's
-        bool trigger = false;
-        bool dynamic = false;
-    };
 
-    // A contact gathered before the calls; side 0 is the manifold's first object.
-    struct PendingContact {
-        Ref<Collider> collider[2];
-        Ref<Rigidbody> body[2];
-        bool trigger = false;
-        Vector3 impulseOn0{0.f};
-        float relativeVelocity = 0.f;
-        std::vector<ContactPoint> points;  // seen from side 0
-    };
+    // The parts of the simulation, each with a header of its own in this folder, by the
+    // phases of the class comment (2., Bullet's own step, is DynamicsWorld.h). They keep
+    // their own state and reach one another through the world that owns them.
+    class BodyRegistry;        // which bodies, colliders and joints take part
+    class TopologyBuilder;     // 1. what joined, left or changed, built in Bullet
+    class TransformPush;       // 1. transforms pushed into Bullet
+    class RagdollJoints;       // 3. joints' projection; the groups of jointed bodies
+    class TransformWriteBack;  // 3. poses written back to the transforms
+    class ContactDispatch;     // 4. contact calls
+    struct PairRules;          // which pairs meet (Bullet's pair filter and narrow phase)
 
     std::unique_ptr<btCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btBroadphaseInterface> broadphase_;
     std::unique_ptr<btConstraintSolver> solver_;
-    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;  // a physics_internal::DynamicsWorld
     std::unique_ptr<btOverlapFilterCallback> filter_;
     Vector3 gravity_{0.f, -9.81f, 0.f};
 
-    std::vector<Rigidbody*> bodies_;      // parents before children, for the write-back
-    std::vector<Collider*> standalone_;   // static colliders and triggers
-    std::vector<CharacterJoint*> joints_;
-    std::vector<Rigidbody*> dirtyBodies_;
-    std::vector<Collider*> dirtyColliders_;
-    std::vector<CharacterJoint*> dirtyJoints_;
-    std::vector<Rigidbody*> deferredMoves_;
-    // The push visits only these: the bodies awake after the last step, and those whose
-    // objects (or colliders' objects) changed or that game code touched since.
-    std::vector<Rigidbody*> awake_;
-    std::vector<Rigidbody*> changed_;
-    std::vector<Rigidbody*> visit_;
-    // The write-back's order: each body's place in bodies_, by body id; `step` marks a
-    // body already taken in this step.
-    struct Order {
-        uint32_t rank = 0;
-        long step = -1;
-    };
-    std::vector<Order> order_;
-    std::vector<Rigidbody*> projected_;  // bodies the joints moved in this step
-    // The joints that may project (in the world, with a dynamic body to move), in the
-    // order of joints_; taken again from joints_ when any of that changes.
-    std::vector<CharacterJoint*> projecting_;
-    std::vector<Rigidbody*> grouping_;  // GroupJointedBodies' bodies, kept for their storage
-    bool projectingDirty_ = true;
-    bool rankDirty_ = true;  // bodies_ changed since RankBodies
-    std::vector<Rigidbody*> slots_;  // by rank: the bodies the write-back visits
-    std::vector<uint64_t> taken_;    // by rank, 64 to a word: which slots are taken
-    ContactTracker tracker_;
-    std::vector<PendingContact> pending_;
-    size_t pendingCount_ = 0;
-    std::vector<Ref<Component>> receivers_;
-    int nextId_ = 1;
-    uint64_t bodyEpoch_ = 1;  // counts bodies joining and leaving (see Collider::bodyEpoch_)
+    std::unique_ptr<BodyRegistry> registry_;
+    std::unique_ptr<TopologyBuilder> topology_;
+    std::unique_ptr<TransformPush> push_;
+    std::unique_ptr<RagdollJoints> joints_;
+    std::unique_ptr<TransformWriteBack> writeBack_;
+    std::unique_ptr<ContactDispatch> contacts_;
+
     long steps_ = 0;
     double bulletCpuSeconds_ = 0.0;
     Stats stats_;
     bool countPairs_ = false;
-    bool topologyDirty_ = false;
-    bool jointGroupsDirty_ = false;
-    bool orderDirty_ = false;
     bool shutDown_ = false;
 
     // Registration, from the components
@@ -188,8 +143,6 @@ private:
     void Unregister(Rigidbody& rb);
     void MarkDirty(Rigidbody& rb);
     void MarkChanged(Rigidbody& rb);
-    // Watches the objects of the body's colliders that lie below its own.
-    void WatchColliders(Rigidbody& rb);
     void Register(Collider& c);
     void Unregister(Collider& c);
     void MarkDirty(Collider& c);
@@ -198,62 +151,16 @@ private:
     void MarkDirty(CharacterJoint& j);
     // Takes the body out and puts it back, so the broadphase sees its new flags.
     void Readd(Rigidbody& rb);
+    // The body a collider belongs to: the nearest one on its object or above it.
+    static Rigidbody* NearestBody(const Collider& c);
 
-    // Topology
-    void Resolve(Collider& c);
-    void Detach(Collider& c);
-    void Rebuild(Rigidbody& rb);
-    void RebuildStandalone(Collider& c);
-    void Rebuild(CharacterJoint& j);
-    bool EnsureShape(Collider& c, const Vector3& scale);
-    void AddToWorld(Rigidbody& rb);
-    void RemoveFromWorld(Rigidbody& rb);
-    void AddToWorld(Collider& c);
-    void RemoveFromWorld(Collider& c);
-    void AddToWorld(CharacterJoint& j);
-    void RemoveFromWorld(CharacterJoint& j);
-    void SortBodies();
-    // Gives every body its joint group (see the class comment).
-    void GroupJointedBodies();
-    static bool OneRagdoll(const Side& a, const Side& b);
-
-    // Step phases
-    void PushTransforms();
-    bool PushBody(Rigidbody& rb);
-    void ApplyPendingMoves(Rigidbody& rb);
-    // Velocity at the start of this step (for contacts).
-    Vector3 PreStepVelocity(const Rigidbody& rb) const;
-    void PushStandalone(Collider& c);
-    // Lets the push pass the collider by until its object tells of a change.
-    void Quieten(Collider& c);
-    void ProjectJoints();
-    void ListProjecting();
-    void WriteBack();
-    void WriteBack(Rigidbody& rb);
-    void RankBodies();
-    void RefreshBounds(btRigidBody& b);
-    void GatherContacts();
-    void DispatchContacts();
-    void Send(const PendingContact& pc, int side);
-
-    // Poses and filters
+    // Poses in Bullet: a body's is its centre of mass, a standalone collider's its shape's.
     static btTransform BodyPose(const Rigidbody& rb);
     static btTransform ColliderPose(const Collider& c);
-    static bool ShapesCollide(const btCollisionShape* a, const btCollisionShape* b);
-    static Side SideOf(const btCollisionObject* o);
-    static bool PairAllowed(const btCollisionObject* a, const btCollisionObject* b);
-    // Bullet's narrow phase, skipped for a known pair of objects that are both placed by
-    // game code (static colliders, triggers, kinematic bodies) and neither of which moved
-    // in this step: their contact state cannot have changed.
-    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
-                             const btDispatcherInfo& info);
-    static bool PlacedAndResting(const btCollisionObject* o);
-    static int JointGroupOf(const btCollisionObject* o);
-    static PhysicsWorld* WorldOf(const btCollisionObject* o);
-    void CountPair(const btCollisionObject* a, const btCollisionObject* b);
-    static Rigidbody* NearestBody(const Collider& c);
-    // Whether the standalone collider would now belong to another body (or to none).
-    bool AttachmentChanged(Collider& c);
+    // The collider of `o` that was hit; `child` is the compound child index or -1.
+    static Collider* ColliderOf(const btCollisionObject* o, int child);
+    // Whether a query against `mask` can hit anything of `o`.
+    static bool MayHit(const btCollisionObject* o, uint32_t mask, bool triggers);
 };
 
 } // namespace engine

@@ -1,18 +1,13 @@
 #pragma once
-// What the parts of PhysicsWorld (PhysicsWorld.cpp, PhysicsBodies.cpp, PhysicsSync.cpp,
-// PhysicsContacts.cpp) share. Internal to the physics layer.
+// What the parts of PhysicsWorld share. Internal to the physics layer.
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <LinearMath/btQuaternion.h>
 
 #include <cmath>
 #include <cstdint>
-#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
-
-class btDiscreteDynamicsWorld;
-class btRigidBody;
 
 namespace engine::physics_internal {
 
@@ -61,14 +56,6 @@ inline btEmptyShape& EmptyShape() {
 }
 
 inline bool IsIdentity(const btQuaternion& q) { return std::abs(std::abs(q.w()) - 1.f) < 1e-6f; }
-
-// The non-static bodies of a physics world's Bullet world that may move in a step
-// (PhysicsWorld.cpp): every dynamic one, and the kinematic ones not known to be asleep.
-struct MovingBodies {
-    const std::vector<btRigidBody*>& dynamic;
-    const std::vector<btRigidBody*>& kinematic;
-};
-MovingBodies Moving(btDiscreteDynamicsWorld& world);
 
 inline bool Live(const Object* o) { return o && o->IsAlive() && !o->IsDestroying(); }
 

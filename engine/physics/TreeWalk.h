@@ -10,7 +10,7 @@ class btDiscreteDynamicsWorld;
 namespace engine::physics_internal {
 
 // A physics world's working room for LeavesTouching, kept from one walk to the next
-// (PhysicsWorld.cpp). One walk at a time: nothing a walk calls may start another.
+// (DynamicsWorld.cpp). One walk at a time: nothing a walk calls may start another.
 std::vector<const btDbvtNode*>& WalkStack(btDiscreteDynamicsWorld& world);
 
 // The leaves of `tree` whose boxes touch `box`, handed to `leaf` in the order Bullet's

@@ -24,7 +24,7 @@ SKY_COMPONENT(BeamCast, engine::Component);
 using engine::Vector3;
 
 namespace {
-constexpr const char* kHoverTag = "Hover";
+constexpr const char* kBeamTargetTag = "Hover";
 
 void DestroyPiece(engine::Ref<engine::SceneObject>& piece) {
     if (piece) engine::SceneObject::Destroy(piece.get());
@@ -200,7 +200,7 @@ std::vector<HoverObject*> BeamCast::SweepHovers() const {
     const float reach = glm::length(v) + castRadius * 0.5f;
     // Only which colliders the sweep touches counts, not where or in which order.
     for (engine::Collider* c : engine::Physics::SphereCastAllColliders(startPos_, castRadius, v, reach, hoverMask)) {
-        engine::SceneObject* tagged = toolkit::GameObjectExt::FindFirstParentObject(&c->gameObject(), nullptr, kHoverTag);
+        engine::SceneObject* tagged = toolkit::GameObjectExt::FindFirstParentObject(&c->gameObject(), nullptr, kBeamTargetTag);
         if (!tagged) continue;
         // A "Hover" object without a hover object is left alone.
         if (HoverObject* h = tagged->GetComponent<HoverObject>()) found.push_back(h);

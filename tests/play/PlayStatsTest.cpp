@@ -178,7 +178,7 @@ TEST(PlayStatsTest, TheCutToTheNextLevelIsNoTurn) {
     std::ostringstream sink;
     app::PlayStats stats(sink);
     ASSERT_TRUE(world->LoadSceneNow("StartScene"));
-    std::optional<Quaternion> last, beforeCut;
+    std::optional<Quaternion> last;
     float cut = 0.f;
     for (int f = 0; f < 60 * 60 * 5 && stats.EndedCount() < 2; ++f) {
         const std::string scene = world->activeScene().name;

@@ -1,62 +1,24 @@
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/ContactDispatch.h"
 
-
-#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
-#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
-#include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <btBulletDynamicsCommon.h>
 
-#include <algorithm>
-#include <ctime>
 #include <limits>
 
-#include "engine/core/ProjectSettings.h"
+#include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BulletMath.h"
-#include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/physics/PhysicsWorldInternal.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/TransformPush.h"
 
 namespace engine {
 
-using bullet::Pose;
-using bullet::ToBt;
 using bullet::ToGlm;
 using namespace physics_internal;
 
-// ---------------------------------------------------------------------------------
-// Contacts
-
-Collider* PhysicsWorld::ColliderOf(const btCollisionObject* o, int child) {
-    if (!o) return nullptr;
-    if (o->getUserIndex() == kBodyKind) {
-        const auto* rb = static_cast<const Rigidbody*>(o->getUserPointer());
-        if (rb->parts_.empty()) return nullptr;
-        if (rb->compound_ && child >= 0 && child < static_cast<int>(rb->parts_.size()))
-            return rb->parts_[static_cast<size_t>(child)];
-        return rb->parts_[0];
-    }
-    if (o->getUserIndex() == kColliderKind) return static_cast<Collider*>(o->getUserPointer());
-    return nullptr;
-}
-
-bool PhysicsWorld::Hittable(const Collider& c, uint32_t mask, bool triggers) {
-    return (triggers || !c.isTrigger_) && LayerMask::Contains(mask, c.gameObject().layer());
-}
-
-bool PhysicsWorld::MayHit(const btCollisionObject* o, uint32_t mask, bool triggers) {
-    if (o->getUserIndex() == kBodyKind) {
-        for (const Collider* c : static_cast<const Rigidbody*>(o->getUserPointer())->parts_)
-            if (Hittable(*c, mask, triggers)) return true;
-        return false;
-    }
-    if (o->getUserIndex() == kColliderKind) return Hittable(*static_cast<const Collider*>(o->getUserPointer()), mask, triggers);
-    return false;
-}
-
-void PhysicsWorld::GatherContacts() {
-    tracker_.Update(*dispatcher_);
+void PhysicsWorld::ContactDispatch::Gather() {
+    tracker_.Update(*w_.dispatcher_);
     pendingCount_ = 0;
     for (const ContactTracker::Started& s : tracker_.started()) {
         const btPersistentManifold* first = tracker_.manifold(s.first);
@@ -93,14 +55,14 @@ void PhysicsWorld::GatherContacts() {
         pc.body[1] = c1->attached_;
         pc.trigger = c0->isTrigger_ || c1->isTrigger_;
         pc.impulseOn0 = ToGlm(impulse);
-        const Vector3 v0 = c0->attached_ ? PreStepVelocity(*c0->attached_) : Vector3(0.f);
-        const Vector3 v1 = c1->attached_ ? PreStepVelocity(*c1->attached_) : Vector3(0.f);
+        const Vector3 v0 = c0->attached_ ? w_.push_->PreStepVelocity(*c0->attached_) : Vector3(0.f);
+        const Vector3 v1 = c1->attached_ ? w_.push_->PreStepVelocity(*c1->attached_) : Vector3(0.f);
         pc.relativeVelocity = glm::length(v0 - v1);
         ++pendingCount_;
     }
 }
 
-void PhysicsWorld::DispatchContacts() {
+void PhysicsWorld::ContactDispatch::Dispatch() {
     for (size_t i = 0; i < pendingCount_; ++i) {
         Send(pending_[i], 0);
         Send(pending_[i], 1);
@@ -114,7 +76,7 @@ void PhysicsWorld::DispatchContacts() {
     receivers_.clear();
 }
 
-void PhysicsWorld::Send(const PendingContact& pc, int side) {
+void PhysicsWorld::ContactDispatch::Send(const PendingContact& pc, int side) {
     auto bothLive = [&] {
         const Collider* a = pc.collider[0].get();
         const Collider* b = pc.collider[1].get();
@@ -153,6 +115,12 @@ void PhysicsWorld::Send(const PendingContact& pc, int side) {
         else
             comp->OnCollisionEnter(collision);
     }
+}
+
+void PhysicsWorld::ContactDispatch::Clear() {
+    tracker_.Clear();
+    pending_.clear();
+    receivers_.clear();
 }
 
 } // namespace engine

@@ -1,23 +1,19 @@
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/TopologyBuilder.h"
 
-
-#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
-#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
-#include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
-#include <ctime>
-#include <limits>
 
-#include "engine/core/ProjectSettings.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/BodyRegistry.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/CharacterJoint.h"
-#include "engine/physics/ConeTwistJoint.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/ConeTwistJoint.h"
 #include "engine/physics/PhysicsWorldInternal.h"
+#include "engine/physics/RagdollJoints.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/TransformPush.h"
 
 namespace engine {
 
@@ -26,171 +22,46 @@ using bullet::ToBt;
 using bullet::ToGlm;
 using namespace physics_internal;
 
-// Registration and topology: which bodies, colliders and joints are in the Bullet world,
-// and the compound shapes that gather a body's colliders.
-
-// ---------------------------------------------------------------------------------
-// Registration
-
-void PhysicsWorld::Register(Rigidbody& rb) {
-    if (shutDown_ || rb.physics_) return;
-    rb.physics_ = this;
-    rb.id_ = nextId_++;
-    btRigidBody::btRigidBodyConstructionInfo info(rb.mass_, nullptr, &EmptyShape());
-    rb.body_ = std::make_unique<btRigidBody>(info);
-    btRigidBody& b = *rb.body_;
-    b.setUserPointer(&rb);
-    b.setUserIndex(kBodyKind);
-    b.setUserIndex2(rb.id_);
-    b.setSleepingThresholds(kSleepLinearSpeed, kSleepAngularSpeed);
-    const btTransform pose = BodyPose(rb);
-    b.setWorldTransform(pose);
-    b.setInterpolationWorldTransform(pose);
-    rb.ApplyMassAndFlags();
-    rb.ApplyDamping();
-    bodies_.push_back(&rb);
-    ++bodyEpoch_;
-    orderDirty_ = true;
-    rankDirty_ = true;
-    rb.gameObject().SetWatcher(&rb);
-    MarkDirty(rb);
-    MarkChanged(rb);
-    // Colliders below may belong to the new body now.
-    std::vector<Collider*> below;
-    rb.gameObject().GetComponentsInChildren<Collider>(below);
-    for (Collider* c : below)
-        if (c->physics_ == this) MarkDirty(*c);
-}
-
-void PhysicsWorld::Unregister(Rigidbody& rb) {
-    if (rb.physics_ != this) return;
-    const std::vector<CharacterJoint*> joints = rb.joints_;
-    for (CharacterJoint* j : joints) {
-        RemoveFromWorld(*j);
-        if (j->bodyA_ == &rb) j->bodyA_ = nullptr;
-        if (j->bodyB_ == &rb) j->bodyB_ = nullptr;
-        projectingDirty_ = true;
-        j->framesSet_ = false;  // its frames were kept against the body that is gone
-        if (Live(j)) MarkDirty(*j);
-    }
-    rb.joints_.clear();
-    RemoveFromWorld(rb);
-    rb.body_->setCollisionShape(&EmptyShape());
-    rb.compound_.reset();
-    // Its colliders (and triggers) look for another body.
-    std::vector<Collider*> orphans = rb.colliders_;
-    for (Collider* c : standalone_)
-        if (c->attached_ == &rb) orphans.push_back(c);
-    rb.colliders_.clear();
-    rb.parts_.clear();
-    for (Collider* c : orphans) {
-        if (c->attached_ != &rb) continue;
-        c->attached_ = nullptr;
-        c->inShape_ = false;
-        if (c->physics_ == this && !c->IsDestroying()) MarkDirty(*c);
-    }
-    std::erase(bodies_, &rb);
-    ++bodyEpoch_;
-    rankDirty_ = true;
-    std::erase(dirtyBodies_, &rb);
-    std::erase(deferredMoves_, &rb);
-    std::erase(awake_, &rb);
-    std::erase(changed_, &rb);
-    std::erase(visit_, &rb);
-    rb.changed_ = false;
-    if (rb.gameObject().watcher() == &rb) rb.gameObject().SetWatcher(nullptr);
-    rb.physics_ = nullptr;
-}
-
-void PhysicsWorld::MarkChanged(Rigidbody& rb) {
-    if (rb.changed_ || rb.physics_ != this) return;
-    rb.changed_ = true;
-    changed_.push_back(&rb);
-}
-
-void PhysicsWorld::WatchColliders(Rigidbody& rb) {
-    for (Collider* c : rb.colliders_)
-        if (&c->gameObject() != &rb.gameObject()) c->gameObject().SetWatcher(c);
-}
-
-void PhysicsWorld::MarkDirty(Rigidbody& rb) {
-    topologyDirty_ = true;
+void PhysicsWorld::TopologyBuilder::MarkDirty(Rigidbody& rb) {
+    dirty_ = true;
     if (rb.dirty_) return;
     rb.dirty_ = true;
     dirtyBodies_.push_back(&rb);
 }
 
-void PhysicsWorld::Register(Collider& c) {
-    if (shutDown_ || c.physics_) return;
-    c.physics_ = this;
-    c.id_ = nextId_++;
-    c.layer_ = c.gameObject().layer();
-    MarkDirty(c);
-}
-
-void PhysicsWorld::Unregister(Collider& c) {
-    if (c.physics_ != this) return;
-    Detach(c);
-    if (c.gameObject().watcher() == &c) c.gameObject().SetWatcher(nullptr);
-    std::erase(dirtyColliders_, &c);
-    c.dirty_ = false;
-    c.physics_ = nullptr;
-}
-
-void PhysicsWorld::MarkDirty(Collider& c) {
-    topologyDirty_ = true;
+void PhysicsWorld::TopologyBuilder::MarkDirty(Collider& c) {
+    dirty_ = true;
     if (c.dirty_) return;
     c.dirty_ = true;
     dirtyColliders_.push_back(&c);
 }
 
-void PhysicsWorld::Register(CharacterJoint& j) {
-    if (shutDown_ || j.physics_) return;
-    j.physics_ = this;
-    joints_.push_back(&j);
-    orderDirty_ = true;
-    projectingDirty_ = true;
-    MarkDirty(j);
-}
-
-void PhysicsWorld::Unregister(CharacterJoint& j) {
-    if (j.physics_ != this) return;
-    RemoveFromWorld(j);
-    for (Rigidbody* rb : {j.bodyA_, j.bodyB_})
-        if (rb) std::erase(rb->joints_, &j);
-    j.bodyA_ = j.bodyB_ = nullptr;
-    std::erase(joints_, &j);
-    std::erase(dirtyJoints_, &j);
-    projectingDirty_ = true;
-    j.physics_ = nullptr;
-}
-
-void PhysicsWorld::MarkDirty(CharacterJoint& j) {
-    topologyDirty_ = true;
+void PhysicsWorld::TopologyBuilder::MarkDirty(CharacterJoint& j) {
+    dirty_ = true;
     if (j.dirty_) return;
     j.dirty_ = true;
     dirtyJoints_.push_back(&j);
 }
 
-void PhysicsWorld::Readd(Rigidbody& rb) {
-    if (!rb.joints_.empty()) projectingDirty_ = true;  // it may have turned kinematic or back
-    if (!rb.inWorld_) {
-        rb.ApplyMassAndFlags();
-        return;
-    }
-    RemoveFromWorld(rb);
-    rb.ApplyMassAndFlags();
-    AddToWorld(rb);
-    rb.body_->activate(true);
-    MarkChanged(rb);
+void PhysicsWorld::TopologyBuilder::Forget(Rigidbody& rb) { std::erase(dirtyBodies_, &rb); }
+
+void PhysicsWorld::TopologyBuilder::Forget(Collider& c) {
+    std::erase(dirtyColliders_, &c);
+    c.dirty_ = false;
 }
 
-// ---------------------------------------------------------------------------------
-// Topology
+void PhysicsWorld::TopologyBuilder::Forget(CharacterJoint& j) { std::erase(dirtyJoints_, &j); }
 
-void PhysicsWorld::SyncTopology() {
-    while (topologyDirty_ && !shutDown_) {
-        topologyDirty_ = false;
+void PhysicsWorld::TopologyBuilder::Clear() {
+    for (Collider* c : dirtyColliders_) c->physics_ = nullptr;
+    dirtyBodies_.clear();
+    dirtyColliders_.clear();
+    dirtyJoints_.clear();
+}
+
+void PhysicsWorld::TopologyBuilder::Sync() {
+    while (dirty_ && !w_.shutDown_) {
+        dirty_ = false;
         std::vector<Collider*> colliders;
         colliders.swap(dirtyColliders_);
         for (Collider* c : colliders) {
@@ -210,35 +81,26 @@ void PhysicsWorld::SyncTopology() {
             Rebuild(*j);
         }
     }
-    if (orderDirty_) SortBodies();
-    if (jointGroupsDirty_) GroupJointedBodies();
-}
-
-Rigidbody* PhysicsWorld::NearestBody(const Collider& c) {
-    for (const SceneObject* o = &c.gameObject(); o; o = o->parent())
-        if (Rigidbody* rb = o->GetComponent<Rigidbody>(); rb && rb->physics_) return rb;
-    return nullptr;
+    if (w_.registry_->orderDirty()) w_.registry_->SortBodies();
+    if (w_.joints_->groupsDirty()) w_.joints_->GroupJointedBodies();
 }
 
 // A trigger riding on a body moves every step; finding its body again each time looked
 // through every component above it.
-bool PhysicsWorld::AttachmentChanged(Collider& c) {
+bool PhysicsWorld::TopologyBuilder::AttachmentChanged(Collider& c) {
     const uint64_t lineage = Lineage(&c.gameObject());
-    if (c.bodyEpoch_ == bodyEpoch_ && c.lineage_ == lineage) return false;
+    if (c.bodyEpoch_ == w_.registry_->bodyEpoch() && c.lineage_ == lineage) return false;
     if (NearestBody(c) != c.attached_) return true;
     c.lineage_ = lineage;
-    c.bodyEpoch_ = bodyEpoch_;
+    c.bodyEpoch_ = w_.registry_->bodyEpoch();
     return false;
 }
 
-void PhysicsWorld::Detach(Collider& c) {
+void PhysicsWorld::TopologyBuilder::Detach(Collider& c) {
     RemoveFromWorld(c);
     c.quiet_ = false;
     c.bodyEpoch_ = 0;
-    if (c.listed_) {
-        std::erase(standalone_, &c);
-        c.listed_ = false;
-    }
+    w_.registry_->Unlist(c);
     if (Rigidbody* rb = c.attached_) {
         if (std::find(rb->colliders_.begin(), rb->colliders_.end(), &c) != rb->colliders_.end()) {
             std::erase(rb->colliders_, &c);
@@ -257,7 +119,7 @@ void PhysicsWorld::Detach(Collider& c) {
     c.inShape_ = false;
 }
 
-void PhysicsWorld::Resolve(Collider& c) {
+void PhysicsWorld::TopologyBuilder::Resolve(Collider& c) {
     Detach(c);
     c.layer_ = c.gameObject().layer();
     Rigidbody* body = NearestBody(c);
@@ -267,12 +129,11 @@ void PhysicsWorld::Resolve(Collider& c) {
         MarkDirty(*body);
         return;
     }
-    standalone_.push_back(&c);
-    c.listed_ = true;
+    w_.registry_->List(c);
     RebuildStandalone(c);
 }
 
-bool PhysicsWorld::EnsureShape(Collider& c, const Vector3& scale) {
+bool PhysicsWorld::TopologyBuilder::EnsureShape(Collider& c, const Vector3& scale) {
     if (!c.shape_ || c.shapeDirty_ || scale != c.shapeScale_) {
         c.shape_ = c.MakeShape(scale);
         if (c.shape_) c.shape_->setUserPointer(&c);
@@ -282,7 +143,7 @@ bool PhysicsWorld::EnsureShape(Collider& c, const Vector3& scale) {
     return c.shape_ != nullptr;
 }
 
-void PhysicsWorld::Rebuild(Rigidbody& rb) {
+void PhysicsWorld::TopologyBuilder::Rebuild(Rigidbody& rb) {
     RemoveFromWorld(rb);
     rb.body_->setCollisionShape(&EmptyShape());
     rb.compound_.reset();
@@ -290,7 +151,7 @@ void PhysicsWorld::Rebuild(Rigidbody& rb) {
     rb.parts_.clear();
     rb.singlePartOnSelf_ = false;
     const int depth = Depth(&rb.gameObject());
-    if (depth != rb.depth_) orderDirty_ = true;
+    if (depth != rb.depth_) w_.registry_->Reorder();
     rb.depth_ = depth;
     rb.simulated_ = rb.gameObject().activeInHierarchy();
     if (!rb.simulated_) return;
@@ -371,11 +232,16 @@ void PhysicsWorld::Rebuild(Rigidbody& rb) {
     rb.syncVersion_ = ChainVersion(&rb.gameObject(), nullptr);
     rb.syncRevision_ = 0;
     WatchColliders(rb);
-    MarkChanged(rb);
+    w_.push_->MarkChanged(rb);
     for (CharacterJoint* j : rb.joints_) MarkDirty(*j);
 }
 
-void PhysicsWorld::RebuildStandalone(Collider& c) {
+void PhysicsWorld::TopologyBuilder::WatchColliders(Rigidbody& rb) {
+    for (Collider* c : rb.colliders_)
+        if (&c->gameObject() != &rb.gameObject()) c->gameObject().SetWatcher(c);
+}
+
+void PhysicsWorld::TopologyBuilder::RebuildStandalone(Collider& c) {
     RemoveFromWorld(c);
     c.simulated_ = c.isActiveAndEnabled();
     if (!c.simulated_ || !EnsureShape(c, c.transform().lossyScale())) return;
@@ -397,7 +263,7 @@ void PhysicsWorld::RebuildStandalone(Collider& c) {
     c.syncRevision_ = 0;
 }
 
-void PhysicsWorld::Rebuild(CharacterJoint& j) {
+void PhysicsWorld::TopologyBuilder::Rebuild(CharacterJoint& j) {
     RemoveFromWorld(j);
     Rigidbody* a = j.gameObject().GetComponent<Rigidbody>();
     if (a && !a->physics_) a = nullptr;
@@ -407,7 +273,7 @@ void PhysicsWorld::Rebuild(CharacterJoint& j) {
         if (old) std::erase(old->joints_, &j);
     j.bodyA_ = a;
     j.bodyB_ = b;
-    projectingDirty_ = true;
+    w_.joints_->ListAgain();
     if (a) a->joints_.push_back(&j);
     if (b) b->joints_.push_back(&j);
     if (!Live(&j) || !j.isActiveAndEnabled() || !a || !a->inWorld_ || (b && !b->inWorld_)) return;
@@ -453,145 +319,78 @@ void PhysicsWorld::Rebuild(CharacterJoint& j) {
     AddToWorld(j);
 }
 
-void PhysicsWorld::AddToWorld(Rigidbody& rb) {
+void PhysicsWorld::TopologyBuilder::Readd(Rigidbody& rb) {
+    if (!rb.joints_.empty()) w_.joints_->ListAgain();  // it may have turned kinematic or back
+    if (!rb.inWorld_) {
+        rb.ApplyMassAndFlags();
+        return;
+    }
+    RemoveFromWorld(rb);
+    rb.ApplyMassAndFlags();
+    AddToWorld(rb);
+    rb.body_->activate(true);
+    w_.push_->MarkChanged(rb);
+}
+
+void PhysicsWorld::TopologyBuilder::AddToWorld(Rigidbody& rb) {
     if (rb.inWorld_) return;
     const int group = rb.isKinematic_ ? btBroadphaseProxy::KinematicFilter : btBroadphaseProxy::DefaultFilter;
-    world_->addRigidBody(rb.body_.get(), group, btBroadphaseProxy::AllFilter);
+    w_.world_->addRigidBody(rb.body_.get(), group, btBroadphaseProxy::AllFilter);
     if (rb.isKinematic_) rb.body_->activate(true);
     rb.inWorld_ = true;
     rb.wasActive_ = true;
 }
 
-void PhysicsWorld::RemoveFromWorld(Rigidbody& rb) {
+void PhysicsWorld::TopologyBuilder::RemoveFromWorld(Rigidbody& rb) {
     if (!rb.inWorld_) return;
     for (CharacterJoint* j : rb.joints_) {
         RemoveFromWorld(*j);
         if (Live(j)) MarkDirty(*j);
     }
-    world_->removeRigidBody(rb.body_.get());
+    w_.world_->removeRigidBody(rb.body_.get());
     rb.inWorld_ = false;
 }
 
-void PhysicsWorld::AddToWorld(Collider& c) {
+void PhysicsWorld::TopologyBuilder::AddToWorld(Collider& c) {
     if (c.inWorld_ || !c.object_) return;
     if (c.isTrigger_)
-        world_->addCollisionObject(c.object_.get(), btBroadphaseProxy::SensorTrigger, btBroadphaseProxy::AllFilter);
+        w_.world_->addCollisionObject(c.object_.get(), btBroadphaseProxy::SensorTrigger, btBroadphaseProxy::AllFilter);
     else
-        world_->addCollisionObject(c.object_.get(), btBroadphaseProxy::StaticFilter,
-                                   btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        w_.world_->addCollisionObject(c.object_.get(), btBroadphaseProxy::StaticFilter,
+                                      btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
     // A trigger that rides on a body must notice static colliders too.
     c.object_->forceActivationState(c.isTrigger_ && c.attached_ ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     // Bullet widens bounds by the contact margin only when it refreshes them, which it
     // does not do for what sleeps: widen them now.
-    world_->updateSingleAabb(c.object_.get());
+    w_.world_->updateSingleAabb(c.object_.get());
     c.inWorld_ = true;
 }
 
-void PhysicsWorld::RemoveFromWorld(Collider& c) {
+void PhysicsWorld::TopologyBuilder::RemoveFromWorld(Collider& c) {
     if (!c.inWorld_) return;
-    world_->removeCollisionObject(c.object_.get());
+    w_.world_->removeCollisionObject(c.object_.get());
     c.inWorld_ = false;
 }
 
-void PhysicsWorld::AddToWorld(CharacterJoint& j) {
+void PhysicsWorld::TopologyBuilder::AddToWorld(CharacterJoint& j) {
     if (j.inWorld_ || !j.constraint_) return;
     // A body that turns dynamic is taken out of the world and back, and its joints with it,
     // so the choice is made again then.
     const auto dynamic = [](const Rigidbody* rb) { return rb && !rb->isKinematic_; };
     if (dynamic(j.bodyA_) || dynamic(j.bodyB_)) {
-        world_->addConstraint(j.constraint_.get(), true);
+        w_.world_->addConstraint(j.constraint_.get(), true);
         j.inBullet_ = true;
     }
     j.inWorld_ = true;
-    jointGroupsDirty_ = true;
-    projectingDirty_ = true;
+    w_.joints_->JointsChanged();
 }
 
-void PhysicsWorld::RemoveFromWorld(CharacterJoint& j) {
+void PhysicsWorld::TopologyBuilder::RemoveFromWorld(CharacterJoint& j) {
     if (!j.inWorld_) return;
-    if (j.inBullet_) world_->removeConstraint(j.constraint_.get());
+    if (j.inBullet_) w_.world_->removeConstraint(j.constraint_.get());
     j.inBullet_ = false;
     j.inWorld_ = false;
-    jointGroupsDirty_ = true;
-    projectingDirty_ = true;
-}
-
-// Only bodies with joints, or in a group until now, take part; they are visited in the
-// order of bodies_, so groups are numbered as a walk over all bodies would number them.
-void PhysicsWorld::GroupJointedBodies() {
-    jointGroupsDirty_ = false;
-    std::vector<Rigidbody*>& part = grouping_;
-    part.clear();
-    for (Rigidbody* rb : bodies_)
-        if (!rb->joints_.empty() || rb->jointGroup_ != 0) part.push_back(rb);
-    std::vector<int> before(part.size());
-    int groupsBefore = 0;
-    for (size_t i = 0; i < part.size(); ++i) {
-        before[i] = part[i]->jointGroup_;
-        groupsBefore = std::max(groupsBefore, before[i]);
-        part[i]->jointGroup_ = 0;
-    }
-    int next = 0;
-    std::vector<Rigidbody*> todo;
-    for (Rigidbody* first : part) {
-        if (first->jointGroup_ != 0 || first->joints_.empty()) continue;
-        const int group = ++next;
-        first->jointGroup_ = group;
-        todo.assign(1, first);
-        while (!todo.empty()) {
-            Rigidbody* rb = todo.back();
-            todo.pop_back();
-            for (const CharacterJoint* j : rb->joints_) {
-                if (!j->inWorld_) continue;
-                for (Rigidbody* other : {j->bodyA_, j->bodyB_}) {
-                    if (!other || other->jointGroup_ != 0) continue;
-                    other->jointGroup_ = group;
-                    todo.push_back(other);
-                }
-            }
-        }
-    }
-    // A body whose joints are all out of the world is in a group of its own.
-    for (Rigidbody* rb : part) {
-        bool joined = false;
-        for (const CharacterJoint* j : rb->joints_) joined = joined || j->inWorld_;
-        if (!joined) rb->jointGroup_ = 0;
-    }
-    // Bodies of a group that came apart may collide now: the pair filter turned their
-    // pairs away, so they need fresh broadphase entries to meet again.
-    constexpr int kUnseen = -1;
-    std::vector<int> became(static_cast<size_t>(groupsBefore) + 1, kUnseen);
-    std::vector<char> split(became.size(), 0);
-    bool anySplit = false;
-    for (size_t i = 0; i < part.size(); ++i) {
-        if (before[i] == 0) continue;
-        int& to = became[static_cast<size_t>(before[i])];
-        const int now = part[i]->jointGroup_;
-        if (to == kUnseen) {
-            to = now;
-        } else if (to != now || to == 0) {
-            split[static_cast<size_t>(before[i])] = 1;
-            anySplit = true;
-        }
-    }
-    if (!anySplit) return;
-    for (size_t i = 0; i < part.size(); ++i)
-        if (split[static_cast<size_t>(before[i])] && part[i]->inWorld_) world_->refreshBroadphaseProxy(part[i]->body_.get());
-}
-
-void PhysicsWorld::SortBodies() {
-    for (Rigidbody* rb : bodies_) rb->depth_ = Depth(&rb->gameObject());
-    std::stable_sort(bodies_.begin(), bodies_.end(),
-                     [](const Rigidbody* a, const Rigidbody* b) { return a->depth_ < b->depth_; });
-    // Each joint's depth once, not twice per comparison.
-    std::vector<std::pair<int, CharacterJoint*>> byDepth;
-    byDepth.reserve(joints_.size());
-    for (CharacterJoint* j : joints_) byDepth.emplace_back(Depth(&j->gameObject()), j);
-    std::stable_sort(byDepth.begin(), byDepth.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (size_t i = 0; i < byDepth.size(); ++i) joints_[i] = byDepth[i].second;
-    orderDirty_ = false;
-    projectingDirty_ = true;
-    rankDirty_ = true;
+    w_.joints_->JointsChanged();
 }
 
 } // namespace engine

@@ -1,0 +1,43 @@
+# Runs the layer check (cmake/CheckLayers.cmake) over the tree with the files of CASES
+# added, each at its place in the tree. Each of those files breaks a rank and says how
+# in a line "// expect: <part of the fault's report>": the check must fail, report that
+# fault for every one of them, and report nothing about any other file.
+#   -DROOT=<source dir> -DSEARCH=dir|... -DCASES=<folder>
+cmake_minimum_required(VERSION 3.25)
+file(GLOB_RECURSE cases RELATIVE "${CASES}" "${CASES}/*.h" "${CASES}/*.cpp")
+if(NOT cases)
+  message(FATAL_ERROR "no cases in ${CASES}")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} "-DROOT=${ROOT}" "-DSEARCH=${SEARCH}" "-DEXTRA=${CASES}"
+    -P "${ROOT}/cmake/CheckLayers.cmake"
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+string(APPEND out "${err}")
+if(rc EQUAL 0)
+  message(FATAL_ERROR "the check passed a tree with ${CASES}:\n${out}")
+endif()
+string(REGEX MATCHALL "  [^ ]+:[0-9]+: [^\n]*" faults "${out}")
+foreach(c ${cases})
+  file(STRINGS "${CASES}/${c}" expect REGEX "^// expect: ")
+  if(NOT expect)
+    message(FATAL_ERROR "${c} has no \"// expect:\" line")
+  endif()
+  string(REGEX REPLACE "^// expect: " "" expect "${expect}")
+  string(FIND "${out}" "${c}:3: " at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "no fault reported for ${c}:\n${out}")
+  endif()
+  string(SUBSTRING "${out}" ${at} -1 report)
+  string(FIND "${report}" "\n" end)
+  string(SUBSTRING "${report}" 0 ${end} report)
+  string(FIND "${report}" "${expect}" found)
+  if(found EQUAL -1)
+    message(FATAL_ERROR "${c}: expected \"${expect}\", got:\n${report}")
+  endif()
+  message(STATUS "${report}")
+endforeach()
+foreach(f ${faults})
+  string(REGEX REPLACE "^  ([^:]+):.*" "\\1" file "${f}")
+  if(NOT file IN_LIST cases)
+    message(FATAL_ERROR "a fault outside the cases:\n${out}")
+  endif()
+endforeach()

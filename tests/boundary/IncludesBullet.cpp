@@ -1,3 +1,0 @@
-#include <btBulletDynamicsCommon.h>
-
-btDiscreteDynamicsWorld* world = nullptr;

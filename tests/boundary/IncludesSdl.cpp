@@ -1,3 +1,0 @@
-#include <SDL.h>
-
-SDL_Window* window = nullptr;
