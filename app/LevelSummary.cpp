@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "engine/core/Time.h"
-#include "game/flow/Fast.h"
+#include "game/core/Fast.h"
 #include "game/flow/GameManager.h"
 
 namespace app {

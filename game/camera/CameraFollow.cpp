@@ -4,7 +4,7 @@
 
 #include "engine/data/ComponentRegistry.h"
 #include "engine/core/Time.h"
-#include "game/flow/Fast.h"
+#include "game/core/Fast.h"
 #include "game/player/PlayerManager.h"
 #include "toolkit/ext/Handy.h"
 

@@ -4,7 +4,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/tween/TweenHandle.h"
-#include "game/flow/Service.h"
+#include "game/core/Service.h"
 #include "toolkit/core/Orientation.h"
 
 namespace game {

@@ -3,7 +3,7 @@
 
 #include "game/camera/ObjectShake.h"
 #include "game/camera/ShakeTrigger.h"
-#include "game/flow/Service.h"
+#include "game/core/Service.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "game/enemies/ArcherShoot.h"
-#include "game/islands/FortressFragment.h"
+#include "game/hover/FortressFragment.h"
 #include "game/islands/IslandManager.h"
 
 namespace game {

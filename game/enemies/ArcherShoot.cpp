@@ -9,7 +9,7 @@
 #include "game/enemies/ArrowManager.h"
 #include "game/enemies/ArrowSpawn.h"
 #include "game/enemies/EnemyBody.h"
-#include "game/flow/Fast.h"
+#include "game/core/Fast.h"
 #include "game/player/PlayerManager.h"
 #include "toolkit/ext/GameObjectExt.h"
 

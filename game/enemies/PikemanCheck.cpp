@@ -2,7 +2,7 @@
 
 #include "engine/data/ComponentRegistry.h"
 #include "game/enemies/PikemanManager.h"
-#include "game/flow/Fast.h"
+#include "game/core/Fast.h"
 #include "game/flow/GameManager.h"
 #include "game/player/PlayerManager.h"
 #include "toolkit/ext/VectorExt.h"

@@ -1,7 +1,7 @@
 #include "game/flow/GameInteractions.h"
 
 #include "engine/data/ComponentRegistry.h"
-#include "game/flow/Fast.h"
+#include "game/core/Fast.h"
 #include "game/flow/GameManager.h"
 
 namespace game {

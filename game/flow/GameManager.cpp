@@ -8,12 +8,12 @@
 #include "engine/render/UIText.h"
 #include "engine/report/ProgressionReport.h"
 #include "engine/tween/TweenManager.h"
-#include "game/flow/Fast.h"
+#include "game/core/Fast.h"
 #include "game/flow/GameBlack.h"
-#include "game/flow/GameData.h"
+#include "game/services/GameData.h"
 #include "game/flow/GameInteractions.h"
 #include "game/flow/LevelManager.h"
-#include "game/flow/SoundsManager.h"
+#include "game/services/SoundsManager.h"
 #include "game/islands/IslandManager.h"
 
 namespace game {

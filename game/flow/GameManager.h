@@ -5,8 +5,8 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
-#include "game/flow/GameState.h"
-#include "game/flow/Service.h"
+#include "game/core/GameState.h"
+#include "game/core/Service.h"
 
 namespace game {
 

@@ -5,8 +5,8 @@
 #include "engine/data/ComponentRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/flow/Fast.h"
-#include "game/flow/HoverParameters.h"
+#include "game/core/Fast.h"
+#include "game/core/HoverParameters.h"
 #include "game/hover/HoverObject.h"
 #include "game/player/PlayerManager.h"
 

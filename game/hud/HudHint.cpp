@@ -7,7 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/CanvasGroup.h"
 #include "engine/render/UIImage.h"
-#include "game/flow/Fast.h"
+#include "game/core/Fast.h"
 #include "game/flow/GameManager.h"
 #include "game/hover/HoverObject.h"
 #include "game/hud/HudText.h"

@@ -2,7 +2,7 @@
 
 #include "engine/data/ComponentRegistry.h"
 #include "engine/render/UIImage.h"
-#include "game/flow/Fast.h"
+#include "game/core/Fast.h"
 #include "game/flow/GameManager.h"
 #include "game/hud/HudText.h"
 

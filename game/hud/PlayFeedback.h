@@ -6,7 +6,7 @@
 #include "engine/core/Object.h"
 #include "game/camera/ShakeParameters.h"
 #include "game/enemies/EnemyManager.h"
-#include "game/flow/SFXParams.h"
+#include "game/services/SFXParams.h"
 #include "game/hud/WaveWatch.h"
 #include "toolkit/core/MonoValues.h"
 

@@ -4,7 +4,7 @@
 
 #include "engine/data/ComponentRegistry.h"
 #include "engine/core/Event.h"
-#include "game/flow/Fast.h"
+#include "game/core/Fast.h"
 #include "game/flow/GameManager.h"
 #include "game/islands/IslandManager.h"
 #include "toolkit/ext/GameObjectExt.h"

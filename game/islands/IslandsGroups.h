@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
-#include "game/flow/Service.h"
+#include "game/core/Service.h"
 
 namespace game {
 

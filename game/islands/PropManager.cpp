@@ -4,7 +4,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/TransformTweens.h"
-#include "game/flow/HoverParameters.h"
+#include "game/core/HoverParameters.h"
 #include "game/islands/IslandManager.h"
 #include "toolkit/ext/ListExt.h"
 

@@ -1,5 +1,5 @@
 // The Fast shortcut that belongs to the player's side: the level's path.
-#include "game/flow/Fast.h"
+#include "game/core/Fast.h"
 #include "game/player/PathManager.h"
 
 namespace game {

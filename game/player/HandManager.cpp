@@ -5,7 +5,7 @@
 
 #include "engine/data/ComponentRegistry.h"
 #include "game/enemies/EnemyManager.h"
-#include "game/flow/Fast.h"
+#include "game/core/Fast.h"
 #include "game/islands/IslandCheck.h"
 #include "game/islands/IslandManager.h"
 #include "game/player/BeamCast.h"

@@ -2,7 +2,7 @@
 
 #include "engine/core/Event.h"
 #include "game/camera/CameraMove.h"
-#include "game/flow/Fast.h"
+#include "game/core/Fast.h"
 #include "game/flow/GameManager.h"
 #include "game/player/HandManager.h"
 #include "game/player/PlayerBody.h"

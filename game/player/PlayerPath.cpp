@@ -1,7 +1,7 @@
 #include "game/player/PlayerPath.h"
 
 #include "engine/data/ComponentRegistry.h"
-#include "game/flow/Fast.h"
+#include "game/core/Fast.h"
 #include "game/islands/IslandManager.h"
 #include "game/player/PlayerManager.h"
 

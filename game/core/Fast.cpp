@@ -1,18 +1,18 @@
-#include "game/flow/Fast.h"
+#include "game/core/Fast.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/input/Input.h"
 #include "game/flow/GameBlack.h"
 #include "game/flow/GameCalculations.h"
 #include "game/flow/GameColors.h"
-#include "game/flow/GameData.h"
+#include "game/services/GameData.h"
 #include "game/flow/GameElements.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameMaster.h"
-#include "game/flow/GameParameters.h"
+#include "game/core/GameParameters.h"
 #include "game/flow/LevelManager.h"
-#include "game/flow/SlowMotion.h"
-#include "game/flow/SoundsManager.h"
+#include "game/services/SlowMotion.h"
+#include "game/services/SoundsManager.h"
 #include "toolkit/localization/LocalizationManager.h"
 
 namespace game {

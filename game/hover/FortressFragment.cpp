@@ -1,4 +1,4 @@
-#include "game/islands/FortressFragment.h"
+#include "game/hover/FortressFragment.h"
 
 #include <algorithm>
 
@@ -6,10 +6,10 @@
 #include "engine/fracture/FractureChunk.h"
 #include "engine/fracture/FracturedObject.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/flow/Fast.h"
-#include "game/flow/GameParameters.h"
-#include "game/flow/HoverParameters.h"
-#include "game/flow/ValuesParameters.h"
+#include "game/core/Fast.h"
+#include "game/core/GameParameters.h"
+#include "game/core/HoverParameters.h"
+#include "game/core/ValuesParameters.h"
 #include "game/islands/IslandManager.h"
 
 namespace game {

@@ -1,4 +1,4 @@
-#include "game/flow/HoverParameters.h"
+#include "game/core/HoverParameters.h"
 
 #include "engine/data/ComponentRegistry.h"
 

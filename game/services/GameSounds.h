@@ -5,7 +5,7 @@
 #include "engine/anim/AnimationCurve.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
-#include "game/flow/SFXParams.h"
+#include "game/services/SFXParams.h"
 #include "toolkit/core/MonoValues.h"
 
 namespace game {

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/Math.h"
-#include "game/flow/CustomHover.h"
+#include "game/core/CustomHover.h"
 #include "toolkit/core/MonoValues.h"
 #include "toolkit/core/RangeF.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 #include "engine/tween/TweenHandle.h"
-#include "game/flow/BlowSlowMo.h"
-#include "game/flow/Service.h"
-#include "game/flow/SlowMoParams.h"
-#include "game/flow/SlowMoType.h"
+#include "game/services/BlowSlowMo.h"
+#include "game/core/Service.h"
+#include "game/services/SlowMoParams.h"
+#include "game/services/SlowMoType.h"
 
 namespace game {
 

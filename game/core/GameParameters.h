@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
-#include "game/flow/Service.h"
+#include "game/core/Service.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/flow/SlowMotion.h"
+#include "game/services/SlowMotion.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "game/flow/ValuesParameters.h"
+#include "game/core/ValuesParameters.h"
 
 #include "engine/data/ComponentRegistry.h"
 

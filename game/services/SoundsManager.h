@@ -3,7 +3,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
-#include "game/flow/Service.h"
+#include "game/core/Service.h"
 
 namespace game {
 

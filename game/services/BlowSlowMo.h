@@ -1,5 +1,5 @@
 #pragma once
-#include "game/flow/SlowMoParams.h"
+#include "game/services/SlowMoParams.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
-#include "game/flow/GameParameters.h"
+#include "game/core/GameParameters.h"
 
 #include "engine/data/ComponentRegistry.h"
 #include "engine/core/Event.h"
-#include "game/flow/HoverParameters.h"
-#include "game/flow/ValuesParameters.h"
+#include "game/core/HoverParameters.h"
+#include "game/core/ValuesParameters.h"
 
 namespace game {
 

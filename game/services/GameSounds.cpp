@@ -1,11 +1,11 @@
-#include "game/flow/GameSounds.h"
+#include "game/services/GameSounds.h"
 
 #include <algorithm>
 
 #include "engine/data/ComponentRegistry.h"
 #include "engine/core/Random.h"
-#include "game/flow/Fast.h"
-#include "game/flow/SoundsManager.h"
+#include "game/core/Fast.h"
+#include "game/services/SoundsManager.h"
 #include "game/player/PlayerManager.h"
 
 namespace game {

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "game/flow/Service.h"
+#include "game/core/Service.h"
 
 namespace game {
 

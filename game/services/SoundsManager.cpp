@@ -1,13 +1,13 @@
-#include "game/flow/SoundsManager.h"
+#include "game/services/SoundsManager.h"
 
 #include "engine/data/ComponentRegistry.h"
 #include "engine/core/Event.h"
 #include "engine/core/Time.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/tween/TweenManager.h"
-#include "game/flow/GameData.h"
+#include "game/services/GameData.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/GameSounds.h"
+#include "game/services/GameSounds.h"
 
 namespace game {
 

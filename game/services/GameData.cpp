@@ -1,4 +1,4 @@
-#include "game/flow/GameData.h"
+#include "game/services/GameData.h"
 
 #include "engine/data/ComponentRegistry.h"
 #include "engine/core/Event.h"

@@ -1,8 +1,8 @@
-#include "game/islands/IslandItem.h"
+#include "game/items/IslandItem.h"
 
 #include "engine/data/ComponentRegistry.h"
 #include "game/islands/IslandManager.h"
-#include "game/islands/ItemRemove.h"
+#include "game/items/ItemRemove.h"
 #include "toolkit/ext/GameObjectExt.h"
 
 namespace game {

@@ -1,4 +1,4 @@
-#include "game/islands/ItemRemove.h"
+#include "game/items/ItemRemove.h"
 
 #include "engine/data/ComponentRegistry.h"
 #include "engine/tween/TransformTweens.h"
