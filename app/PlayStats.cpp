@@ -179,7 +179,7 @@ PlayStats::Kind PlayStats::KindOf(const game::HoverObject& hover) {
     return kKinds;
 }
 
-float PlayStats::GroundOf(game::IslandManager& island) {
+float PlayStats::GroundOf(game::Island& island) {
     const int ground = engine::LayerMask::NameToLayer("Ground");
     std::optional<float> top;
     for (engine::Collider* c : toolkit::GameObjectExt::FindInHierarchy<engine::Collider>(&island.gameObject()))
@@ -187,7 +187,7 @@ float PlayStats::GroundOf(game::IslandManager& island) {
     return top ? *top : island.transform().position().y;
 }
 
-float PlayStats::Ground(game::IslandManager* island) {
+float PlayStats::Ground(game::Island* island) {
     if (!island) return 0.f;
     for (const auto& [i, y] : grounds_)
         if (i == island) return y;

@@ -20,7 +20,7 @@ class SceneObject;
 
 namespace game {
 class HoverObject;
-class IslandManager;
+class Island;
 } // namespace game
 
 namespace app {
@@ -67,7 +67,7 @@ public:
     static Kind KindOf(const game::HoverObject& hover);
     // Height of the island's ground: the top of its colliders on the "Ground" layer, or
     // the island's own height when it has none.
-    static float GroundOf(game::IslandManager& island);
+    static float GroundOf(game::Island& island);
 
 private:
     struct Level {
@@ -97,7 +97,7 @@ private:
     void SampleEnemies(Level& l);
     void SampleCamera(Level& l);
     void SamplePlayer(Level& l);
-    float Ground(game::IslandManager* island);
+    float Ground(game::Island* island);
     nlohmann::ordered_json ToJson(const Level& l) const;
 
     std::ostream& out_;
@@ -110,7 +110,7 @@ private:
     engine::Ref<engine::SceneObject> camera_;
     std::optional<engine::Quaternion> cameraRotation_;
     std::optional<engine::Vector3> playerPosition_;
-    std::vector<std::pair<const game::IslandManager*, float>> grounds_;  // of this level
+    std::vector<std::pair<const game::Island*, float>> grounds_;  // of this level
 };
 
 } // namespace app

@@ -16,7 +16,7 @@
 #include "game/enemies/PikemanCheck.h"
 #include "game/enemies/PikemanManager.h"
 #include "game/core/Fast.h"
-#include "game/flow/GameManager.h"
+#include "game/core/GameSession.h"
 #include "game/core/GameParameters.h"
 #include "game/core/HoverParameters.h"
 #include "game/core/ValuesParameters.h"
@@ -102,7 +102,7 @@ bool AutoPlayer::View::Ready() const {
 
 AutoPlayer::View AutoPlayer::Look() const {
     View v;
-    v.gm = GameManager::Instance;
+    v.gm = Fast::game();
     if (!v.gm) return v;
     v.player = v.gm->Player.get();
     v.hand = v.player ? v.player->Hand() : nullptr;

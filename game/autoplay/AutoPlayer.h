@@ -9,7 +9,7 @@
 
 namespace game {
 
-class GameManager;
+class GameSession;
 class PlayerManager;
 class HandManager;
 class DirectHand;
@@ -78,7 +78,7 @@ public:
 private:
     // What the player sees in one frame.
     struct View {
-        GameManager* gm = nullptr;
+        GameSession* gm = nullptr;
         PlayerManager* player = nullptr;
         HandManager* hand = nullptr;
         DirectHand* direct = nullptr;

@@ -23,7 +23,7 @@ public:
     // shake is scaled by 1 - distance / maxDistance, clamped to 0..1.
     void MakeShake(const ShakeParameters& prms, std::optional<Vector3> pos);
     ShakeParameters ParametersOf(ShakeTrigger trigger) const;
-    void Reset() override;  // on GameManager::GameCleaned
+    void Reset() override;  // on GameSession::GameCleaned
 
     template <class V>
     void Fields(V& v) {

@@ -11,7 +11,7 @@ public:
     void OnDestroy() override;
 
     void AssignVariables();  // startZ := local z, maxZ := startZ - maxOffset
-    void PrepareZoom() {}    // on GameManager::SceneLoaded
+    void PrepareZoom() {}    // on GameSession::SceneLoaded
     void UpdateOffset() {}
     void MakeZoom();         // local z towards targetZ, at most moveSpeed per second
 

@@ -5,13 +5,15 @@
 
 namespace toolkit {
 class LocalizationManager;
-}
+class MonoValues;
+} // namespace toolkit
 
 namespace game {
 
 class GameMaster;
 class GameData;
 class GameManager;
+class GameSession;
 class LevelManager;
 class GameCalculations;
 class SoundsManager;
@@ -25,15 +27,19 @@ class PathManager;
 class CameraShake;
 class CameraMove;
 class PlayerManager;
-class IslandManager;
+class Island;
 
 // One-line shortcuts to the game's singletons, state flags, pointer and screen. Each
-// reads the current value; a missing service reads as null (flags as false).
+// reads the current value; a missing service reads as null (flags as false). Declared
+// here, below every subsystem; each is defined beside its class (game/flow/FastFlow.cpp,
+// game/services/FastServices.cpp, game/islands/FastIslands.cpp, game/player/FastPlayer.cpp,
+// game/camera/FastCamera.cpp, and here for the parameters and the engine's input).
 struct Fast {
     // Services
     static GameMaster* master();
     static GameData* data();
     static GameManager* gameMgr();
+    static GameSession* game();  // the game manager as the subsystems see it
     static LevelManager* levelMgr();
     static GameCalculations* calcs();
     static SoundsManager* sounds();
@@ -43,7 +49,6 @@ struct Fast {
     static toolkit::LocalizationManager* localization();
     static SlowMotion* slowMo();
     static GameBlack* black();
-    // Defined with their classes (islands, player and camera code).
     static IslandsGroups* groups();
     static PathManager* path();
     static CameraShake* camShake();
@@ -51,7 +56,11 @@ struct Fast {
 
     // The level
     static PlayerManager* player();
-    static IslandManager* island();
+    // The player's root as a placed object, for what needs only where the player is and
+    // which way it faces (the camera's leash, the hover box, the enemies' aim, the cues'
+    // distance); null without a player.
+    static const toolkit::MonoValues* playerRoot();
+    static Island* island();  // the island in play, as the subsystems below the islands see it
     static int Level();  // the cached level number; 1 without a data store
 
     // Game state

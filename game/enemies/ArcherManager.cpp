@@ -7,7 +7,7 @@
 #include "engine/physics/Physics.h"
 #include "game/enemies/ArcherShoot.h"
 #include "game/hover/FortressFragment.h"
-#include "game/islands/IslandManager.h"
+#include "game/items/Island.h"
 
 namespace game {
 
@@ -24,11 +24,11 @@ void ArcherManager::Start() {
 }
 
 void ArcherManager::ConnectToIsland() {
-    if (IslandManager* island = MainIsland.get()) island->Archers.emplace_back(this);
+    if (Island* island = MainIsland.get()) island->Archers.emplace_back(this);
 }
 
 void ArcherManager::RemoveFromIsland() {
-    if (IslandManager* island = MainIsland.get())
+    if (Island* island = MainIsland.get())
         std::erase_if(island->Archers, [this](const engine::Ref<ArcherManager>& r) { return r.get() == this; });
     LeaveGround();
 }

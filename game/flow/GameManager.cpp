@@ -20,15 +20,6 @@ namespace game {
 
 SKY_COMPONENT(GameManager, toolkit::MonoValues);
 
-engine::StaticEvent<> GameManager::SceneEnded;
-engine::StaticEvent<> GameManager::SceneLoaded;
-engine::StaticEvent<> GameManager::GameUpdated;
-engine::StaticEvent<> GameManager::GameCleaned;
-engine::StaticEvent<> GameManager::LevelLoaded;
-engine::StaticEvent<> GameManager::LevelFailed;
-engine::StaticEvent<> GameManager::LevelFinished;
-engine::StaticEvent<> GameManager::LevelUnplayable;
-
 namespace {
 constexpr const char* kStartScene = "StartScene";
 
@@ -215,13 +206,5 @@ void GameManager::RetryLevel() {
 void GameManager::BlackWasShown() { StartNewLevel(); }
 
 void GameManager::BlackWasHidden() {}
-
-// ---------------------------------------------------------------------------------
-// Islands
-
-IslandManager* GameManager::CurrentIsland() const {
-    if (IslandNumber < 1 || IslandNumber > static_cast<int>(Islands.size())) return nullptr;
-    return Islands[IslandNumber - 1].get();
-}
 
 } // namespace game

@@ -10,18 +10,18 @@
 #include "game/core/GameParameters.h"
 #include "game/core/HoverParameters.h"
 #include "game/core/ValuesParameters.h"
-#include "game/islands/IslandManager.h"
+#include "game/items/Island.h"
 
 namespace game {
 
 SKY_COMPONENT(FortressFragment, HoverObject);
 
 void FortressFragment::ConnectToIsland() {
-    if (IslandManager* island = MainIsland.get()) island->Fragments.emplace_back(this);
+    if (Island* island = MainIsland.get()) island->Fragments.emplace_back(this);
 }
 
 void FortressFragment::RemoveFromIsland() {
-    if (IslandManager* island = MainIsland.get())
+    if (Island* island = MainIsland.get())
         std::erase_if(island->Fragments, [this](const engine::Ref<FortressFragment>& r) { return r.get() == this; });
 }
 

@@ -9,7 +9,7 @@
 #include "game/camera/CameraShake.h"
 #include "game/enemies/EnemyManager.h"
 #include "game/core/Fast.h"
-#include "game/flow/GameManager.h"
+#include "game/core/GameSession.h"
 #include "game/services/GameSounds.h"
 #include "game/services/SoundsManager.h"
 #include "game/hover/HoverObject.h"
@@ -42,7 +42,7 @@ void PlayFeedback::Sound(const SFXParams& sfx, const engine::Vector3& at, float 
     if (sounds && sounds->hasSounds() && sounds->sounds) sounds->sounds->PlaySound(sfx, at, volumeC);
 }
 
-void PlayFeedback::WatchThrows(const GameManager& gm) {
+void PlayFeedback::WatchThrows(const GameSession& gm) {
     SoundsManager* sounds = Fast::sounds();
     // A throw takes its objects off the lifted list, so it is seen on the objects
     // that were held a frame ago and are flying now.
@@ -92,7 +92,7 @@ void PlayFeedback::KnockedDown(EnemyManager& enemy, EnemyManager::DownCause, eng
 }
 
 void PlayFeedback::Update() {
-    const GameManager* gm = GameManager::Instance;
+    const GameSession* gm = Fast::game();
     if (!gm) return;
     const PlayerManager* player = gm->Player.get();
     const HandManager* hand = player ? player->Hand() : nullptr;

@@ -12,7 +12,7 @@
 
 namespace game {
 
-class GameManager;
+class GameSession;
 class HoverObject;
 
 // What a hit feels like: a sound for the beam coming on, for each lift and each throw;
@@ -67,7 +67,7 @@ private:
     void KnockedDown(EnemyManager& enemy, EnemyManager::DownCause cause, engine::Collider* by);
     void Burst(const char* child, const engine::Vector3& at);
     void Sound(const SFXParams& sfx, const engine::Vector3& at, float volumeC = 1.f);
-    void WatchThrows(const GameManager& gm);
+    void WatchThrows(const GameSession& gm);
 
     // A flung object, until it has struck something.
     struct Flung {

@@ -5,7 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/TransformTweens.h"
 #include "game/core/HoverParameters.h"
-#include "game/islands/IslandManager.h"
+#include "game/items/Island.h"
 #include "toolkit/ext/ListExt.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 #include "game/items/IslandItem.h"
 
 #include "engine/data/ComponentRegistry.h"
-#include "game/islands/IslandManager.h"
+#include "game/items/Island.h"
 #include "game/items/ItemRemove.h"
 #include "toolkit/ext/GameObjectExt.h"
 
@@ -28,7 +28,7 @@ void IslandItem::FindIsland() {
     MainIsland.Reset();
     for (engine::SceneObject* o = &gameObject(); o; o = o->parent()) {
         if (!o->CompareTag(kIslandTag)) continue;
-        MainIsland.Reset(o->GetComponent<IslandManager>());
+        MainIsland.Reset(o->GetComponent<Island>());
         return;
     }
 }

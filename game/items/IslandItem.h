@@ -4,7 +4,7 @@
 
 namespace game {
 
-class IslandManager;
+class Island;
 class ItemRemove;
 
 // Everything that belongs to an island: it finds its island (the first ancestor tagged
@@ -29,7 +29,7 @@ public:
     bool onRemove() const;
 
     engine::Ref<ItemRemove> Remove;
-    engine::Ref<IslandManager> MainIsland;
+    engine::Ref<Island> MainIsland;
 };
 
 } // namespace game

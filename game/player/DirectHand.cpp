@@ -5,7 +5,7 @@
 #include "engine/data/ComponentRegistry.h"
 #include "engine/core/Time.h"
 #include "game/core/Fast.h"
-#include "game/flow/GameManager.h"
+#include "game/core/GameSession.h"
 #include "game/player/BeamCast.h"
 #include "game/player/HandManager.h"
 #include "game/player/HandPivot.h"
@@ -25,10 +25,10 @@ engine::Vector2 PointerXY() {
 void DirectHand::Awake() {
     manager.Reset(GetComponent<HandManager>());
     beam.Reset(GetComponent<BeamCast>());
-    GameManager::GameCleaned.Add(this, &DirectHand::Clean);
+    GameSession::GameCleaned.Add(this, &DirectHand::Clean);
 }
 
-void DirectHand::OnDestroy() { GameManager::GameCleaned.Remove(this, &DirectHand::Clean); }
+void DirectHand::OnDestroy() { GameSession::GameCleaned.Remove(this, &DirectHand::Clean); }
 
 void DirectHand::Update() {
     if (Fast::GamePlaying() && isActive()) {

@@ -29,7 +29,7 @@ public:
     void HandleTouchUp();
     void RestrictAngles();
     void ResetTouch();
-    void Clean();  // on GameManager::GameCleaned
+    void Clean();  // on GameSession::GameCleaned
 
     HandPivot* pivot() const;
     bool isActive() const;

@@ -17,7 +17,7 @@ public:
     void OnDestroy() override;
     void ConfigurationFaults(std::vector<std::string>& faults) const override;
 
-    void LevelLost();  // on GameManager::LevelFailed
+    void LevelLost();  // on GameSession::LevelFailed
 
     template <class V>
     void Fields(V& v) {

@@ -3,7 +3,7 @@
 #include "engine/core/Event.h"
 #include "game/camera/CameraMove.h"
 #include "game/core/Fast.h"
-#include "game/flow/GameManager.h"
+#include "game/core/GameSession.h"
 #include "game/player/HandManager.h"
 #include "game/player/PlayerBody.h"
 #include "game/player/PlayerMovement.h"
@@ -54,12 +54,12 @@ void PlayerManager::Awake() {
     hand_.Reset(OnChild<HandManager>(gameObject(), kHandChild));
     Subscribe<&PlayerManager::CameraOnFollow>(CameraMove::OnFollow, this);
     Subscribe<&PlayerManager::CameraOnFight>(CameraMove::OnFight, this);
-    if (GameManager* gm = Fast::gameMgr()) gm->Player.Reset(this);
+    if (GameSession* gm = Fast::game()) gm->Player.Reset(this);
 }
 
 void PlayerManager::OnDestroy() {
     // A newer player may have taken the place already.
-    if (GameManager* gm = Fast::gameMgr(); gm && gm->Player == this) gm->Player.Reset();
+    if (GameSession* gm = Fast::game(); gm && gm->Player == this) gm->Player.Reset();
     CameraMove::OnFollow.Remove(this, &PlayerManager::CameraOnFollow);
     CameraMove::OnFight.Remove(this, &PlayerManager::CameraOnFight);
 }

@@ -6,7 +6,6 @@
 #include "engine/core/Random.h"
 #include "game/core/Fast.h"
 #include "game/services/SoundsManager.h"
-#include "game/player/PlayerManager.h"
 
 namespace game {
 
@@ -43,7 +42,7 @@ void GameSounds::PlaySound(const SFXParams& sfx, std::optional<engine::Vector3> 
     if (!sfx.audio.IsSet()) return;
     float volume = sfx.volume * volumeC;
     if (pos)
-        if (const PlayerManager* player = Fast::player()) volume *= Attenuation(player->Position(), *pos);
+        if (const toolkit::MonoValues* player = Fast::playerRoot()) volume *= Attenuation(player->Position(), *pos);
     if (engine::AudioSource* source = Source()) source->PlayOneShot(sfx.audio, volume);
 }
 

@@ -6,7 +6,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Time.h"
 #include "engine/tween/TweenManager.h"
-#include "game/flow/GameManager.h"
+#include "game/core/GameSession.h"
 
 namespace game {
 
@@ -14,12 +14,12 @@ SKY_COMPONENT(SlowMotion, toolkit::MonoValues);
 
 void SlowMotion::Awake() {
     Service::Awake();
-    GameManager::GameCleaned.Add(this, &SlowMotion::Reset);
+    GameSession::GameCleaned.Add(this, &SlowMotion::Reset);
 }
 
 void SlowMotion::OnDestroy() {
     Service::OnDestroy();
-    GameManager::GameCleaned.Remove(this, &SlowMotion::Reset);
+    GameSession::GameCleaned.Remove(this, &SlowMotion::Reset);
 }
 
 SlowMoParams SlowMotion::GetSlowMoParams(SlowMoType type) const {

@@ -6,7 +6,7 @@
 #include "engine/haptics/Haptics.h"
 #include "engine/tween/TweenManager.h"
 #include "game/services/GameData.h"
-#include "game/flow/GameManager.h"
+#include "game/core/GameSession.h"
 #include "game/services/GameSounds.h"
 
 namespace game {
@@ -20,12 +20,12 @@ using engine::HapticType;
 void SoundsManager::Awake() {
     if (!MakeSingleton()) return;
     sounds.Reset(GetComponent<GameSounds>());
-    GameManager::GameCleaned.Add(this, &SoundsManager::Clean);
+    GameSession::GameCleaned.Add(this, &SoundsManager::Clean);
 }
 
 void SoundsManager::OnDestroy() {
     // The service lives for the whole run; should it die anyway, its handler goes too.
-    GameManager::GameCleaned.Remove(this, &SoundsManager::Clean);
+    GameSession::GameCleaned.Remove(this, &SoundsManager::Clean);
     Service::OnDestroy();
 }
 
