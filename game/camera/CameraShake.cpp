@@ -11,12 +11,7 @@ SKY_COMPONENT(CameraShake, ObjectShake);
 
 void CameraShake::Awake() {
     Service::Awake();
-    GameSession::GameCleaned.Add(this, &CameraShake::Reset);
-}
-
-void CameraShake::OnDestroy() {
-    Service::OnDestroy();
-    GameSession::GameCleaned.Remove(this, &CameraShake::Reset);
+    gameCleaned_ = GameSession::GameCleaned.Subscribe(this, &CameraShake::Reset);
 }
 
 ShakeParameters CameraShake::ParametersOf(ShakeTrigger trigger) const {

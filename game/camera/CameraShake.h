@@ -14,7 +14,6 @@ class CameraShake : public Service<CameraShake, ObjectShake> {
 public:
     // Engine hooks
     void Awake() override;
-    void OnDestroy() override;
 
     // Shaking
     using ObjectShake::MakeShake;
@@ -35,6 +34,9 @@ public:
     ShakeParameters bite;
     ShakeParameters lose;
     float maxDistance = 0.f;
+
+private:
+    engine::Subscription gameCleaned_;
 };
 
 } // namespace game

@@ -12,10 +12,8 @@ SKY_COMPONENT(CameraZoom, toolkit::MonoValues);
 
 void CameraZoom::Awake() {
     AssignVariables();
-    GameSession::SceneLoaded.Add(this, &CameraZoom::PrepareZoom);
+    sceneLoaded_ = GameSession::SceneLoaded.Subscribe(this, &CameraZoom::PrepareZoom);
 }
-
-void CameraZoom::OnDestroy() { GameSession::SceneLoaded.Remove(this, &CameraZoom::PrepareZoom); }
 
 void CameraZoom::AssignVariables() {
     startZ = LocalPositionZ();

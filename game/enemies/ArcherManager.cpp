@@ -43,12 +43,11 @@ void ArcherManager::FindGround() {
     FortressFragment* fragment = collider ? collider->gameObject().GetComponent<FortressFragment>() : nullptr;
     if (!fragment) return;
     Ground.Reset(fragment);
-    fragment->WasDetached.Add(static_cast<EnemyManager*>(this), &EnemyManager::MakeFail);
+    groundDetached_ = fragment->WasDetached.Subscribe(static_cast<EnemyManager*>(this), &EnemyManager::MakeFail);
 }
 
 void ArcherManager::LeaveGround() {
-    if (FortressFragment* fragment = Ground.get())
-        fragment->WasDetached.Remove(static_cast<EnemyManager*>(this), &EnemyManager::MakeFail);
+    groundDetached_.Reset();
     Ground.Reset();
 }
 

@@ -8,9 +8,7 @@ namespace game {
 
 SKY_COMPONENT(GameInteractions, toolkit::MonoValues);
 
-void GameInteractions::Awake() { GameManager::GameCleaned.Add(this, &GameInteractions::Clean); }
-
-void GameInteractions::OnDestroy() { GameManager::GameCleaned.Remove(this, &GameInteractions::Clean); }
+void GameInteractions::Awake() { gameCleaned_ = GameManager::GameCleaned.Subscribe(this, &GameInteractions::Clean); }
 
 GameManager* GameInteractions::manager() const { return Fast::gameMgr(); }
 

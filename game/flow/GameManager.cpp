@@ -37,19 +37,13 @@ void GameManager::Awake() {
     interactions.Reset(GetComponent<GameInteractions>());
     Islands.clear();
     Hovers.clear();
-    engine::World::Of(*this).sceneLoaded().Add(this, &GameManager::OnSceneLoaded);
-    engine::World::Of(*this).sceneNotFound().Add(this, &GameManager::OnSceneNotFound);
+    sceneLoaded_ = engine::World::Of(*this).sceneLoaded().Subscribe(this, &GameManager::OnSceneLoaded);
+    sceneNotFound_ = engine::World::Of(*this).sceneNotFound().Subscribe(this, &GameManager::OnSceneNotFound);
 }
 
 void GameManager::Start() { StartNewLevel(); }
 
 void GameManager::Update() { GameUpdated.Invoke(); }
-
-void GameManager::OnDestroy() {
-    Service::OnDestroy();
-    engine::World::Of(*this).sceneLoaded().Remove(this, &GameManager::OnSceneLoaded);
-    engine::World::Of(*this).sceneNotFound().Remove(this, &GameManager::OnSceneNotFound);
-}
 
 // ---------------------------------------------------------------------------------
 // The level loop

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "game/core/GameSession.h"
@@ -32,7 +33,6 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
     // The level loop
     void StartNewLevel();
@@ -60,6 +60,8 @@ private:
     // The scene the loop asked for last: a scene loaded by anyone else (a test, a tool)
     // is played as it comes, not judged.
     std::string requested_;
+    engine::Subscription sceneLoaded_;
+    engine::Subscription sceneNotFound_;
 };
 
 } // namespace game

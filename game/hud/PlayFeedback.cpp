@@ -23,11 +23,7 @@ namespace game {
 
 SKY_COMPONENT(PlayFeedback, toolkit::MonoValues);
 
-void PlayFeedback::Awake() {
-    EnemyManager::KnockedDown.Add(this, &PlayFeedback::KnockedDown);
-}
-
-void PlayFeedback::OnDestroy() { EnemyManager::KnockedDown.Remove(this, &PlayFeedback::KnockedDown); }
+void PlayFeedback::Awake() { knockedDown_ = EnemyManager::KnockedDown.Subscribe(this, &PlayFeedback::KnockedDown); }
 
 void PlayFeedback::Burst(const char* child, const engine::Vector3& at) {
     engine::SceneObject* o = gameObject().FindChild(child);

@@ -2,6 +2,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "game/camera/ShakeParameters.h"
@@ -27,7 +28,6 @@ class HoverObject;
 class PlayFeedback : public toolkit::MonoValues {
 public:
     void Awake() override;
-    void OnDestroy() override;
     void Update() override;
 
     template <class V>
@@ -84,6 +84,7 @@ private:
     engine::Vector3 fortressAt_{0.f};
     int knockdowns_ = 0, collapses_ = 0, lifts_ = 0, throws_ = 0, hits_ = 0;
     float lastHitVolume_ = 0.f;
+    engine::Subscription knockedDown_;
 };
 
 } // namespace game

@@ -15,12 +15,7 @@ SKY_COMPONENT(IslandsGroups, toolkit::MonoValues);
 
 void IslandsGroups::Awake() {
     Service::Awake();
-    GameSession::LevelLoaded.Add(this, &IslandsGroups::LoadIslands);
-}
-
-void IslandsGroups::OnDestroy() {
-    Service::OnDestroy();
-    GameSession::LevelLoaded.Remove(this, &IslandsGroups::LoadIslands);
+    levelLoaded_ = GameSession::LevelLoaded.Subscribe(this, &IslandsGroups::LoadIslands);
 }
 
 void IslandsGroups::LoadIslands() {

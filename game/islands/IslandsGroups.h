@@ -14,15 +14,17 @@ class IslandsGroups : public Service<IslandsGroups> {
 public:
     // Engine hooks
     void Awake() override;
-    void OnDestroy() override;
 
-    // Handler of GameManager.LevelLoaded.
+    // Handler of GameSession::LevelLoaded.
     void LoadIslands();
 
     // The game manager's islands and its current one (null without a game manager or
     // outside the list).
     const std::vector<engine::Ref<IslandManager>>* islands() const;
     IslandManager* current() const;
+
+private:
+    engine::Subscription levelLoaded_;
 };
 
 } // namespace game

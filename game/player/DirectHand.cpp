@@ -25,10 +25,8 @@ engine::Vector2 PointerXY() {
 void DirectHand::Awake() {
     manager.Reset(GetComponent<HandManager>());
     beam.Reset(GetComponent<BeamCast>());
-    GameSession::GameCleaned.Add(this, &DirectHand::Clean);
+    gameCleaned_ = GameSession::GameCleaned.Subscribe(this, &DirectHand::Clean);
 }
-
-void DirectHand::OnDestroy() { GameSession::GameCleaned.Remove(this, &DirectHand::Clean); }
 
 void DirectHand::Update() {
     if (Fast::GamePlaying() && isActive()) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "toolkit/core/MonoValues.h"
 
@@ -20,7 +21,6 @@ class DirectHand : public toolkit::MonoValues {
 public:
     // Engine hooks
     void Awake() override;
-    void OnDestroy() override;
     void Update() override;
 
     // Input
@@ -50,6 +50,9 @@ public:
     float speedByY = 0.f;
     Vector2 lastPos{0.f};
     bool OnTouch = false;
+
+private:
+    engine::Subscription gameCleaned_;
 };
 
 } // namespace game

@@ -12,10 +12,8 @@ SKY_COMPONENT(PlayerBody, toolkit::MonoValues);
 
 void PlayerBody::Awake() {
     animator.Reset(GetComponent<engine::Animator>());
-    GameSession::LevelFailed.Add(this, &PlayerBody::LevelLost);
+    levelFailed_ = GameSession::LevelFailed.Subscribe(this, &PlayerBody::LevelLost);
 }
-
-void PlayerBody::OnDestroy() { GameSession::LevelFailed.Remove(this, &PlayerBody::LevelLost); }
 
 void PlayerBody::LevelLost() {
     if (fallen_) return;

@@ -14,12 +14,7 @@ SKY_COMPONENT(SlowMotion, toolkit::MonoValues);
 
 void SlowMotion::Awake() {
     Service::Awake();
-    GameSession::GameCleaned.Add(this, &SlowMotion::Reset);
-}
-
-void SlowMotion::OnDestroy() {
-    Service::OnDestroy();
-    GameSession::GameCleaned.Remove(this, &SlowMotion::Reset);
+    gameCleaned_ = GameSession::GameCleaned.Subscribe(this, &SlowMotion::Reset);
 }
 
 SlowMoParams SlowMotion::GetSlowMoParams(SlowMoType type) const {

@@ -12,7 +12,6 @@ namespace game {
 class SlowMotion : public Service<SlowMotion> {
 public:
     void Awake() override;
-    void OnDestroy() override;
 
     SlowMoParams GetSlowMoParams(SlowMoType type) const;
     void MakeSlowMo(SlowMoType type);
@@ -40,6 +39,9 @@ public:
     BlowSlowMo collapseSlow;
     engine::TweenHandle slowTween;
     engine::TweenHandle holdTween;  // the real-time wait before a hit-stop recovers
+
+private:
+    engine::Subscription gameCleaned_;
 };
 
 } // namespace game

@@ -20,13 +20,7 @@ using engine::HapticType;
 void SoundsManager::Awake() {
     if (!MakeSingleton()) return;
     sounds.Reset(GetComponent<GameSounds>());
-    GameSession::GameCleaned.Add(this, &SoundsManager::Clean);
-}
-
-void SoundsManager::OnDestroy() {
-    // The service lives for the whole run; should it die anyway, its handler goes too.
-    GameSession::GameCleaned.Remove(this, &SoundsManager::Clean);
-    Service::OnDestroy();
+    gameCleaned_ = GameSession::GameCleaned.Subscribe(this, &SoundsManager::Clean);
 }
 
 void SoundsManager::ConfigurationFaults(std::vector<std::string>& faults) const {

@@ -16,7 +16,6 @@ class SoundsManager : public Service<SoundsManager> {
 public:
     // Engine hooks
     void Awake() override;
-    void OnDestroy() override;
     void ConfigurationFaults(std::vector<std::string>& faults) const override;
 
     void PrepareHaptics() {}
@@ -51,6 +50,8 @@ public:
 private:
     // True, and the time stamped, when the throttled cue may play now.
     static bool PassThrottle(std::optional<float>& lastTime, float delay);
+
+    engine::Subscription gameCleaned_;
 };
 
 } // namespace game
