@@ -72,13 +72,14 @@ web:
 	@bash scripts/setup.sh web
 	$(WEB_ENV) cmake --preset web
 	$(WEB_ENV) cmake --build --preset web -j $(JOBS)
-	@cd build/web && total=0 && for f in index.html skybeam.js skybeam.wasm skybeam.data; do \
-	  n=$$(gzip -9c $$f | wc -c); total=$$((total + n)); printf 'web: %-13s %7d bytes, %7d gzipped\n' $$f $$(wc -c <$$f) $$n; \
-	done && echo "web: a phone downloads $$((total / 1024)) KiB (gzip -9)"
+	@cd build/web && gz=0 && br=0 && for f in index.html sw.js manifest.webmanifest skybeam.js skybeam.wasm skybeam.data; do \
+	  g=$$(wc -c <$$f.gz); b=$$(wc -c <$$f.br); gz=$$((gz + g)); br=$$((br + b)); \
+	  printf 'web: %-21s %8d bytes, %8d gzip, %8d brotli\n' $$f $$(wc -c <$$f) $$g $$b; \
+	done && echo "web: a phone downloads $$((br / 1024)) KiB with brotli, $$((gz / 1024)) KiB with gzip (and the icons)"
 
+# Serves the precompressed files with their encodings, as a host should (web/server.mjs).
 serve-web: web
-	@echo "web: serving build/web at http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops)"
-	@python3 -m http.server --bind 127.0.0.1 --directory build/web $(WEB_PORT)
+	@node web/server.mjs build/web $(WEB_PORT)
 
 web-test: web
 	cd web/test && node --no-experimental-fetch web-test.mjs ../../build/web ../../build/web-test

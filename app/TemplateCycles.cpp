@@ -65,7 +65,8 @@ std::vector<std::string> TemplateCycles(const std::filesystem::path& assetsDir) 
     // From each template, the first path back to it that spawns on the way (depth
     // first, in the order of the data).
     std::vector<std::string> faults;
-    for (const auto& [start, firstEdges] : edges) {
+    for (const auto& entry : edges) {
+        const std::string& start = entry.first;  // a name, not a binding: lambdas take it
         std::vector<const Edge*> path;
         std::map<std::string, bool> seen;
         std::function<bool(const std::string&)> reach = [&](const std::string& from) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The browser build's toolchain and libraries, on top of what setup.sh installs:
-# Emscripten, Chromium and npm from Debian; Bullet, SDL2 and pugixml built from Debian's
+# Emscripten, Chromium, npm, gzip and brotli (the page's files are served precompressed)
+# from Debian; Bullet, SDL2 and pugixml built from Debian's
 # source packages with Emscripten into build/web-deps; puppeteer-core from npm into
 # web/test/node_modules. Emscripten's own ports download at build time, so none is used.
 # Every step is skipped when its result is already there.
@@ -14,7 +15,7 @@ JOBS="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 if [ "$(id -u)" -eq 0 ]; then SUDO=(); else SUDO=(sudo); fi
 export DEBIAN_FRONTEND=noninteractive
 
-packages=(emscripten chromium dpkg-dev python3 gzip)
+packages=(emscripten chromium dpkg-dev python3 gzip brotli)
 command -v npm >/dev/null 2>&1 || packages+=(npm)
 missing=()
 for p in "${packages[@]}"; do

@@ -13,8 +13,11 @@ struct InputState {
     std::vector<PointerEvent> events;
 };
 InputState g;
-constexpr int kDefaultWidth = 1080, kDefaultHeight = 2340;  // 9:19.5, like a phone
+// A 360 x 780 phone (9:19.5) at 3 pixels a point.
+constexpr int kDefaultWidth = 1080, kDefaultHeight = 2340;
+constexpr float kDefaultPixelRatio = 3.f;
 int g_width = kDefaultWidth, g_height = kDefaultHeight;
+float g_pixelRatio = kDefaultPixelRatio;
 } // namespace
 
 bool Input::GetPointerDown() { return g.down; }
@@ -69,9 +72,15 @@ void Screen::SetSize(int width, int height) {
     if (height > 0) g_height = height;
 }
 
+float Screen::pixelRatio() { return g_pixelRatio; }
+void Screen::SetPixelRatio(float ratio) {
+    if (ratio > 0.f) g_pixelRatio = ratio;
+}
+
 void Screen::Reset() {
     g_width = kDefaultWidth;
     g_height = kDefaultHeight;
+    g_pixelRatio = kDefaultPixelRatio;
 }
 
 } // namespace engine

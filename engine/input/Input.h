@@ -27,12 +27,16 @@ public:
     static void Reset();
 };
 
-// Screen size in pixels (the window's drawable size; a phone-shaped default headless).
+// Screen size in pixels (the window's drawable size; a phone-shaped default headless),
+// and how many of them make one point of the window (a CSS pixel in the browser): what
+// keeps things meant for the eye, like the HUD, the same size on every screen.
 class Screen {
 public:
     static int width();
     static int height();
     static void SetSize(int width, int height);
+    static float pixelRatio();
+    static void SetPixelRatio(float ratio);  // ignores ratios of 0 or less
     // Back to the headless default (a new world starts with it; a window sets its own).
     static void Reset();
 };

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/data/JsonFile.h"
+#include "engine/input/Input.h"
 
 namespace engine {
 
@@ -24,6 +25,7 @@ bool InputRecording::Save(const std::filesystem::path& file, std::string* error)
     if (level) header["level"] = *level;
     if (skill) header["skill"] = *skill;
     if (!flags.empty()) header["flags"] = flags;
+    if (screenHeight > 0) header["screen"] = {screenWidth, screenHeight};
     text += header.dump() + "\n";
     char buf[64];
     for (const Frame& f : frames) {
@@ -87,6 +89,14 @@ std::optional<InputRecording> InputRecording::Load(const std::filesystem::path& 
                     rec.flags.push_back(f.get<std::string>());
                 }
             }
+            if (auto it = j.find("screen"); it != j.end()) {
+                if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number_integer() || !(*it)[1].is_number_integer() ||
+                    (*it)[0].get<int64_t>() < 1 || (*it)[1].get<int64_t>() < 1 || (*it)[0].get<int64_t>() > 1 << 16 ||
+                    (*it)[1].get<int64_t>() > 1 << 16)
+                    return fail(number, "\"screen\" must be [width, height] in pixels");
+                rec.screenWidth = (*it)[0].get<int>();
+                rec.screenHeight = (*it)[1].get<int>();
+            }
             header = true;
             continue;
         }
@@ -118,6 +128,10 @@ std::optional<InputRecording> InputRecording::Load(const std::filesystem::path& 
 void RecordingInputSource::Poll(std::vector<PointerEvent>& out) {
     const size_t before = out.size();
     if (inner_) inner_->Poll(out);
+    if (recording_.screenHeight == 0) {
+        recording_.screenWidth = Screen::width();
+        recording_.screenHeight = Screen::height();
+    }
     InputRecording::Frame f;
     f.dt = dt_;
     f.events.assign(out.begin() + static_cast<std::ptrdiff_t>(before), out.end());
@@ -127,7 +141,12 @@ void RecordingInputSource::Poll(std::vector<PointerEvent>& out) {
 void ReplayInputSource::Poll(std::vector<PointerEvent>& out) {
     if (next_ >= recording_.frames.size()) return;
     const auto& events = recording_.frames[next_++].events;
+    const size_t from = out.size();
     out.insert(out.end(), events.begin(), events.end());
+    if (recording_.screenHeight > 0 && Screen::height() != recording_.screenHeight) {
+        const float scale = static_cast<float>(Screen::height()) / static_cast<float>(recording_.screenHeight);
+        for (size_t i = from; i < out.size(); ++i) out[i].position *= scale;
+    }
 }
 
 std::optional<float> ReplayInputSource::NextFrameTime() const {

@@ -25,6 +25,9 @@ struct InputRecording {
     std::optional<int> level;        // the stored level the run started at; none: nothing stored
     std::optional<float> skill;      // the built-in player's, when it played
     std::vector<std::string> flags;  // the command line of the run
+    // The screen the run was made on (0: not known). A replay on another screen scales
+    // the positions to it, so a drag stays the same share of the screen.
+    int screenWidth = 0, screenHeight = 0;
     std::vector<Frame> frames;
 
     // JSON lines: a header line, then one line per frame.

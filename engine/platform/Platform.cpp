@@ -28,6 +28,13 @@
 EM_JS(void, BrowserAdvice, (int type, int finger, float x, float y), {
     if (Module['onPointerAdvice']) Module['onPointerAdvice'](type, finger, x, y);
 });
+// The page's side of the browser backend (web/browser.lib.js).
+extern "C" {
+void skybeam_browser_install();
+int skybeam_browser_state();
+void skybeam_browser_first_frame();
+void skybeam_browser_ended(int code);
+}
 #endif
 
 namespace engine {
@@ -40,10 +47,8 @@ std::unique_ptr<Platform> Platform::Create(const PlatformOptions& options, std::
         p->window_ = SdlWindow::Open(offscreen, options.width, options.height, options.title, error);
         if (!p->window_) return nullptr;
         p->target_ = std::make_shared<GlFrameTarget>(options.samples, p->window_);
-        int w = 0, h = 0;
-        p->window_->DrawableSize(w, h);
-        Screen::SetSize(w, h);
-        if (!offscreen) p->input_ = std::make_shared<SdlInputSource>(p->window_->window());
+        p->ReportScreen();
+        if (!offscreen) p->input_ = std::make_shared<SdlInputSource>(p->window_.get());
     }
     if (options.audio) {
         std::string why;
@@ -66,9 +71,7 @@ bool Platform::Attach(World& world, std::string* error) {
     if (haptics_) HapticBackend::SetCurrent(haptics_.get());
     if (!window_) return true;
     if (input_) world.SetInputSource(std::make_unique<SharedInputSource>(input_));
-    int w = 0, h = 0;
-    window_->DrawableSize(w, h);
-    Screen::SetSize(w, h);
+    ReportScreen();
     std::string why;
     auto renderer = GlRenderer::Create(world, target_, &why);
     if (!renderer) {
@@ -102,6 +105,7 @@ int Platform::Run(std::function<bool()> frame, std::function<int()> finish) {
 #ifdef __EMSCRIPTEN__
     frame_ = std::move(frame);
     finish_ = std::move(finish);
+    skybeam_browser_install();
     // 0 frames per second: the browser's animation frames set the pace.
     emscripten_set_main_loop_arg(&Platform::BrowserFrame, this, 0, 1);
     return 0;  // not reached: the loop above unwinds the caller without destroying its locals
@@ -113,13 +117,47 @@ int Platform::Run(std::function<bool()> frame, std::function<int()> finish) {
 
 void Platform::BrowserFrame(void* self) {
 #ifdef __EMSCRIPTEN__
+    constexpr int kPaused = 1, kGraphicsLost = 2, kGraphicsRestored = 4;
     auto* p = static_cast<Platform*>(self);
-    if (!p->QuitRequested() && p->frame_()) return;
+    const int state = skybeam_browser_state();
+    if ((state & kGraphicsRestored) && !(state & kGraphicsLost)) p->RestoreGraphics();
+    if (state & (kPaused | kGraphicsLost)) {
+        // No frame: the game's clock stands still, and the next frame's time does not
+        // count the pause.
+        p->lastFrame_ = std::chrono::steady_clock::now();
+        return;
+    }
+    if (p->window_ && p->window_->FitCanvas()) p->ReportScreen();
+    // A browser page has no quitting (Escape and the back key are the browser's own):
+    // the loop ends when the game's run does.
+    if (p->frame_()) {
+        if (!p->shownFirstFrame_) skybeam_browser_first_frame();
+        p->shownFirstFrame_ = true;
+        return;
+    }
     emscripten_cancel_main_loop();
-    p->finish_();
+    skybeam_browser_ended(p->finish_());
 #else
     (void)self;
 #endif
+}
+
+void Platform::ReportScreen() {
+    if (!window_) return;
+    int w = 0, h = 0;
+    window_->DrawableSize(w, h);
+    Screen::SetSize(w, h);
+    Screen::SetPixelRatio(window_->PixelRatio());
+}
+
+void Platform::RestoreGraphics() {
+    // The lost context took every GL object with it: forget the old names (deleting
+    // them would only raise errors) and make everything anew in the restored context.
+    if (target_) target_->ForgetGpuObjects();
+    if (GlRenderer* r = renderer()) {
+        std::string why;
+        if (!r->RestoreGpuObjects(&why)) Log::Error("Renderer: " + why);
+    }
 }
 
 float Platform::EndFrame() {

@@ -47,7 +47,9 @@ public:
     // Calls `frame` once per frame until it returns false or a quit is requested, then
     // `finish`, whose result is returned. On the desktop this is a plain loop. In the
     // browser the page's animation frames drive `frame` and Run does not return: the
-    // caller's locals live on, and `finish` runs when the loop ends.
+    // caller's locals live on, and `finish` runs when the loop ends. There no frame
+    // runs while the page is paused (hidden, then shown until the next touch) or its
+    // GL context is lost; a restored context gets every GL resource made again.
     int Run(std::function<bool()> frame, std::function<int()> finish);
     // Escape or the window's close button.
     bool QuitRequested() const;
@@ -68,6 +70,9 @@ public:
     bool HasVideo() const { return window_ != nullptr; }
     // The renderer added to the attached world, or null.
     GlRenderer* renderer() const;
+    // After the GL context was lost and came back empty (the browser's frames call it):
+    // every GL object of the frame target and the renderer is made anew.
+    void RestoreGraphics();
 
 private:
     PlatformOptions options_;
@@ -82,6 +87,7 @@ private:
     std::chrono::steady_clock::time_point lastFrame_;
     std::chrono::steady_clock::time_point nextDeadline_;
     bool quit_ = false;
+    bool shownFirstFrame_ = false;
     std::function<bool()> frame_;
     std::function<int()> finish_;
 
@@ -89,6 +95,8 @@ private:
     static void BrowserFrame(void* self);
     bool Attached() const;
     void PumpQuitEvents();
+    // The window's drawable size and pixel ratio, to the Screen.
+    void ReportScreen();
 };
 
 } // namespace engine

@@ -1,10 +1,11 @@
 #include "engine/platform/SdlInputSource.h"
 
 #include "engine/input/Input.h"
+#include "engine/platform/SdlWindow.h"
 
 namespace engine {
 
-SdlInputSource::SdlInputSource(SDL_Window* window) : window_(window) { RefreshSize(); }
+SdlInputSource::SdlInputSource(const SdlWindow* window) : window_(window) { RefreshSize(); }
 
 void SdlInputSource::SetWindowSize(int pointsW, int pointsH, int pixelsW, int pixelsH) {
     pointsW_ = std::max(1, pointsW);
@@ -16,10 +17,11 @@ void SdlInputSource::SetWindowSize(int pointsW, int pointsH, int pixelsW, int pi
 void SdlInputSource::RefreshSize() {
     if (!window_) return;
     int w = 0, h = 0, pw = 0, ph = 0;
-    SDL_GetWindowSize(window_, &w, &h);
-    SDL_GL_GetDrawableSize(window_, &pw, &ph);
+    window_->PointSize(w, h);
+    window_->DrawableSize(pw, ph);
     SetWindowSize(w, h, pw, ph);
     Screen::SetSize(pixelsW_, pixelsH_);
+    Screen::SetPixelRatio(window_->PixelRatio());
 }
 
 void SdlInputSource::Poll(std::vector<PointerEvent>& out) {

@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class SdlWindow;
+
 // The window's pointer input: the mouse is finger 0 and each touch gets the lowest
 // free finger number from 1 on. Positions are drawable pixels with the origin at the
 // bottom left. With multi-touch off, a pointer that goes down while another is down
@@ -18,10 +20,10 @@ namespace engine {
 class SdlInputSource : public InputSource {
 public:
     // `window` may be null (tests): sizes then come from SetWindowSize only.
-    explicit SdlInputSource(SDL_Window* window);
+    explicit SdlInputSource(const SdlWindow* window);
 
     // Pumps SDL's queue and hands over every pointer event since the last Poll; also
-    // keeps the screen size up to date with the window.
+    // keeps the screen's size and pixel ratio up to date with the window.
     void Poll(std::vector<PointerEvent>& out) override;
     // Reads SDL's queue between frames, so the window keeps answering and its quit
     // requests count at once. Pointer events wait for the next Poll; those that no
@@ -36,7 +38,7 @@ public:
     void SetWindowSize(int pointsW, int pointsH, int pixelsW, int pixelsH);
 
 private:
-    SDL_Window* window_;
+    const SdlWindow* window_;
     std::vector<PointerEvent> queued_;
     std::map<SDL_FingerID, int> touches_;  // live touches and their finger numbers
     std::set<int> down_;                   // fingers passed on as down

@@ -3,6 +3,11 @@
 #include "engine/render/gl/GlApi.h"
 
 #include <algorithm>
+#include <cmath>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
 
 namespace engine {
 
@@ -50,7 +55,11 @@ std::shared_ptr<SdlWindow> SdlWindow::Open(bool offscreen, int width, int height
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // frames are drawn into the renderer's own buffers
     Uint32 flags = SDL_WINDOW_OPENGL;
-    if (!offscreen) flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (!offscreen) flags |= SDL_WINDOW_RESIZABLE;
+#ifndef __EMSCRIPTEN__
+    // The browser's canvas gets its pixels from FitCanvas instead.
+    if (!offscreen) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
     w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!w->window_) return fail("cannot open a window");
     w->context_ = SDL_GL_CreateContext(w->window_);
@@ -64,6 +73,7 @@ std::shared_ptr<SdlWindow> SdlWindow::Open(bool offscreen, int width, int height
     }
 #endif
     SDL_GL_SetSwapInterval(offscreen ? 0 : 1);
+    w->FitCanvas();
     return w;
 }
 
@@ -73,7 +83,55 @@ SdlWindow::~SdlWindow() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-void SdlWindow::DrawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(window_, &width, &height); }
+namespace {
+#ifdef __EMSCRIPTEN__
+constexpr const char* kCanvas = "#canvas";
+#endif
+} // namespace
+
+void SdlWindow::DrawableSize(int& width, int& height) const {
+#ifdef __EMSCRIPTEN__
+    emscripten_get_canvas_element_size(kCanvas, &width, &height);
+#else
+    SDL_GL_GetDrawableSize(window_, &width, &height);
+#endif
+}
+
+void SdlWindow::PointSize(int& width, int& height) const { SDL_GetWindowSize(window_, &width, &height); }
+
+float SdlWindow::PixelRatio() const {
+    int pw = 0, ph = 0;
+    DrawableSize(pw, ph);
+    if (offscreen_) return std::max(1, ph) / kOffscreenPointsHigh;
+#ifdef __EMSCRIPTEN__
+    // Against the canvas's CSS size itself: SDL's idea of it is whole pixels.
+    double cssW = 0.0, cssH = 0.0;
+    emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
+    return cssH > 0.0 ? static_cast<float>(ph / cssH) : 1.f;
+#else
+    int w = 0, h = 0;
+    PointSize(w, h);
+    return h > 0 && ph > 0 ? static_cast<float>(ph) / static_cast<float>(h) : 1.f;
+#endif
+}
+
+bool SdlWindow::FitCanvas() {
+#ifdef __EMSCRIPTEN__
+    double cssW = 0.0, cssH = 0.0;
+    emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
+    if (cssW < 1.0 || cssH < 1.0) return false;  // not laid out (hidden)
+    const double ratio = std::min(emscripten_get_device_pixel_ratio(), std::sqrt(kMaxCanvasPixels / (cssW * cssH)));
+    const int w = std::max(1, static_cast<int>(std::floor(cssW * ratio)));
+    const int h = std::max(1, static_cast<int>(std::floor(cssH * ratio)));
+    int cw = 0, ch = 0;
+    emscripten_get_canvas_element_size(kCanvas, &cw, &ch);
+    if (cw == w && ch == h) return false;
+    emscripten_set_canvas_element_size(kCanvas, w, h);
+    return true;
+#else
+    return false;
+#endif
+}
 
 void SdlWindow::DefaultWindowSize(int& width, int& height) {
     height = 900;

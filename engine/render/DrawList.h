@@ -99,6 +99,7 @@ public:
     int MeshInstances() const;
 
     int width = 1, height = 1;  // target size in pixels
+    float pixelRatio = 1.f;     // pixels per point of the screen
     FrameCamera camera;
     FrameLight light;
     std::vector<MeshBatch> opaque;

@@ -81,6 +81,7 @@ void FrameBuilder::Build(const ObjectWorld& world, DrawList& out) {
     ui_.clear();
     out.width = Screen::width();
     out.height = Screen::height();
+    out.pixelRatio = Screen::pixelRatio();
 
     if (const Camera* cam = Camera::main()) {
         FrameCamera& c = out.camera;
@@ -337,7 +338,8 @@ void FrameBuilder::AddUi(const UIElement& e) {
         Color c = txt->color;
         c.a *= alpha;
         if (c.a <= 0.f) return;
-        for (const auto& g : BitmapFont::Layout(txt->text, txt->fontSize, e.ScreenRect(), txt->alignment)) {
+        const float size = txt->fontSize * UIElement::Scale();
+        for (const auto& g : BitmapFont::Layout(txt->text, size, e.ScreenRect(), txt->alignment)) {
             const Rect& q = g.quad;
             Quad(out_->uiVertices, {q.xMin(), q.yMin(), 0.f}, {q.xMax(), q.yMin(), 0.f}, {q.xMax(), q.yMax(), 0.f},
                  {q.xMin(), q.yMax(), 0.f}, g.uv, c);

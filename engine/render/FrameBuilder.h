@@ -21,7 +21,8 @@ class UIElement;
 // renderers batched by mesh and shading (colour and toon values travel per copy, so
 // identical props cost one draw however many there are), transparent things sorted
 // back to front with neighbours of the same kind merged, line ribbons, sprites,
-// particles and 3D text as textured triangles, and the UI in screen pixels.
+// particles and 3D text as textured triangles, and the UI in screen pixels (laid out
+// in UIElement's units).
 class FrameBuilder {
 public:
     // The outline shader; its outline shows while "_OtlWidth" and the alpha of

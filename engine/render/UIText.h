@@ -12,7 +12,7 @@ class UIText : public UIElement {
 public:
     std::string text;
     Color color{1.f};
-    float fontSize = 48.f;  // pixels
+    float fontSize = 32.f;  // line height, in layout units
     TextAlignment alignment = TextAlignment::Center;
 
     template <class V>

@@ -13,10 +13,10 @@ std::optional<Vector2> AutoAim::PivotAngles(const Vector3& dir, const Vector3& f
     return BeamCast::PivotAnglesFor(dir, facing, anglesOffsetC);
 }
 
-Vector2 AutoAim::DragFor(const Vector2& change, float speedByX, float speedByY, float dt) {
-    if (dt <= 0.f) return Vector2(0.f);
-    const float dx = speedByX != 0.f ? change.y / (speedByX * dt) : 0.f;
-    const float dy = speedByY != 0.f ? -change.x / (speedByY * dt) : 0.f;
+Vector2 AutoAim::DragFor(const Vector2& change, float speedByX, float speedByY, float step) {
+    if (step <= 0.f) return Vector2(0.f);
+    const float dx = speedByX != 0.f ? change.y / (speedByX * step) : 0.f;
+    const float dy = speedByY != 0.f ? -change.x / (speedByY * step) : 0.f;
     return {dx, dy};
 }
 

@@ -16,9 +16,10 @@ struct AutoAim {
     static std::optional<engine::Vector2> PivotAngles(const engine::Vector3& dir, const engine::Vector3& facing,
                                                       float anglesOffsetC);
 
-    // Pointer movement in pixels that turns the pivot by `change` (pitch, yaw) in one
-    // frame of `dt` seconds: a drag right raises the yaw, a drag up lowers the pitch.
-    static engine::Vector2 DragFor(const engine::Vector2& change, float speedByX, float speedByY, float dt);
+    // Pointer movement in aim units that turns the pivot by `change` (pitch, yaw), the
+    // hand turning speed times `step` degrees per unit (DirectHand::AimStep): a drag right
+    // raises the yaw, a drag up lowers the pitch.
+    static engine::Vector2 DragFor(const engine::Vector2& change, float speedByX, float speedByY, float step);
 
     // The push direction that carries a body resting at `from`, accelerated by `force`
     // along it and by `gravity`, through `to` (it then moves on a straight line). Empty

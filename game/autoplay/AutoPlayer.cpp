@@ -363,18 +363,18 @@ Vector2 AutoPlayer::PressPosition(const View& v) const {
     const Vector2 offset = AutoAim::DragFor(Vector2(a.x, a.y), v.direct->speedByX, v.direct->speedByY,
                                             engine::Time::deltaTime());
     const Vector2 reach(kReachX, kReachY);
-    return HomePosition() + glm::clamp(offset, -reach, reach);
+    return DirectHand::QuantizeAim(HomePosition() + glm::clamp(offset, -reach, reach));
 }
 
 void AutoPlayer::Press(const View& v, std::vector<PointerEvent>& out) {
     finger_ = PressPosition(v);
-    out.push_back({PointerEvent::Type::Down, 0, finger_});
+    out.push_back({PointerEvent::Type::Down, 0, DirectHand::FromAimUnits(finger_)});
     down_ = true;
     ++presses_;
 }
 
 void AutoPlayer::Release(std::vector<PointerEvent>& out) {
-    out.push_back({PointerEvent::Type::Up, 0, finger_});
+    out.push_back({PointerEvent::Type::Up, 0, DirectHand::FromAimUnits(finger_)});
     down_ = false;
 }
 
@@ -394,19 +394,23 @@ void AutoPlayer::AimAt(const View& v, const Vector3& point, std::vector<PointerE
     want->y = std::clamp(want->y, -v.direct->angleByX * 0.99f, v.direct->angleByX * 0.99f);
     const Vector3 now = v.pivot->GetLocalArcedAngles();
     const Vector2 change = (*want - Vector2(now.x, now.y)) * kApproach;
-    Vector2 drag = AutoAim::DragFor(change, v.direct->speedByX, v.direct->speedByY, engine::Time::deltaTime());
+    Vector2 drag = AutoAim::DragFor(change, v.direct->speedByX, v.direct->speedByY, DirectHand::AimStep());
     const float len = glm::length(drag);
-    const float maxStep = kMaxStep * (1.f - kSlowFinger * (1.f - skill_));
+    // A finger's speed is per second: a slow frame (a busy phone) lets it go further.
+    const float frames = engine::Time::unscaledDeltaTime() / DirectHand::kAimFrameTime;
+    const float maxStep = kMaxStep * frames * (1.f - kSlowFinger * (1.f - skill_));
     if (len > maxStep) drag *= maxStep / len;
     if (len < 0.01f) return;
     // The finger keeps within reach of the home position, the same on every screen, so
     // that the screen's size never changes play; the screen's own edge is for screens
     // too small for that reach.
     const Vector2 home = HomePosition();
-    const Vector2 screen(static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height()));
+    const Vector2 screen = DirectHand::ToAimUnits(
+        Vector2(static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())));
     const Vector2 reach(kReachX, kReachY);
-    finger_ = glm::clamp(glm::clamp(finger_ + drag, home - reach, home + reach), Vector2(1.f), screen - Vector2(1.f));
-    out.push_back({PointerEvent::Type::Move, 0, finger_});
+    finger_ = DirectHand::QuantizeAim(
+        glm::clamp(glm::clamp(finger_ + drag, home - reach, home + reach), Vector2(1.f), screen - Vector2(1.f)));
+    out.push_back({PointerEvent::Type::Move, 0, DirectHand::FromAimUnits(finger_)});
 }
 
 void AutoPlayer::WatchProgress(const HoverObject* g) {

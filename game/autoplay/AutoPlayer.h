@@ -49,16 +49,18 @@ public:
     int presses() const { return presses_; }
     int throws() const { return throws_; }
 
-    // The middle of where presses land, in screen pixels from the bottom left; the same
-    // spot on every screen, since even the rounding of a drag depends on where it runs.
+    // The finger works in the hand's aim units (DirectHand::ToAimUnits), on the aim's own
+    // steps, and presses at the screen's pixels for them: the hand then reads the very
+    // same drags on every screen, so the screen's size never changes play.
+    // The middle of where presses land, in aim units from the bottom left.
     static engine::Vector2 HomePosition();
-    // How far from it the finger goes, in pixels: room for the pivot's whole range at the
-    // drag speeds of the shipped hand, within the smallest phone-shaped window (415 x 900).
+    // How far from it the finger goes, in aim units: room for the pivot's whole range at
+    // the drag speeds of the shipped hand.
     static constexpr float kHomeX = 210.f, kHomeY = 320.f;
     static constexpr float kReachX = 200.f, kReachY = 300.f;
 
     // Tuning of the player itself (not of the game).
-    static constexpr float kMaxStep = 70.f;        // pixels per frame a finger moves at most
+    static constexpr float kMaxStep = 70.f;        // aim units a finger moves at most in a 60 fps frame
     static constexpr float kApproach = 0.6f;       // share of the remaining turn taken per frame
     static constexpr float kThrowTolerance = 2.f;  // degrees off the wanted throw line
     static constexpr float kRestTime = 0.12f;      // seconds between a release and the next press
@@ -138,7 +140,7 @@ private:
 
     Phase phase_ = Phase::Up;
     bool down_ = false;
-    engine::Vector2 finger_{0.f};
+    engine::Vector2 finger_{0.f};  // in aim units, on the aim's steps
     float restUntil_ = 0.f;
     float throwSince_ = 0.f;
     Target grab_;

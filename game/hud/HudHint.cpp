@@ -37,7 +37,7 @@ void HudHint::PlaceFinger(bool down, float along) {
         homeTaken_ = true;
     }
     // A finger lifted off the glass sits a little higher and looks bigger.
-    const engine::Vector2 centre = fingerHome_ + dragPath * along + engine::Vector2(0.f, down ? 0.f : 18.f);
+    const engine::Vector2 centre = fingerHome_ + dragPath * along + engine::Vector2(0.f, down ? 0.f : 12.f);
     const float scale = down ? 1.f : 1.15f;
     image->offsetMin = centre - fingerSize_ * 0.5f * scale;
     image->offsetMax = centre + fingerSize_ * 0.5f * scale;

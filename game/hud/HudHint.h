@@ -30,7 +30,7 @@ public:
     int maxLevel = 2;                    // shown on levels 1..maxLevel
     std::string holdKey = "hold";
     std::string releaseKey = "release";
-    engine::Vector2 dragPath{150.f, 260.f};  // pixels the finger drags, from its rest place
+    engine::Vector2 dragPath{100.f, 173.f};  // layout units the finger drags, from its rest place
     float period = 2.2f;                 // seconds of one press, drag and lift
     float fadeSpeed = 4.f;               // alpha per second
 

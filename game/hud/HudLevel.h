@@ -27,9 +27,9 @@ public:
     }
 
     std::string key = "level";
-    float dotSize = 26.f;     // pixels
-    float dotSpacing = 44.f;  // pixels between dot centres
-    float dotsY = -138.f;     // pixels from the dots' anchor to their centres
+    float dotSize = 17.f;     // layout units (UIElement)
+    float dotSpacing = 29.f;  // between dot centres
+    float dotsY = -92.f;      // from the dots' anchor to their centres
     engine::Color passedColor{1.f, 0.82f, 0.25f, 1.f};
     engine::Color currentColor{1.f, 1.f, 1.f, 1.f};
     engine::Color aheadColor{1.f, 1.f, 1.f, 0.4f};

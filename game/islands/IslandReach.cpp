@@ -46,14 +46,15 @@ struct StopView {
 
 // What the HUD always covers from the top of the screen, as a share of its height: the
 // lowest edge of the bands laid across the whole top that show from the start (those
-// that fade in now and then are placed clear of play).
+// that fade in now and then are placed clear of play). Its units are those of the phone
+// layout, whose height is the reference screen's.
 float TopCover(const engine::ObjectWorld& world) {
     float cover = 0.f;
     for (engine::SceneObject* root : world.RootObjects())
         for (engine::SceneObject* o : GameObjectExt::GetAllChildren(root))
             for (const engine::UIElement* e : o->GetComponents<engine::UIElement>())
                 if (e->anchorMin == Vector2(0.f, 1.f) && e->anchorMax == Vector2(1.f, 1.f) && e->GroupAlpha() > 0.f)
-                    cover = std::max(cover, -e->offsetMin.y / IslandReach::kScreenHeight);
+                    cover = std::max(cover, -e->offsetMin.y / engine::UIElement::kLayoutHeight);
     return cover;
 }
 

@@ -9,7 +9,8 @@ class IslandManager;
 // Whether an island can be played through: at each of its stops, every enemy of the
 // stop's wave, and at the last stop enough of the fortress's chunks to bring it down,
 // must lie within the hand's aim limits and show clear of the HUD in the fight framing,
-// on the smallest phone-shaped screen the HUD is laid out for (540 x 1170). A level that
+// on the phone-shaped screen the HUD is laid out for (360 x 780 points; 540 x 1170 pixels
+// at a pixel ratio of 1.5). A level that
 // fails leaves a player with something the beam can never reach; the island names each
 // such enemy, and the fortress, among its configuration faults.
 //

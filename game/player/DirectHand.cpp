@@ -1,9 +1,11 @@
 #include "game/player/DirectHand.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/data/ComponentRegistry.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "game/core/Fast.h"
 #include "game/core/GameSession.h"
 #include "game/player/BeamCast.h"
@@ -18,8 +20,10 @@ SKY_COMPONENT(DirectHand, toolkit::MonoValues);
 namespace {
 engine::Vector2 PointerXY() {
     const engine::Vector3 p = Fast::TouchPos();
-    return {p.x, p.y};
+    return DirectHand::ToAimUnits({p.x, p.y});
 }
+
+float ScreenHeight() { return static_cast<float>(std::max(1, engine::Screen::height())); }
 } // namespace
 
 void DirectHand::Awake() {
@@ -48,6 +52,22 @@ HandPivot* DirectHand::pivot() const { return manager ? manager->Pivot.get() : n
 
 bool DirectHand::isActive() const { return manager && manager->IsActive; }
 
+engine::Vector2 DirectHand::QuantizeAim(const Vector2& aimPosition) {
+    return glm::round(aimPosition * kAimQuantum) / kAimQuantum;
+}
+
+engine::Vector2 DirectHand::ToAimUnits(const Vector2& screenPosition) {
+    // The rounding takes back what the trip through another screen's pixels changed.
+    return QuantizeAim(screenPosition * (kAimScreenHeight / ScreenHeight()));
+}
+
+engine::Vector2 DirectHand::FromAimUnits(const Vector2& aimPosition) { return aimPosition * (ScreenHeight() / kAimScreenHeight); }
+
+float DirectHand::AimStep() {
+    // Bit for bit the frame time of a 60 fps frame (frame time times time scale).
+    return engine::Time::timeScale() * kAimFrameTime;
+}
+
 void DirectHand::HandleTouchDown() {
     OnTouch = true;
     lastPos = PointerXY();
@@ -60,9 +80,9 @@ void DirectHand::HandleTouchUpdate() {
     const Vector2 pos = PointerXY();
     const float dx = pos.x - lastPos.x;
     const float dy = pos.y - lastPos.y;
-    const float dt = engine::Time::deltaTime();
+    const float step = AimStep();
     const Vector3 a = p->LocalAngles();
-    p->SetLocalAngles(Vector3(a.x - dy * speedByY * dt, a.y + dx * speedByX * dt, a.z));
+    p->SetLocalAngles(Vector3(a.x - dy * speedByY * step, a.y + dx * speedByX * step, a.z));
     RestrictAngles();
     lastPos = PointerXY();
 }

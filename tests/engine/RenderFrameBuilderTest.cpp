@@ -265,6 +265,9 @@ TEST_F(RenderFrame, SpritesParticlesAndTextBecomeTexturedQuads) {
 }
 
 TEST_F(RenderFrame, UiFollowsSortingOrderAnchorsAndGroupAlpha) {
+    Screen::SetPixelRatio(1.f);
+    const float s = 400.f / UIElement::kLayoutHeight;  // units shrink to fit the short screen
+    ASSERT_FLOAT_EQ(UIElement::Scale(), s);
     SceneObject* canvas = world_->CreateObject("Canvas");
     auto* group = canvas->AddComponent<CanvasGroup>();
     group->alpha = 0.5f;
@@ -289,8 +292,10 @@ TEST_F(RenderFrame, UiFollowsSortingOrderAnchorsAndGroupAlpha) {
     EXPECT_EQ(f.ui[1].texture, FrameBuilder::kFontTexture);
     EXPECT_EQ(f.ui[1].count, 12);
     const FxVertex* barV = &f.uiVertices[static_cast<size_t>(f.ui[0].first)];
-    EXPECT_EQ(Vector2(barV[0].position), Vector2(10, 350));  // bottom left
-    EXPECT_EQ(Vector2(barV[2].position), Vector2(190, 400)); // top right
+    EXPECT_NEAR(barV[0].position.x, 10.f * s, 1e-4f);  // bottom left
+    EXPECT_NEAR(barV[0].position.y, 400.f - 50.f * s, 1e-4f);
+    EXPECT_NEAR(barV[2].position.x, 200.f - 10.f * s, 1e-4f);  // top right
+    EXPECT_NEAR(barV[2].position.y, 400.f, 1e-4f);
     EXPECT_FLOAT_EQ(barV[0].color.a, 0.4f);
     const FxVertex* topV = &f.uiVertices[static_cast<size_t>(f.ui[2].first)];
     EXPECT_EQ(Vector2(topV[2].position), Vector2(200, 400));  // the default rect covers the screen
@@ -298,4 +303,43 @@ TEST_F(RenderFrame, UiFollowsSortingOrderAnchorsAndGroupAlpha) {
 
     group->alpha = 0.f;
     EXPECT_TRUE(Frame().ui.empty());
+}
+
+// Layout units are the screen's points (CSS pixels), so the HUD is the same size to the
+// eye at any density; a screen short of the 360 x 780 layout in either direction
+// shrinks them all alike, and a bigger one never stretches them.
+TEST_F(RenderFrame, UiUnitsArePointsShrunkOnlyToFitTheScreen) {
+    struct Case {
+        int width, height;
+        float ratio, scale;
+    };
+    const Case cases[] = {
+        {360, 780, 1.f, 1.f},      {720, 1560, 2.f, 2.f},          {1080, 2340, 3.f, 3.f},
+        {1082, 2402, 2.625f, 2.625f},                              // a taller phone: no growth
+        {1280, 720, 1.f, 720.f / 780.f},                           // a landscape window
+        {320, 568, 2.f, 2.f * (284.f / 780.f)},                    // a small old phone
+    };
+    SceneObject* canvas = world_->CreateObject("Canvas");
+    auto* bar = world_->CreateObject("Bar", canvas)->AddComponent<UIImage>();
+    bar->anchorMin = {0.f, 1.f};
+    bar->anchorMax = {1.f, 1.f};
+    bar->offsetMin = {0.f, -110.f};
+    auto* label = world_->CreateObject("Label", canvas)->AddComponent<UIText>();
+    label->text = "I";
+    label->fontSize = 32.f;
+    label->anchorMin = label->anchorMax = {0.5f, 0.5f};
+    label->offsetMin = {-100.f, -40.f};
+    label->offsetMax = {100.f, 40.f};
+    for (const Case& c : cases) {
+        Screen::SetSize(c.width, c.height);
+        Screen::SetPixelRatio(c.ratio);
+        EXPECT_NEAR(UIElement::Scale(), c.scale, 1e-5f) << c.width << "x" << c.height;
+        const Rect r = bar->ScreenRect();
+        EXPECT_NEAR(r.height, 110.f * c.scale, 1e-3f);
+        EXPECT_NEAR(r.yMax(), static_cast<float>(c.height), 1e-3f);
+        const DrawList& f = Frame();
+        ASSERT_EQ(f.ui.size(), 2u);
+        const FxVertex* glyph = &f.uiVertices[static_cast<size_t>(f.ui[1].first)];
+        EXPECT_NEAR(glyph[2].position.y - glyph[0].position.y, 32.f * 7.f / 8.f * c.scale, 1e-3f);  // glyphs are 7/8 of the size
+    }
 }

@@ -10,6 +10,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/UIImage.h"
+#include "engine/render/UIText.h"
 #include "engine/render/gl/GlRenderer.h"
 
 using namespace engine;
@@ -127,6 +128,47 @@ TEST_F(RenderGl, ScreenshotsAreWrittenAsPng) {
     EXPECT_EQ(std::string(magic + 1, 3), "PNG");
     EXPECT_FALSE(platform_->SaveScreenshot("/nonexistent-dir/shot.png", &error));
     EXPECT_NE(error.find("/nonexistent-dir/shot.png"), std::string::npos);
+}
+
+// A lost context (a browser may take the GPU back at any time) comes back empty: here
+// every GL object of the context is deleted behind the renderer's back, and after the
+// restore the frame is drawn exactly as before, meshes, textures, text and all.
+TEST_F(RenderGl, AfterALostContextEveryResourceIsMadeAgain) {
+    Box({0.f, 0.f, 4.f}, Color(1.f, 0.f, 0.f, 1.f));
+    Box({0.6f, 0.3f, 3.f}, Color(0.f, 1.f, 0.f, 0.5f), "Transparent/Diffuse");
+    SceneObject* glow = world_->CreateObject("Glow");
+    glow->transform().SetPosition({-0.5f, 0.4f, 3.f});
+    auto* sprite = glow->AddComponent<SpriteRenderer>();
+    sprite->sprite = "Glow";
+    sprite->size = Vector2(1.f);
+    auto* label = world_->CreateObject("Label")->AddComponent<UIText>();
+    label->text = "LOST";
+    label->fontSize = 14.f;
+    world_->RunFrame();
+    std::vector<uint8_t> before, after;
+    int w = 0, h = 0;
+    ASSERT_TRUE(platform_->ReadFrame(before, w, h));
+
+    auto forgetAll = [] {
+        for (GLuint id = 1; id < 4096; ++id) {
+            if (glIsBuffer(id)) glDeleteBuffers(1, &id);
+            if (glIsVertexArray(id)) glDeleteVertexArrays(1, &id);
+            if (glIsTexture(id)) glDeleteTextures(1, &id);
+            if (glIsFramebuffer(id)) glDeleteFramebuffers(1, &id);
+            if (glIsRenderbuffer(id)) glDeleteRenderbuffers(1, &id);
+            if (glIsProgram(id)) glDeleteProgram(id);
+            if (glIsShader(id)) glDeleteShader(id);
+        }
+    };
+    forgetAll();
+    platform_->RestoreGraphics();
+    world_->RunFrame();
+    ASSERT_TRUE(platform_->ReadFrame(after, w, h));
+    ASSERT_EQ(after.size(), before.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < before.size(); ++i) differing += before[i] != after[i] ? 1 : 0;
+    EXPECT_EQ(differing, 0u);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 TEST_F(RenderGl, AFadedSolidShowsOnlyItsNearSideAndNotItsOutlineHull) {

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "PlayerTestLevel.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "toolkit/ext/Handy.h"
 
 using namespace engine;
@@ -152,22 +154,57 @@ TEST_F(HandTest, LevelCleanEndsTheDrag) {
 // ---------------------------------------------------------------------------------
 // Steering
 
-TEST_F(HandTest, DragTurnsThePivotByPixelsTimesSpeedTimesFrameTime) {
+TEST_F(HandTest, DragTurnsThePivotBySpeedTimesPixels) {
     ShowHandNow();
     direct->speedByX = 12.f;
     direct->speedByY = 6.f;
     Press({100, 100});
-    Drag({110, 105});  // right 10, up 5, in 1/60 s
+    Drag({110, 105});  // right 10, up 5 on the 2340-pixel-high screen
     EXPECT_NEAR(PivotAngles().x, -5.f * 6.f / 60.f, 1e-4f);   // up lowers x
     EXPECT_NEAR(PivotAngles().y, 10.f * 12.f / 60.f, 1e-4f);  // right raises y
-    Drag({120, 110}, 1.f / 30.f);                             // the same movement in a longer frame
-    EXPECT_NEAR(PivotAngles().x, -0.5f - 5.f * 6.f / 30.f, 1e-4f);
-    EXPECT_NEAR(PivotAngles().y, 2.f + 10.f * 12.f / 30.f, 1e-4f);
-    Release({120, 110});
+    Release({110, 105});
     // The aim is kept: the next drag goes on from it.
     Press({500, 500});
     Drag({500, 500});
-    EXPECT_NEAR(PivotAngles().y, 6.f, 1e-4f);
+    EXPECT_NEAR(PivotAngles().y, 2.f, 1e-4f);
+}
+
+// The same swipe, as a share of the screen, turns the hand as far on a 1x and a 3x screen
+// and at 15 and 60 frames a second; on the 1080 x 2340 screen of headless runs it is,
+// bit for bit, what a 60 fps frame of game time (time scale 0.85) turned it before.
+TEST_F(HandTest, ASwipeTurnsTheSameAtAnyFrameRateOnAnyScreen) {
+    ShowHandNow();
+    Time::SetTimeScale(0.85f);
+    const float speedX = direct->speedByX, speedY = direct->speedByY;
+    struct Case {
+        int width, height;
+        float ratio;
+        float dt;
+    };
+    const Case cases[] = {{1080, 2340, 3.f, 1.f / 60.f}, {1080, 2340, 3.f, 1.f / 15.f},
+                          {360, 780, 1.f, 1.f / 60.f}, {360, 780, 1.f, 1.f / 15.f}, {720, 1560, 2.f, 1.f / 30.f}};
+    std::vector<Vector3> turns;
+    for (const Case& c : cases) {
+        Screen::SetSize(c.width, c.height);
+        Screen::SetPixelRatio(c.ratio);
+        pivot->SetLocalAngles(Vector3(0.f));
+        // 7 points right and 4 down, from the middle of the screen.
+        const Vector2 from(c.width * 0.5f, c.height * 0.5f), by = Vector2(7.f, -4.f) * c.ratio;
+        Press(from);
+        Drag(from + by, c.dt);
+        turns.push_back(PivotAngles());
+        Release(from + by);
+    }
+    const float frame = 1.f / 60.f * 0.85f;  // the old formula's frame time at 60 fps
+    EXPECT_EQ(turns[0].y, 21.f * speedX * frame);
+    EXPECT_EQ(turns[0].x, -(-12.f) * speedY * frame);
+    for (size_t i = 1; i < turns.size(); ++i) {
+        EXPECT_NEAR(turns[i].x, turns[0].x, 1e-4f) << "case " << i;
+        EXPECT_NEAR(turns[i].y, turns[0].y, 1e-4f) << "case " << i;
+    }
+    EXPECT_GT(turns[0].y, 1.f);  // a turn worth the name
+    Time::SetTimeScale(1.f);
+    Screen::Reset();
 }
 
 TEST_F(HandTest, DragClampsAtTheLimitsAndLeavesThemAtOnce) {

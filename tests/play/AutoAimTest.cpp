@@ -47,11 +47,11 @@ TEST(AutoAimTest, PivotAnglesPointTheBeamAlongTheDirection) {
 }
 
 TEST(AutoAimTest, DragTurnsThePivotAsTheHandReadsIt) {
-    // The hand turns yaw by dx * speedByX * dt and pitch by -dy * speedByY * dt.
-    const float sx = 12.f, sy = 8.f, dt = 1.f / 60.f;
-    const Vector2 drag = game::AutoAim::DragFor({3.f, -5.f}, sx, sy, dt);
-    EXPECT_NEAR(-drag.y * sy * dt, 3.f, 1e-4f);
-    EXPECT_NEAR(drag.x * sx * dt, -5.f, 1e-4f);
+    // The hand turns yaw by dx * speedByX * step and pitch by -dy * speedByY * step.
+    const float sx = 12.f, sy = 8.f, step = 1.f / 60.f;
+    const Vector2 drag = game::AutoAim::DragFor({3.f, -5.f}, sx, sy, step);
+    EXPECT_NEAR(-drag.y * sy * step, 3.f, 1e-4f);
+    EXPECT_NEAR(drag.x * sx * step, -5.f, 1e-4f);
     EXPECT_EQ(game::AutoAim::DragFor({3.f, 5.f}, sx, sy, 0.f), Vector2(0.f));
 }
 

@@ -35,9 +35,7 @@ namespace hud_test {
 
 template <class T>
 T* Find(World& world) {
-    for (SceneObject* root : world.RootObjects())
-        if (T* t = root->GetComponentInChildren<T>()) return t;
-    return nullptr;
+    return play_stage::FindInWorld<T>(world);
 }
 
 std::string TextOf(Component* c, const char* child) {

@@ -60,4 +60,12 @@ inline bool RunUntil(engine::World& world, const std::function<bool()>& done, in
     return done();
 }
 
+// The first component of type T in the world's objects, active or not; null when none.
+template <class T>
+T* FindInWorld(engine::World& world) {
+    for (engine::SceneObject* root : world.RootObjects())
+        if (T* t = root->GetComponentInChildren<T>()) return t;
+    return nullptr;
+}
+
 } // namespace play_stage

@@ -5,6 +5,8 @@
 #include "PlayStage.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/UIImage.h"
+#include "toolkit/ext/GameObjectExt.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/enemies/EnemyManager.h"
 #include "game/flow/GameManager.h"
@@ -29,8 +31,16 @@ TEST(ReachPlayTest, EveryEnemyOfEveryFightCanBeSeenAndAimedAt) {
         auto world = play_stage::GameWorld(level, {}, 2);
         world->SetInputSource(std::make_unique<game::AutoPlayer>(1.f, 2));
         Screen::SetSize(static_cast<int>(game::IslandReach::kScreenWidth), static_cast<int>(game::IslandReach::kScreenHeight));
+        Screen::SetPixelRatio(game::IslandReach::kScreenHeight / UIElement::kLayoutHeight);
         ASSERT_TRUE(world->LoadSceneNow("StartScene"));
-        const float topBar = 165.f / game::IslandReach::kScreenHeight;
+        float topBar = 0.f;  // of the screen's height, as the HUD's top bar covers it
+        auto measureTopBar = [&] {
+            for (SceneObject* root : world->RootObjects())
+                for (SceneObject* o : toolkit::GameObjectExt::GetAllChildren(root))
+                    if (o->name() == "TopBar")
+                        if (const auto* bar = o->GetComponent<UIImage>())
+                            topBar = 1.f - bar->ScreenRect().y / game::IslandReach::kScreenHeight;
+        };
         int fights = 0;
         bool was = false;
         for (int f = 0; f < 60 * 150 && !game::GameManager::Instance->IsFinished(); ++f) {
@@ -41,6 +51,8 @@ TEST(ReachPlayTest, EveryEnemyOfEveryFightCanBeSeenAndAimedAt) {
             const bool now = hand && hand->IsActive;
             if (now && !was) {
                 ++fights;
+                measureTopBar();
+                ASSERT_GT(topBar, 0.1f) << "the HUD's top bar, as a 1.5x phone shows it";
                 auto* island = gm->CurrentIsland();
                 const Camera* cam = Camera::main();
                 ASSERT_NE(cam, nullptr);

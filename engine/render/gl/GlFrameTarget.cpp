@@ -8,7 +8,8 @@ namespace engine {
 GlFrameTarget::GlFrameTarget(int samples, std::shared_ptr<void> context) : context_(std::move(context)) {
     GLint maxSamples = 1;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    samples_ = std::clamp(samples, 1, std::max(1, static_cast<int>(maxSamples)));
+    maxSamples_ = std::clamp(samples, 1, std::max(1, static_cast<int>(maxSamples)));
+    samples_ = maxSamples_;
 }
 
 GlFrameTarget::~GlFrameTarget() { Release(); }
@@ -23,21 +24,35 @@ void GlFrameTarget::Release() {
     msFbo_ = fbo_ = msColor_ = msDepth_ = color_ = depth_ = 0;
 }
 
-void GlFrameTarget::Resize(int width, int height) {
+void GlFrameTarget::ForgetGpuObjects() {
+    msFbo_ = fbo_ = msColor_ = msDepth_ = color_ = depth_ = 0;
+    resolved_ = false;
+}
+
+void GlFrameTarget::Resize(int width, int height, float pixelRatio) {
     width = std::max(1, width);
     height = std::max(1, height);
-    if (width == width_ && height == height_ && msFbo_) return;
+    const int samples = pixelRatio < kDenseRatio ? maxSamples_ : 1;
+    if (width == width_ && height == height_ && samples == samples_ && msFbo_) return;
     Release();
     width_ = width;
     height_ = height;
+    samples_ = samples;
     resolved_ = false;
 
+    // One sample is plain storage: asked for as multisampled, a driver may round it up.
+    auto storage = [&](GLenum format) {
+        if (samples_ > 1)
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, format, width, height);
+        else
+            glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
+    };
     glGenRenderbuffers(1, &msColor_);
     glBindRenderbuffer(GL_RENDERBUFFER, msColor_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width, height);
+    storage(GL_RGBA8);
     glGenRenderbuffers(1, &msDepth_);
     glBindRenderbuffer(GL_RENDERBUFFER, msDepth_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, width, height);
+    storage(GL_DEPTH_COMPONENT24);
     glGenFramebuffers(1, &msFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor_);

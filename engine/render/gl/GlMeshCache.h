@@ -25,6 +25,9 @@ public:
     GlMeshCache& operator=(const GlMeshCache&) = delete;
 
     const Entry& Get(const std::shared_ptr<const Mesh>& mesh);
+    // The GL context was lost with every copy: drop them all undeleted; each is made
+    // again on its next use.
+    void Forget() { entries_.clear(); }
     // Points the bound VAO's per-copy attributes at `buffer` from `byteOffset` on.
     static void BindInstances(GLuint buffer, size_t byteOffset);
 

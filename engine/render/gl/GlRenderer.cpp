@@ -46,26 +46,35 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(ObjectWorld& world, std::shared_p
         return nullptr;
     }
     std::unique_ptr<GlRenderer> r(new GlRenderer(world, std::move(target)));
-    auto load = [&](const char* name, std::unique_ptr<GlShader>& out) {
-        const auto dir = world.AssetPath("shaders");
-        out = GlShader::Load(dir / (std::string(name) + ".vert"), dir / (std::string(name) + ".frag"), error);
-        return out != nullptr;
-    };
-    if (!load("toon", r->toon_) || !load("outline", r->outline_) || !load("fx", r->fx_) || !load("sky", r->sky_))
-        return nullptr;
+    if (!r->LoadShaders(error)) return nullptr;
     return r;
 }
 
 GlRenderer::GlRenderer(ObjectWorld& world, std::shared_ptr<GlFrameTarget> target)
     : world_(world), target_(std::move(target)) {
     MeshShapes::RegisterAll();
+    MakeBuffers();
+}
+
+GlRenderer::~GlRenderer() { DeleteBuffers(); }
+
+bool GlRenderer::LoadShaders(std::string* error) {
+    auto load = [&](const char* name, std::unique_ptr<GlShader>& out) {
+        const auto dir = world_.AssetPath("shaders");
+        out = GlShader::Load(dir / (std::string(name) + ".vert"), dir / (std::string(name) + ".frag"), error);
+        return out != nullptr;
+    };
+    return load("toon", toon_) && load("outline", outline_) && load("fx", fx_) && load("sky", sky_);
+}
+
+void GlRenderer::MakeBuffers() {
     glGenBuffers(1, &instanceBuffer_);
     fxVao_ = MakeFxVao(fxBuffer_);
     uiVao_ = MakeFxVao(uiBuffer_);
     glGenVertexArrays(1, &emptyVao_);
 }
 
-GlRenderer::~GlRenderer() {
+void GlRenderer::DeleteBuffers() {
     glDeleteBuffers(1, &instanceBuffer_);
     glDeleteBuffers(1, &fxBuffer_);
     glDeleteBuffers(1, &uiBuffer_);
@@ -74,12 +83,23 @@ GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(1, &emptyVao_);
 }
 
+bool GlRenderer::RestoreGpuObjects(std::string* error) {
+    for (GlShader* s : {toon_.get(), outline_.get(), fx_.get(), sky_.get()})
+        if (s) s->Forget();
+    meshes_.Forget();
+    textures_.Forget();
+    sceneDepth_ = 0;
+    MakeBuffers();
+    return LoadShaders(error);
+}
+
 // ---------------------------------------------------------------------------------
 // The frame
 
 void GlRenderer::Render() {
+    if (!toon_ || !outline_ || !fx_ || !sky_) return;  // shaders that failed to come back
     builder_.Build(world_, list_);
-    target_->Resize(list_.width, list_.height);
+    target_->Resize(list_.width, list_.height, list_.pixelRatio);
     target_->Bind();
     stats_ = RenderStats{};
     stats_.meshInstances = list_.MeshInstances();

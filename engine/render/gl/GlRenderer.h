@@ -38,6 +38,11 @@ public:
 
     void Render() override;
 
+    // The GL context was lost and has come back empty: every program, buffer, vertex
+    // array, mesh copy and texture is made again (the lost ones are dropped, not
+    // deleted). False (and `error`) when the shaders do not load.
+    bool RestoreGpuObjects(std::string* error = nullptr);
+
     const RenderStats& LastStats() const { return stats_; }
     const DrawList& LastFrame() const { return list_; }
     // Waits until the GPU has finished the frames sent so far (benchmarks).
@@ -60,6 +65,9 @@ private:
     RenderStats stats_;
 
     GlRenderer(ObjectWorld& world, std::shared_ptr<GlFrameTarget> target);
+    bool LoadShaders(std::string* error);
+    void MakeBuffers();
+    void DeleteBuffers();
     void Upload();
     void DrawSky();
     void DrawBatch(const MeshBatch& batch, size_t firstInstance);

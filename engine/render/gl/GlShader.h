@@ -22,6 +22,8 @@ public:
     GlShader& operator=(const GlShader&) = delete;
 
     void Use() const { glUseProgram(program_); }
+    // The GL context was lost with the program: it is not deleted when this goes.
+    void Forget() { program_ = 0; }
     void Set(const char* name, int v);
     void Set(const char* name, float v);
     void Set(const char* name, const Vector2& v);

@@ -24,6 +24,9 @@ public:
     GlTextures& operator=(const GlTextures&) = delete;
 
     GLuint Get(const std::string& name);
+    // The GL context was lost: drop every texture undeleted; each is drawn again on
+    // its next use.
+    void Forget() { textures_.clear(); }
 
     // Pixels of a named texture, RGBA rows bottom first; empty for an unknown name.
     static std::vector<uint8_t> Pixels(const std::string& name, int& width, int& height, bool& nearest);
