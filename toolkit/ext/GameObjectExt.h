@@ -7,11 +7,11 @@
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
-#include "toolkit/ext/Handy.h"
+#include "toolkit/ext/Hierarchy.h"
 
 namespace toolkit {
 
-// Hierarchy searches written as calls on a scene object (they forward to Handy, with
+// Hierarchy searches written as calls on a scene object (they forward to Hierarchy, with
 // the same defaults), plus layer assignment, child removal and get-or-add. A layer is
 // an int32_t, a mask a uint32_t or LayerMask.
 struct GameObjectExt {
@@ -28,33 +28,33 @@ struct GameObjectExt {
                                                             bool include = true);
     template <class T>
     static std::vector<T*> FindInHierarchy(engine::SceneObject* parent, bool include = true) {
-        return Handy::FindInHierarchy<T>(parent, include);
+        return Hierarchy::FindInHierarchy<T>(parent, include);
     }
     template <class T>
     static std::vector<T*> FindInHierarchy(engine::SceneObject* parent, std::string_view name, bool include = true) {
-        return Handy::FindInHierarchy<T>(parent, name, include);
+        return Hierarchy::FindInHierarchy<T>(parent, name, include);
     }
     template <class T>
     static std::vector<T*> FindInHierarchy(engine::SceneObject* parent, const char* name, bool include = true) {
-        return Handy::FindInHierarchy<T>(parent, name, include);
+        return Hierarchy::FindInHierarchy<T>(parent, name, include);
     }
     template <class T>
     static std::vector<T*> FindInHierarchy(engine::SceneObject* parent, int32_t layer, bool include = true) {
-        return Handy::FindInHierarchy<T>(parent, layer, include);
+        return Hierarchy::FindInHierarchy<T>(parent, layer, include);
     }
     template <class T>
     static std::vector<T*> FindInHierarchy(engine::SceneObject* parent, uint32_t mask, bool include = true) {
-        return Handy::FindInHierarchy<T>(parent, mask, include);
+        return Hierarchy::FindInHierarchy<T>(parent, mask, include);
     }
     template <class T>
     static T* FindFirstInHierarchy(engine::SceneObject* parent, bool include = true) {
-        return Handy::FindFirstInHierarchy<T>(parent, include);
+        return Hierarchy::FindFirstInHierarchy<T>(parent, include);
     }
 
     // Ancestors (allocate nothing)
     template <class T>
     static T* FindFirstInAscending(engine::SceneObject* start, bool include = false) {
-        return Handy::FindFirstInAscending<T>(start, include);
+        return Hierarchy::FindFirstInAscending<T>(start, include);
     }
     static bool CheckForParent(const engine::SceneObject* start, const engine::SceneObject* parentObj);
     static engine::SceneObject* FindFirstParentObject(engine::SceneObject* start, std::string_view name);
@@ -79,7 +79,7 @@ struct GameObjectExt {
     static void RemoveChildren(engine::SceneObject* parent, bool immediate = false);
     template <class T>
     static T* GetOrAdd(engine::SceneObject* obj) {
-        if (Handy::IsMissing(obj)) return nullptr;
+        if (Hierarchy::IsMissing(obj)) return nullptr;
         if (T* existing = obj->GetComponent<T>()) return existing;
         return obj->AddComponent<T>();
     }

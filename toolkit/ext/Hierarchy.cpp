@@ -1,6 +1,6 @@
 #include <string_view>
 
-#include "toolkit/ext/Handy.h"
+#include "toolkit/ext/Hierarchy.h"
 
 namespace toolkit {
 
@@ -20,7 +20,7 @@ void CollectDescendants(const SceneObject* parent, const Keep& keep, std::vector
 template <class Keep>
 std::vector<SceneObject*> AllChildren(SceneObject* parent, bool include, const Keep& keep) {
     std::vector<SceneObject*> out;
-    if (Handy::IsMissing(parent)) return out;
+    if (Hierarchy::IsMissing(parent)) return out;
     if (include && keep(parent)) out.push_back(parent);
     CollectDescendants(parent, keep, out);
     return out;
@@ -28,60 +28,60 @@ std::vector<SceneObject*> AllChildren(SceneObject* parent, bool include, const K
 
 uint32_t MaskOfLayer(int32_t layer) { return layer >= 0 && layer < 32 ? 1u << layer : 0u; }
 
-bool IsMissingTransform(const Transform* t) { return !t || Handy::IsMissing(&t->gameObject()); }
+bool IsMissingTransform(const Transform* t) { return !t || Hierarchy::IsMissing(&t->gameObject()); }
 
 SceneObject* ObjectOf(Transform* t) { return t ? &t->gameObject() : nullptr; }
 
-Transform* LiveTransformOf(SceneObject* o) { return Handy::IsMissing(o) ? nullptr : &o->transform(); }
+Transform* LiveTransformOf(SceneObject* o) { return Hierarchy::IsMissing(o) ? nullptr : &o->transform(); }
 
 } // namespace
 
 // ---- Descendants
 
-std::vector<SceneObject*> Handy::GetChildren(SceneObject* parent) {
+std::vector<SceneObject*> Hierarchy::GetChildren(SceneObject* parent) {
     if (IsMissing(parent)) return {};
     return parent->children();
 }
 
-std::vector<SceneObject*> Handy::GetAllChildren(SceneObject* parent, bool include) {
+std::vector<SceneObject*> Hierarchy::GetAllChildren(SceneObject* parent, bool include) {
     return AllChildren(parent, include, [](const SceneObject*) { return true; });
 }
 
-std::vector<SceneObject*> Handy::GetAllChildren(SceneObject* parent, std::string_view name, bool include) {
+std::vector<SceneObject*> Hierarchy::GetAllChildren(SceneObject* parent, std::string_view name, bool include) {
     return AllChildren(parent, include, [name](const SceneObject* o) { return o->name() == name; });
 }
 
-std::vector<SceneObject*> Handy::GetAllChildren(SceneObject* parent, const char* name, bool include) {
+std::vector<SceneObject*> Hierarchy::GetAllChildren(SceneObject* parent, const char* name, bool include) {
     if (!name) return {};
     return GetAllChildren(parent, std::string_view(name), include);
 }
 
-std::vector<SceneObject*> Handy::GetAllChildren(SceneObject* parent, int32_t layer, bool include) {
+std::vector<SceneObject*> Hierarchy::GetAllChildren(SceneObject* parent, int32_t layer, bool include) {
     return AllChildren(parent, include, [layer](const SceneObject* o) { return o->layer() == layer; });
 }
 
-std::vector<SceneObject*> Handy::GetAllChildren(SceneObject* parent, uint32_t mask, bool include) {
+std::vector<SceneObject*> Hierarchy::GetAllChildren(SceneObject* parent, uint32_t mask, bool include) {
     return AllChildren(parent, include,
                        [mask](const SceneObject* o) { return engine::LayerMask::Contains(mask, o->layer()); });
 }
 
 // ---- Ancestors
 
-bool Handy::CheckForParent(const SceneObject* start, const SceneObject* parentObj) {
+bool Hierarchy::CheckForParent(const SceneObject* start, const SceneObject* parentObj) {
     if (IsMissing(start) || IsMissing(parentObj)) return false;
     for (const SceneObject* o = start; o; o = o->parent())
         if (o == parentObj) return true;
     return false;
 }
 
-Transform* Handy::FindFirstParent(Transform* start, std::string_view name) {
+Transform* Hierarchy::FindFirstParent(Transform* start, std::string_view name) {
     if (IsMissingTransform(start)) return nullptr;
     for (Transform* t = start; t; t = t->parent())
         if (t->gameObject().name() == name) return t;
     return nullptr;
 }
 
-Transform* Handy::FindFirstParent(Transform* start, const char* name, const char* tag,
+Transform* Hierarchy::FindFirstParent(Transform* start, const char* name, const char* tag,
                                   std::optional<engine::LayerMask> mask) {
     if (IsMissingTransform(start)) return nullptr;
     if (!name && !tag && !mask) return nullptr;
@@ -95,16 +95,16 @@ Transform* Handy::FindFirstParent(Transform* start, const char* name, const char
     return nullptr;
 }
 
-SceneObject* Handy::FindFirstParentObject(SceneObject* start, std::string_view name) {
+SceneObject* Hierarchy::FindFirstParentObject(SceneObject* start, std::string_view name) {
     return ObjectOf(FindFirstParent(LiveTransformOf(start), name));
 }
 
-SceneObject* Handy::FindFirstParentObject(SceneObject* start, const char* name, const char* tag,
+SceneObject* Hierarchy::FindFirstParentObject(SceneObject* start, const char* name, const char* tag,
                                           std::optional<engine::LayerMask> mask) {
     return ObjectOf(FindFirstParent(LiveTransformOf(start), name, tag, mask));
 }
 
-Transform* Handy::FindTopParent(Transform* start, uint32_t mask) {
+Transform* Hierarchy::FindTopParent(Transform* start, uint32_t mask) {
     if (IsMissingTransform(start)) return nullptr;
     Transform* top = nullptr;
     for (Transform* t = start; t; t = t->parent())
@@ -112,13 +112,13 @@ Transform* Handy::FindTopParent(Transform* start, uint32_t mask) {
     return top;
 }
 
-Transform* Handy::FindTopParent(Transform* start, int32_t layer) { return FindTopParent(start, MaskOfLayer(layer)); }
+Transform* Hierarchy::FindTopParent(Transform* start, int32_t layer) { return FindTopParent(start, MaskOfLayer(layer)); }
 
-SceneObject* Handy::FindTopParentObject(SceneObject* start, uint32_t mask) {
+SceneObject* Hierarchy::FindTopParentObject(SceneObject* start, uint32_t mask) {
     return ObjectOf(FindTopParent(LiveTransformOf(start), mask));
 }
 
-SceneObject* Handy::FindTopParentObject(SceneObject* start, int32_t layer) {
+SceneObject* Hierarchy::FindTopParentObject(SceneObject* start, int32_t layer) {
     return ObjectOf(FindTopParent(LiveTransformOf(start), layer));
 }
 
