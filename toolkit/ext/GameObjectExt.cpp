@@ -11,60 +11,10 @@ namespace {
 Transform* TransformOf(SceneObject* o) { return o ? &o->transform() : nullptr; }
 } // namespace
 
-// ---- Descendants
-
-std::vector<SceneObject*> GameObjectExt::GetChildren(SceneObject* parent) { return Hierarchy::GetChildren(parent); }
-
-std::vector<SceneObject*> GameObjectExt::GetAllChildren(SceneObject* parent, bool include) {
-    return Hierarchy::GetAllChildren(parent, include);
-}
-
-std::vector<SceneObject*> GameObjectExt::GetAllChildren(SceneObject* parent, std::string_view name, bool include) {
-    return Hierarchy::GetAllChildren(parent, name, include);
-}
-
-std::vector<SceneObject*> GameObjectExt::GetAllChildren(SceneObject* parent, const char* name, bool include) {
-    return Hierarchy::GetAllChildren(parent, name, include);
-}
-
-std::vector<SceneObject*> GameObjectExt::GetAllChildren(SceneObject* parent, int32_t layer, bool include) {
-    return Hierarchy::GetAllChildren(parent, layer, include);
-}
-
-std::vector<SceneObject*> GameObjectExt::GetAllChildren(SceneObject* parent, uint32_t mask, bool include) {
-    return Hierarchy::GetAllChildren(parent, mask, include);
-}
-
-// ---- Ancestors
-
-bool GameObjectExt::CheckForParent(const SceneObject* start, const SceneObject* parentObj) {
-    return Hierarchy::CheckForParent(start, parentObj);
-}
-
-SceneObject* GameObjectExt::FindFirstParentObject(SceneObject* start, std::string_view name) {
-    return Hierarchy::FindFirstParentObject(start, name);
-}
-
-SceneObject* GameObjectExt::FindFirstParentObject(SceneObject* start, const char* name, const char* tag,
-                                                  std::optional<engine::LayerMask> mask) {
-    return Hierarchy::FindFirstParentObject(start, name, tag, mask);
-}
-
-SceneObject* GameObjectExt::FindTopParentObject(SceneObject* start, int32_t layer) {
-    return Hierarchy::FindTopParentObject(start, layer);
-}
-
-SceneObject* GameObjectExt::FindTopParentObject(SceneObject* start, uint32_t mask) {
-    return Hierarchy::FindTopParentObject(start, mask);
-}
+// ---- Ancestors, as transforms
 
 Transform* GameObjectExt::FindFirstParent(SceneObject* start, std::string_view name) {
     return TransformOf(Hierarchy::FindFirstParentObject(start, name));
-}
-
-Transform* GameObjectExt::FindFirstParent(Transform* start, const char* name, const char* tag,
-                                          std::optional<engine::LayerMask> mask) {
-    return Hierarchy::FindFirstParent(start, name, tag, mask);
 }
 
 Transform* GameObjectExt::FindTopParent(SceneObject* start, int32_t layer) {
