@@ -8,9 +8,9 @@
 #include "game/enemies/EnemyBody.h"
 #include "game/enemies/EnemyParticles.h"
 #include "game/enemies/EnemyWave.h"
-#include "game/flow/Fast.h"
-#include "game/flow/GameParameters.h"
-#include "game/flow/HoverParameters.h"
+#include "game/core/Fast.h"
+#include "game/core/GameParameters.h"
+#include "game/core/HoverParameters.h"
 #include "toolkit/ext/GameObjectExt.h"
 
 namespace game {

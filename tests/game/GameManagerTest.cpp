@@ -12,9 +12,9 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/report/ProgressionReport.h"
 #include "engine/tween/TweenManager.h"
-#include "game/flow/Fast.h"
+#include "game/core/Fast.h"
 #include "game/flow/GameBlack.h"
-#include "game/flow/GameData.h"
+#include "game/services/GameData.h"
 #include "game/flow/GameManager.h"
 #include "game/islands/IslandManager.h"
 

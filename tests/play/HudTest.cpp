@@ -13,7 +13,7 @@
 #include "engine/render/UIText.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/enemies/EnemyManager.h"
-#include "game/flow/Fast.h"
+#include "game/core/Fast.h"
 #include "game/flow/GameManager.h"
 #include "game/hud/HudBanner.h"
 #include "game/hud/HudHint.h"
