@@ -1,6 +1,8 @@
 #pragma once
 #include <memory>
 
+#include "engine/core/WorldLocal.h"
+
 namespace engine {
 
 class AudioClip;
@@ -29,12 +31,12 @@ public:
     virtual void Update() {}
 
     // The backend sounds are sent to; not owned, may be null (then nothing is heard).
-    // A backend destroyed while current clears the pointer.
+    // Each world has its own; a backend destroyed while current clears the pointer.
     static AudioBackend* Current() { return current_; }
     static void SetCurrent(AudioBackend* backend) { current_ = backend; }
 
 private:
-    inline static AudioBackend* current_ = nullptr;
+    inline static WorldPointer<AudioBackend> current_;
 };
 
 } // namespace engine

@@ -9,6 +9,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/core/WorldLocal.h"
 
 namespace engine {
 
@@ -92,6 +93,7 @@ public:
     // joins an object on its way out).
     template <class T>
     T* AddComponent() {
+        ActiveWorld active(world());  // the component's id is its world's
         return static_cast<T*>(AddComponent(std::make_unique<T>()));
     }
     Component* AddComponent(std::unique_ptr<Component> c);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/WorldLocal.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/TweenHandle.h"
@@ -85,7 +86,7 @@ private:
     Ease defaultEase_ = Ease::Default;
     bool updating_ = false;
 
-    static TweenManager* current_;
+    inline static WorldPointer<TweenManager> current_;  // the active world's
 };
 
 } // namespace engine

@@ -29,16 +29,11 @@ constexpr int kMaxFixedStepsPerFrame = 16;
 
 World::World(WorldOptions options) : options_(std::move(options)) {
     if (options_.assetsDir.empty()) options_.assetsDir = SKYBEAM_ASSETS_DIR;
-    MakeCurrent();
-    // Process-wide state starts afresh with each world, whatever the last one left:
-    // two runs in a row see the same ids, screen and statics.
-    StaticReset::RunAll();
-    Object::ResetIds();
-    Screen::Reset();
+    // Everything the static facades keep starts afresh in this world's own state, and
+    // ends with it: no world sees another's ids, clock, screen or services.
+    ActiveWorld active(*this);
     Log::SetEcho(options_.echoLog);
-    Time::Reset();
     Random::Seed(options_.seed);
-    Input::Reset();
     ProjectSettings::Load(AssetPath("project.json"));
     Time::SetFixedDeltaTime(ProjectSettings::Get().fixedTimestep);
     tweens_ = std::make_unique<TweenManager>();
@@ -64,7 +59,20 @@ World::World(WorldOptions options) : options_(std::move(options)) {
     CreateDefaultSystems(*this);
 }
 
-World::~World() { Shutdown(); }
+World::~World() {
+    ActiveWorld active(*this);
+    Shutdown();
+    // What the world made goes while it is still the active one, so what each piece
+    // clears on its way out is this world's.
+    input_.reset();
+    tweens_.reset();
+    templates_.reset();
+    report_.reset();
+    prefs_.reset();
+    haptics_.reset();
+    audio_.reset();
+    StopBeingActive();
+}
 
 std::filesystem::path World::AssetPath(const std::filesystem::path& relative) const {
     return options_.assetsDir / relative;
@@ -73,6 +81,7 @@ std::filesystem::path World::AssetPath(const std::filesystem::path& relative) co
 void World::Shutdown() {
     if (shutDown_) return;
     SKY_CONTRACT(!InCall(), "Shutdown: not from inside the world's own calls");
+    ActiveWorld active(*this);
     shutDown_ = true;
     for (auto& s : systems_) s->Shutdown();
     // Destroy everything (hooks run), then drop pending work.
@@ -89,14 +98,11 @@ void World::Shutdown() {
     FreeDead();
     if (tweens_) tweens_->KillAll(false);
     systems_.clear();
-    // A world replaced by a newer one leaves the newer one's statics alone.
-    if (!ObjectWorld::Current() || ObjectWorld::Current() == this) StaticReset::RunAll();
-    if (prefs_ && PlayerPrefs::Current() == prefs_.get()) PlayerPrefs::SetCurrent(nullptr);
-    if (report_ && ProgressionReport::Current() == report_.get()) ProgressionReport::SetCurrent(nullptr);
-    if (audio_ && AudioBackend::Current() == audio_.get()) AudioBackend::SetCurrent(nullptr);
-    if (haptics_ && HapticBackend::Current() == haptics_.get()) HapticBackend::SetCurrent(nullptr);
-    if (TweenManager::Current() == tweens_.get()) TweenManager::SetCurrent(nullptr);
-    StopBeingCurrent();
+    PlayerPrefs::SetCurrent(nullptr);
+    ProgressionReport::SetCurrent(nullptr);
+    AudioBackend::SetCurrent(nullptr);
+    HapticBackend::SetCurrent(nullptr);
+    TweenManager::SetCurrent(nullptr);
 }
 
 void World::AddSystem(std::unique_ptr<WorldSystem> system) { systems_.push_back(std::move(system)); }
@@ -118,6 +124,7 @@ void World::RunFrame(float unscaledDt) {
     SKY_CONTRACT(!shutDown_, "RunFrame: the world has shut down");
     SKY_CONTRACT(!inFrame_, "RunFrame: not from inside a frame");
     if (shutDown_ || inFrame_) return;
+    ActiveWorld active(*this);
     inFrame_ = true;
     Time::BeginFrame(std::min(unscaledDt, kMaxFrameTime));
     if (input_) Input::BeginFrame(*input_);
@@ -247,6 +254,7 @@ void World::CompactComponents() {
 // Delayed calls by name
 
 bool World::Invoke(Component* c, std::string_view name, float delay) {
+    ActiveWorld active(*this);
     SKY_CONTRACT(!c->dying_ && c->IsAlive(), "Invoke: a dying or dead component takes no delayed calls");
     if (c->dying_ || !c->IsAlive()) return false;
     const ComponentType* type = ComponentRegistry::Get().Of(*c);
@@ -367,6 +375,7 @@ void World::RunRoutines() {
 SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
     // A child lives in its parent's world.
     if (parent && parent->world_ != this) return parent->world_->CreateObject(std::move(name), parent);
+    ActiveWorld active(*this);  // its id is this world's
     SKY_CONTRACT(!parent || (!parent->dying_ && parent->IsAlive()), "CreateObject: nothing joins a dying or dead object");
     if (parent && (parent->dying_ || !parent->IsAlive())) return nullptr;
     auto obj = std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name)));
@@ -637,6 +646,7 @@ void World::UnloadNonPersistent() {
 }
 
 bool World::LoadSceneNow(const std::string& name, std::vector<LoadError>* faults, bool checkConfiguration) {
+    ActiveWorld active(*this);
     const auto path = AssetPath("scenes/" + name + ".json");
     // A scene name is a file inside the scenes folder, never a path.
     const bool plainName = !name.empty() && name.find('/') == std::string::npos &&

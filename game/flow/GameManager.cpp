@@ -20,14 +20,14 @@ namespace game {
 
 SKY_COMPONENT(GameManager, toolkit::MonoValues);
 
-engine::StaticEvent<> GameManager::SceneEnded;
-engine::StaticEvent<> GameManager::SceneLoaded;
-engine::StaticEvent<> GameManager::GameUpdated;
-engine::StaticEvent<> GameManager::GameCleaned;
-engine::StaticEvent<> GameManager::LevelLoaded;
-engine::StaticEvent<> GameManager::LevelFailed;
-engine::StaticEvent<> GameManager::LevelFinished;
-engine::StaticEvent<> GameManager::LevelUnplayable;
+engine::WorldEvent<> GameManager::SceneEnded;
+engine::WorldEvent<> GameManager::SceneLoaded;
+engine::WorldEvent<> GameManager::GameUpdated;
+engine::WorldEvent<> GameManager::GameCleaned;
+engine::WorldEvent<> GameManager::LevelLoaded;
+engine::WorldEvent<> GameManager::LevelFailed;
+engine::WorldEvent<> GameManager::LevelFinished;
+engine::WorldEvent<> GameManager::LevelUnplayable;
 
 namespace {
 constexpr const char* kStartScene = "StartScene";
