@@ -60,17 +60,19 @@ World::World(WorldOptions options) : options_(std::move(options)) {
 }
 
 World::~World() {
-    ActiveWorld active(*this);
-    Shutdown();
-    // What the world made goes while it is still the active one, so what each piece
-    // clears on its way out is this world's.
-    input_.reset();
-    tweens_.reset();
-    templates_.reset();
-    report_.reset();
-    prefs_.reset();
-    haptics_.reset();
-    audio_.reset();
+    {
+        // What the world made goes while it is still the active one, so what each piece
+        // clears on its way out is this world's.
+        ActiveWorld active(*this);
+        Shutdown();
+        input_.reset();
+        tweens_.reset();
+        templates_.reset();
+        report_.reset();
+        prefs_.reset();
+        haptics_.reset();
+        audio_.reset();
+    }
     StopBeingActive();
 }
 
