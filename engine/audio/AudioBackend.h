@@ -18,7 +18,7 @@ public:
     // Starts `clip` at `volume` (a factor, 1 = as recorded) and returns at once; any
     // number of one-shots may overlap. The backend holds the clip for as long as it
     // plays it, so a sound outlives whatever dropped the clip meanwhile (the clip cache
-    // of a world that shuts down, or of one replaced by a newer world).
+    // of a world that ends).
     virtual void PlayOneShot(std::shared_ptr<const AudioClip> clip, float volume) = 0;
     // The same for a clip the caller keeps, by a copy of it.
     void PlayOneShot(const AudioClip& clip, float volume);

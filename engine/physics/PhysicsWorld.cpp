@@ -75,7 +75,7 @@ PhysicsWorld::PhysicsWorld() {
     joints_ = std::make_unique<RagdollJoints>(*this);
     writeBack_ = std::make_unique<TransformWriteBack>(*this);
     contacts_ = std::make_unique<ContactDispatch>(*this);
-    currentPhysics = this;
+    if (!currentPhysics) currentPhysics = this;  // the world's first is its physics
 }
 
 PhysicsWorld::~PhysicsWorld() {

@@ -33,7 +33,7 @@ public:
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;
 
-    // The current world's manager (null when no world runs)
+    // The active world's manager (null outside every world)
     static TweenManager* Current();
     static void SetCurrent(TweenManager* manager);
     // Back to the default settings (tweens keep running).
