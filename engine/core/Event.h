@@ -160,25 +160,4 @@ private:
     }
 };
 
-// Run when a world starts and when it shuts down, so no run sees another's statics.
-class StaticReset {
-public:
-    explicit StaticReset(std::function<void()> fn);
-    ~StaticReset();
-    static void RunAll();
-
-private:
-    std::function<void()> fn_;
-};
-
-// An event that lives in a static and is emptied when a world starts or shuts down.
-template <class... Args>
-class StaticEvent : public Event<Args...> {
-public:
-    StaticEvent() : reset_([this] { this->Clear(); }) {}
-
-private:
-    StaticReset reset_;
-};
-
 } // namespace engine

@@ -9,8 +9,8 @@ namespace game {
 
 SKY_COMPONENT(CameraMove, toolkit::MonoValues);
 
-engine::StaticEvent<> CameraMove::OnFollow;
-engine::StaticEvent<> CameraMove::OnFight;
+engine::WorldEvent<> CameraMove::OnFollow;
+engine::WorldEvent<> CameraMove::OnFight;
 
 void CameraMove::Awake() {
     Service::Awake();

@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "engine/core/Event.h"
+#include "engine/core/WorldLocal.h"
 #include "engine/core/Object.h"
 #include "engine/tween/TweenHandle.h"
 #include "game/core/Service.h"
@@ -22,8 +23,8 @@ public:
     // The handler type of the two events.
     using CameraUpdate = std::function<void()>;
 
-    static engine::StaticEvent<> OnFollow;  // a move to the follow or walk framing has ended
-    static engine::StaticEvent<> OnFight;   // a move to the fight framing has ended
+    static engine::WorldEvent<> OnFollow;  // a move to the follow or walk framing has ended
+    static engine::WorldEvent<> OnFight;   // a move to the fight framing has ended
 
     // Engine hooks
     void Awake() override;  // puts the camera on followOri at once

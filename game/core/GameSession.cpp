@@ -2,14 +2,14 @@
 
 namespace game {
 
-engine::StaticEvent<> GameSession::SceneEnded;
-engine::StaticEvent<> GameSession::SceneLoaded;
-engine::StaticEvent<> GameSession::GameUpdated;
-engine::StaticEvent<> GameSession::GameCleaned;
-engine::StaticEvent<> GameSession::LevelLoaded;
-engine::StaticEvent<> GameSession::LevelFailed;
-engine::StaticEvent<> GameSession::LevelFinished;
-engine::StaticEvent<> GameSession::LevelUnplayable;
+engine::WorldEvent<> GameSession::SceneEnded;
+engine::WorldEvent<> GameSession::SceneLoaded;
+engine::WorldEvent<> GameSession::GameUpdated;
+engine::WorldEvent<> GameSession::GameCleaned;
+engine::WorldEvent<> GameSession::LevelLoaded;
+engine::WorldEvent<> GameSession::LevelFailed;
+engine::WorldEvent<> GameSession::LevelFinished;
+engine::WorldEvent<> GameSession::LevelUnplayable;
 
 IslandManager* GameSession::CurrentIsland() const {
     if (IslandNumber < 1 || IslandNumber > static_cast<int>(Islands.size())) return nullptr;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "engine/core/WorldLocal.h"
 #include "game/core/GameState.h"
 #include "toolkit/core/MonoValues.h"
 
@@ -24,14 +25,14 @@ public:
     using GameUpdate = std::function<void()>;
 
     // Events, run in the order handlers were added.
-    static engine::StaticEvent<> SceneEnded;     // before a level load is requested (not from "StartScene")
-    static engine::StaticEvent<> SceneLoaded;    // a level scene has loaded
-    static engine::StaticEvent<> GameUpdated;    // every frame
-    static engine::StaticEvent<> GameCleaned;    // the level state was reset
-    static engine::StaticEvent<> LevelLoaded;    // fill Islands now
-    static engine::StaticEvent<> LevelFailed;
-    static engine::StaticEvent<> LevelFinished;
-    static engine::StaticEvent<> LevelUnplayable;  // a level that cannot be played was loaded (or not found)
+    static engine::WorldEvent<> SceneEnded;     // before a level load is requested (not from "StartScene")
+    static engine::WorldEvent<> SceneLoaded;    // a level scene has loaded
+    static engine::WorldEvent<> GameUpdated;    // every frame
+    static engine::WorldEvent<> GameCleaned;    // the level state was reset
+    static engine::WorldEvent<> LevelLoaded;    // fill Islands now
+    static engine::WorldEvent<> LevelFailed;
+    static engine::WorldEvent<> LevelFinished;
+    static engine::WorldEvent<> LevelUnplayable;  // a level that cannot be played was loaded (or not found)
 
     // What the subsystems report to the level loop.
     virtual void StartNextIsland() = 0;  // the island in play is over

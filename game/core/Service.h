@@ -1,21 +1,22 @@
 #pragma once
-#include "engine/core/Event.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/WorldLocal.h"
 #include "toolkit/core/MonoValues.h"
 
 namespace game {
 
 // Base of the game's single-instance services: gives `T::Instance`, which Fast and the
-// other components reach. Awake publishes the service, so the last one created wins;
-// destroying that one clears it (an older one going away leaves a newer in place), and
-// so does the world's shutdown, so no pointer outlives its world.
+// other components reach. It is a handle to the active world's table of services, so
+// each world has its own, and none outlives its world. Awake publishes the service, so
+// the last one created wins; destroying that one clears it (an older one going away
+// leaves a newer in place).
 //
 // A service with work of its own in Awake or OnDestroy calls these first. The persistent
 // services call MakeSingleton() in their Awake instead of Service::Awake.
 template <class T, class Base = toolkit::MonoValues>
 class Service : public Base {
 public:
-    static inline T* Instance = nullptr;
+    static inline engine::WorldPointer<T> Instance;
 
     void Awake() override {
         Base::Awake();
@@ -46,11 +47,7 @@ public:
 private:
     T* self() { return static_cast<T*>(this); }
 
-    void Publish() {
-        // Registered with the first publication: before it there is nothing to clear.
-        static engine::StaticReset reset([] { Instance = nullptr; });
-        Instance = self();
-    }
+    void Publish() { Instance = self(); }
 };
 
 } // namespace game

@@ -19,7 +19,7 @@ SKY_ABSTRACT_COMPONENT(EnemyManager, HoverObject);
 
 using toolkit::GameObjectExt;
 
-engine::StaticEvent<EnemyManager&, EnemyManager::DownCause, engine::Collider*> EnemyManager::KnockedDown;
+engine::WorldEvent<EnemyManager&, EnemyManager::DownCause, engine::Collider*> EnemyManager::KnockedDown;
 
 // ---------------------------------------------------------------------------------
 // Creation

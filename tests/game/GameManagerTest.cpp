@@ -72,7 +72,7 @@ protected:
         ASSERT_EQ(world->activeScene().name, "Level_1");
     }
 
-    void Record(StaticEvent<>& e, std::string name) {
+    void Record(const WorldEvent<>& e, std::string name) {
         e.Add(HandlerId{this, {}}, [this, name] {
             const GameManager* m = GameManager::Instance;
             events.push_back(name == "LevelLoaded" && m && m->IsInactive() ? name + ":Inactive" : name);
