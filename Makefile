@@ -1,7 +1,7 @@
 # The two commands of the README: `make play` and `make test`. Both set up first.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: setup build play test test-release test-asan bench check clean curve
+.PHONY: setup build play test test-release test-asan test-tsan bench check clean curve
 
 setup:
 	@bash scripts/setup.sh
@@ -31,6 +31,12 @@ test-asan: setup
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
+
+# The worlds run on threads of their own, under the thread sanitizer.
+test-tsan: setup
+	cmake --preset tsan
+	cmake --build --preset tsan -j $(JOBS)
+	ctest --preset tsan -j $(JOBS)
 
 bench: build
 	@for b in build/release/bench/*_bench; do echo "== $$b"; $$b; done

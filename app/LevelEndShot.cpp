@@ -5,13 +5,8 @@
 namespace app {
 
 LevelEndShot::LevelEndShot(std::function<bool()> isLast) : isLast_(std::move(isLast)) {
-    game::GameManager::LevelFinished.Add(this, &LevelEndShot::OnEnded);
-    game::GameManager::LevelFailed.Add(this, &LevelEndShot::OnEnded);
-}
-
-LevelEndShot::~LevelEndShot() {
-    game::GameManager::LevelFinished.Remove(this, &LevelEndShot::OnEnded);
-    game::GameManager::LevelFailed.Remove(this, &LevelEndShot::OnEnded);
+    levelFinished_ = game::GameManager::LevelFinished.Subscribe(this, &LevelEndShot::OnEnded);
+    levelFailed_ = game::GameManager::LevelFailed.Subscribe(this, &LevelEndShot::OnEnded);
 }
 
 // The first word on the last level counts: a failure, then the finish that still runs,

@@ -1,6 +1,8 @@
 #pragma once
 #include <functional>
 
+#include "engine/core/Event.h"
+
 namespace app {
 
 // With --levels and --screenshot the run stops when its last level has ended, that is
@@ -11,7 +13,6 @@ class LevelEndShot {
 public:
     // `isLast` tells, as a level ends, whether it is the run's last.
     explicit LevelEndShot(std::function<bool()> isLast);
-    ~LevelEndShot();
     LevelEndShot(const LevelEndShot&) = delete;
     LevelEndShot& operator=(const LevelEndShot&) = delete;
 
@@ -25,6 +26,7 @@ private:
     std::function<bool()> isLast_;
     bool due_ = false;
     bool taken_ = false;
+    engine::Subscription levelFinished_, levelFailed_;
 };
 
 } // namespace app

@@ -17,11 +17,11 @@
 #include "game/enemies/ArcherManager.h"
 #include "game/enemies/ArrowManager.h"
 #include "game/enemies/PikemanManager.h"
-#include "game/flow/Fast.h"
+#include "game/core/Fast.h"
 #include "game/flow/GameManager.h"
 #include "game/hover/HoverObject.h"
 #include "game/hover/HoverPush.h"
-#include "game/islands/FortressFragment.h"
+#include "game/hover/FortressFragment.h"
 #include "game/islands/IslandManager.h"
 #include "game/islands/PropManager.h"
 #include "game/player/HandManager.h"
@@ -54,20 +54,9 @@ float AngleBetween(const engine::Quaternion& a, const engine::Quaternion& b) {
 constexpr float kStill = 1e-4f;
 } // namespace
 
-PlayStats::PlayStats(std::ostream& out) : out_(out) {
-    game::GameManager::LevelLoaded.Add(this, &PlayStats::OnLoaded);
-    game::GameManager::LevelFinished.Add(this, &PlayStats::OnFinished);
-    game::GameManager::LevelFailed.Add(this, &PlayStats::OnFailed);
-    game::GameManager::LevelUnplayable.Add(this, &PlayStats::OnUnplayable);
-    game::EnemyManager::KnockedDown.Add(this, &PlayStats::OnKnockedDown);
-}
-
-PlayStats::~PlayStats() {
-    game::GameManager::LevelLoaded.Remove(this, &PlayStats::OnLoaded);
-    game::GameManager::LevelFinished.Remove(this, &PlayStats::OnFinished);
-    game::GameManager::LevelFailed.Remove(this, &PlayStats::OnFailed);
-    game::GameManager::LevelUnplayable.Remove(this, &PlayStats::OnUnplayable);
-    game::EnemyManager::KnockedDown.Remove(this, &PlayStats::OnKnockedDown);
+PlayStats::PlayStats(std::ostream& out)
+    : out_(out), tracker_([this](const LevelTracker::Level& l) { Ended(l); }, [this] { Loaded(); }) {
+    knockedDown_ = game::EnemyManager::KnockedDown.Subscribe(this, &PlayStats::KnockedDown);
 }
 
 std::unique_ptr<std::ofstream> PlayStats::OpenFile(const std::filesystem::path& file, std::string* error) {
@@ -88,61 +77,29 @@ std::unique_ptr<std::ofstream> PlayStats::OpenFile(const std::filesystem::path& 
 // ---------------------------------------------------------------------------------
 // The level loop
 
-void PlayStats::OnLoaded() {
-    Close();
-    current_ = Level{};
-    current_->level = game::Fast::Level();
-    current_->start = engine::Time::time();
+void PlayStats::Loaded() {
+    figures_ = Figures{};
     camera_.Reset();
     cameraRotation_.reset();
     playerPosition_.reset();
     grounds_.clear();
 }
 
-void PlayStats::OnFinished() {
-    if (!current_) return;
-    current_->result = "Complete";
-    current_->end = engine::Time::time();
-}
-
-void PlayStats::OnFailed() {
-    if (!current_) return;
-    current_->result = "Fail";
-    current_->end = engine::Time::time();
-}
-
-void PlayStats::OnUnplayable() {
-    if (!current_) return;
-    current_->result = "Unplayable";
-    current_->end = engine::Time::time();
-}
-
-void PlayStats::Close() {
-    if (current_ && current_->result) {
-        out_ << ToJson(*current_).dump() << '\n';
-        out_.flush();
-        if (!out_ && !writeFailed_) {
-            writeFailed_ = true;
-            writeError_ = errno ? std::strerror(errno) : "";
-        }
-        ++ended_;
+void PlayStats::Ended(const LevelTracker::Level& level) {
+    out_ << ToJson(level, figures_).dump() << '\n';
+    out_.flush();
+    if (!out_ && !writeFailed_) {
+        writeFailed_ = true;
+        writeError_ = errno ? std::strerror(errno) : "";
     }
-    current_.reset();
-}
-
-void PlayStats::Flush(bool inProgressToo) {
-    if (inProgressToo && current_ && !current_->result) {
-        current_->result = "Stopped";
-        current_->end = engine::Time::time();
-    }
-    Close();
+    ++ended_;
 }
 
 // ---------------------------------------------------------------------------------
 // Knock-downs
 
-void PlayStats::OnKnockedDown(game::EnemyManager&, game::EnemyManager::DownCause cause, engine::Collider* struckBy) {
-    if (current_) ++current_->knockdowns[CauseOf(cause, struckBy)];
+void PlayStats::KnockedDown(game::EnemyManager&, game::EnemyManager::DownCause cause, engine::Collider* struckBy) {
+    if (tracker_.current()) ++figures_.knockdowns[CauseOf(cause, struckBy)];
 }
 
 PlayStats::Cause PlayStats::CauseOf(game::EnemyManager::DownCause cause, const engine::Collider* struckBy) {
@@ -162,8 +119,8 @@ PlayStats::Cause PlayStats::CauseOf(game::EnemyManager::DownCause cause, const e
 // Frames
 
 void PlayStats::Sample() {
-    if (!current_ || !game::Fast::GamePlaying()) return;
-    Level& l = *current_;
+    if (!tracker_.current() || !game::Fast::GamePlaying()) return;
+    Figures& l = figures_;
     SampleHovers(l);
     SampleEnemies(l);
     SampleCamera(l);
@@ -179,7 +136,7 @@ PlayStats::Kind PlayStats::KindOf(const game::HoverObject& hover) {
     return kKinds;
 }
 
-float PlayStats::GroundOf(game::IslandManager& island) {
+float PlayStats::GroundOf(game::Island& island) {
     const int ground = engine::LayerMask::NameToLayer("Ground");
     std::optional<float> top;
     for (engine::Collider* c : toolkit::GameObjectExt::FindInHierarchy<engine::Collider>(&island.gameObject()))
@@ -187,7 +144,7 @@ float PlayStats::GroundOf(game::IslandManager& island) {
     return top ? *top : island.transform().position().y;
 }
 
-float PlayStats::Ground(game::IslandManager* island) {
+float PlayStats::Ground(game::Island* island) {
     if (!island) return 0.f;
     for (const auto& [i, y] : grounds_)
         if (i == island) return y;
@@ -196,7 +153,7 @@ float PlayStats::Ground(game::IslandManager* island) {
     return y;
 }
 
-void PlayStats::SampleHovers(Level& l) {
+void PlayStats::SampleHovers(Figures& l) {
     const game::GameManager* gm = game::Fast::gameMgr();
     if (!gm) return;
     std::erase_if(l.liftedSeen, [](const engine::Ref<game::HoverObject>& r) { return !r; });
@@ -215,7 +172,7 @@ void PlayStats::SampleHovers(Level& l) {
     }
 }
 
-void PlayStats::SampleEnemies(Level& l) {
+void PlayStats::SampleEnemies(Figures& l) {
     const game::GameManager* gm = game::Fast::gameMgr();
     if (!gm) return;
     for (const auto& islandRef : gm->Islands) {
@@ -238,7 +195,7 @@ void PlayStats::SampleEnemies(Level& l) {
     }
 }
 
-void PlayStats::SampleCamera(Level& l) {
+void PlayStats::SampleCamera(Figures& l) {
     engine::Camera* cam = engine::Camera::main();
     if (!cam) {
         camera_.Reset();
@@ -252,14 +209,14 @@ void PlayStats::SampleCamera(Level& l) {
         const float turn = AngleBetween(*cameraRotation_, q);
         if (turn > l.cameraMaxTurn) {
             l.cameraMaxTurn = turn;
-            l.cameraMaxTurnAt = engine::Time::time() - l.start;
+            l.cameraMaxTurnAt = engine::Time::time() - tracker_.current()->start;
         }
     }
     camera_.Reset(obj);
     cameraRotation_ = q;
 }
 
-void PlayStats::SamplePlayer(Level& l) {
+void PlayStats::SamplePlayer(Figures& l) {
     const game::PlayerManager* player = game::Fast::player();
     if (!player) {
         playerPosition_.reset();
@@ -277,11 +234,12 @@ void PlayStats::SamplePlayer(Level& l) {
 // ---------------------------------------------------------------------------------
 // Output
 
-nlohmann::ordered_json PlayStats::ToJson(const Level& l) const {
+nlohmann::ordered_json PlayStats::ToJson(const LevelTracker::Level& level, const Figures& l) const {
+    static constexpr const char* kResults[] = {"Complete", "Fail", "Unplayable", "Stopped"};
     nlohmann::ordered_json j;
-    j["level"] = l.level;
-    j["result"] = *l.result;
-    j["seconds"] = Round(l.end - l.start);
+    j["level"] = level.level;
+    j["result"] = kResults[static_cast<int>(*level.result)];
+    j["seconds"] = Round(level.Seconds());
     auto& knocks = j["knockdowns"] = nlohmann::ordered_json::object();
     for (int c = 0; c < kCauses; ++c) knocks[kCauseNames[c]] = l.knockdowns[c];
     auto& lifted = j["lifted"] = nlohmann::ordered_json::object();

@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "LevelTracker.h"
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "game/enemies/EnemyManager.h"
@@ -20,7 +22,7 @@ class SceneObject;
 
 namespace game {
 class HoverObject;
-class IslandManager;
+class Island;
 } // namespace game
 
 namespace app {
@@ -29,7 +31,7 @@ namespace app {
 // one line each (`--stats FILE`). It only reads the game: no object, no random draw, no
 // physics call of its own, so a run plays the same with it and without it.
 //
-// A level counts as ended as in LevelSummary: once the next level starts loading (or
+// A level counts as ended as LevelTracker tells: once the next level starts loading (or
 // at Flush), so its last word (a failure, then the finish that still runs) is the
 // result; a level that cannot be played ends as "Unplayable", and one still in play
 // when the run stops, as "Stopped". Call Sample() after every frame; the frame figures
@@ -44,7 +46,6 @@ public:
     static constexpr std::array<const char*, kCauses> kCauseNames = {"beam", "thrown", "enemyArrow", "other"};
 
     explicit PlayStats(std::ostream& out);
-    ~PlayStats();
     PlayStats(const PlayStats&) = delete;
     PlayStats& operator=(const PlayStats&) = delete;
 
@@ -55,7 +56,7 @@ public:
     void Sample();  // after every frame
     // At the end of a run: writes the level in play if it has ended, or, with
     // `inProgressToo`, whatever it is (one still running as "Stopped").
-    void Flush(bool inProgressToo = false);
+    void Flush(bool inProgressToo = false) { tracker_.Flush(inProgressToo); }
     int EndedCount() const { return ended_; }
     // A line could not be written (a full disk, a file that went away).
     bool WriteFailed() const { return writeFailed_; }
@@ -67,14 +68,11 @@ public:
     static Kind KindOf(const game::HoverObject& hover);
     // Height of the island's ground: the top of its colliders on the "Ground" layer, or
     // the island's own height when it has none.
-    static float GroundOf(game::IslandManager& island);
+    static float GroundOf(game::Island& island);
 
 private:
-    struct Level {
-        int level = 0;
-        float start = 0.f;
-        std::optional<std::string> result;
-        float end = 0.f;
+    // What a level's line says besides its number, result and time (LevelTracker's).
+    struct Figures {
         std::array<int, kCauses> knockdowns{};
         std::array<int, kKinds> lifted{};
         std::array<std::optional<float>, kKinds> liftedPeak{};
@@ -87,21 +85,18 @@ private:
         std::vector<engine::Ref<game::HoverObject>> liftedSeen;  // each lifted object counts once
     };
 
-    void OnLoaded();
-    void OnFinished();
-    void OnFailed();
-    void OnUnplayable();
-    void OnKnockedDown(game::EnemyManager& enemy, game::EnemyManager::DownCause cause, engine::Collider* struckBy);
-    void Close();
-    void SampleHovers(Level& l);
-    void SampleEnemies(Level& l);
-    void SampleCamera(Level& l);
-    void SamplePlayer(Level& l);
-    float Ground(game::IslandManager* island);
-    nlohmann::ordered_json ToJson(const Level& l) const;
+    void Loaded();
+    void Ended(const LevelTracker::Level& level);
+    void KnockedDown(game::EnemyManager& enemy, game::EnemyManager::DownCause cause, engine::Collider* struckBy);
+    void SampleHovers(Figures& f);
+    void SampleEnemies(Figures& f);
+    void SampleCamera(Figures& f);
+    void SamplePlayer(Figures& f);
+    float Ground(game::Island* island);
+    nlohmann::ordered_json ToJson(const LevelTracker::Level& level, const Figures& f) const;
 
     std::ostream& out_;
-    std::optional<Level> current_;
+    Figures figures_;  // of the level the tracker has in play
     int ended_ = 0;
     bool writeFailed_ = false;
     std::string writeError_;
@@ -110,7 +105,9 @@ private:
     engine::Ref<engine::SceneObject> camera_;
     std::optional<engine::Quaternion> cameraRotation_;
     std::optional<engine::Vector3> playerPosition_;
-    std::vector<std::pair<const game::IslandManager*, float>> grounds_;  // of this level
+    std::vector<std::pair<const game::Island*, float>> grounds_;  // of this level
+    LevelTracker tracker_;
+    engine::Subscription knockedDown_;
 };
 
 } // namespace app

@@ -10,8 +10,8 @@
 #include "CommandLine.h"
 #include "ComponentsReference.h"
 #include "LevelEndShot.h"
-#include "LevelSummary.h"
 #include "PlayStats.h"
+#include "RunWatch.h"
 #include "ServiceCheck.h"
 #include "engine/core/Log.h"
 #include "engine/core/StateHash.h"
@@ -21,27 +21,12 @@
 #include "engine/platform/Platform.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/autoplay/AutoPlayer.h"
-#include "game/flow/GameData.h"
-#include "game/flow/GameMaster.h"
-#include "game/flow/Fast.h"
-#include "game/flow/GameManager.h"
 
 namespace {
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "skybeam: %s\n", message.c_str());
     return 1;
-}
-
-// The stored level a run starts from, set before the start scene loads (the version
-// check first, or its wipe would undo it); the level the store holds now, if any.
-std::optional<int> StartLevel(std::optional<int> level) {
-    engine::PlayerPrefs* prefs = engine::PlayerPrefs::Current();
-    if (!prefs) return std::nullopt;
-    game::GameMaster::CheckGameVersion(*prefs);
-    if (level) prefs->SetInt(game::GameData::kLevel, *level);
-    if (!prefs->HasKey(game::GameData::kLevel)) return std::nullopt;
-    return prefs->GetInt(game::GameData::kLevel);
 }
 
 // SIGINT and SIGTERM end the run between frames, as the window's quit does, so that
@@ -59,6 +44,16 @@ void CatchStopSignals() {
 
 // Why a run ended: all but a reached --levels count close the level in play too.
 enum class Stop { None, Frames, Levels, Signal, ReplayOver, Unplayable, StatsUnwritable };
+
+Stop StopOf(app::RunWatch::Stop s) {
+    switch (s) {
+        case app::RunWatch::Stop::None: return Stop::None;
+        case app::RunWatch::Stop::Levels: return Stop::Levels;
+        case app::RunWatch::Stop::Unplayable: return Stop::Unplayable;
+        case app::RunWatch::Stop::StatsUnwritable: return Stop::StatsUnwritable;
+    }
+    return Stop::None;
+}
 
 } // namespace
 
@@ -119,7 +114,7 @@ int main(int argc, char** argv) {
     engine::World world(options);
     if (!platform->Attach(world, &error)) engine::Log::Error(error);
     const std::optional<int> level = replay ? replay->level : cl->level;
-    const std::optional<int> startLevel = level || !cl->record.empty() ? StartLevel(level) : std::nullopt;
+    const std::optional<int> startLevel = level || !cl->record.empty() ? app::RunWatch::StartLevel(world, level) : std::nullopt;
     if (replay) {
         std::string made;
         for (const auto& f : replay->flags) made += " " + f;
@@ -157,20 +152,14 @@ int main(int argc, char** argv) {
         world.SetInputSource(std::move(source));
     }
 
-    app::LevelSummary summary;
+    app::RunWatch watch(world, statsFile.get(), cl->levels, options.headless);
+    app::PlayStats* stats = watch.stats();
     // With --levels, the picture is of the last level as it ended, not of the black after it.
     std::optional<app::LevelEndShot> endShot;
-    if (!cl->screenshot.empty() && cl->levels) endShot.emplace([&] { return summary.EndedCount() == *cl->levels - 1; });
+    if (!cl->screenshot.empty() && cl->levels)
+        endShot.emplace([&] { return watch.summary().EndedCount() == *cl->levels - 1; });
     bool endShotSaved = false;
-    std::optional<app::PlayStats> stats;
-    if (statsFile) stats.emplace(*statsFile);
-    // Headless, a level that cannot be played ends the run (the window tells the player
-    // and tries it again).
     Stop stop = Stop::None;
-    int unplayableLevel = 0;
-    game::GameManager::LevelUnplayable.Add(engine::HandlerId{&stop, {}}, [&] {
-        if (options.headless) unplayableLevel = game::Fast::Level();
-    });
     const std::string scene = replay ? replay->scene : cl->scene;
     if (!world.LoadSceneNow(scene, nullptr, true)) return Fail("cannot start: scene \"" + scene + "\" did not load");
     // The game plays on without a service, but not as it should: say so.
@@ -201,11 +190,9 @@ int main(int argc, char** argv) {
         world.RunFrame(dt);
         if (endShot && endShot->Due() && !(endShotSaved = platform->SaveScreenshot(cl->screenshot, &error)))
             engine::Log::Error(error);
-        if (stats) stats->Sample();
+        const Stop watched = StopOf(watch.AfterFrame());
         if (shadow) shadow->Advise();
-        if (unplayableLevel) return stop = Stop::Unplayable, false;
-        if (stats && stats->WriteFailed()) return stop = Stop::StatsUnwritable, false;
-        if (cl->levels && summary.EndedCount() >= *cl->levels) return stop = Stop::Levels, false;
+        if (watched != Stop::None) return stop = watched, false;
         const float real = platform->EndFrame() + std::exchange(waited, 0.f);
         if (realTime && real > 0.f) dt = real;
         return true;
@@ -213,14 +200,12 @@ int main(int argc, char** argv) {
     auto finish = [&] {
         // A reached --levels count stops the run as the next level begins: that one has
         // not been played. Any other stop ends the level in play with the run.
-        const bool inProgressToo = stop != Stop::Levels;
-        summary.Flush(inProgressToo);
-        if (stats) stats->Flush(inProgressToo);
+        watch.Finish(stop != Stop::Levels);
         int rc = 0;
         if (stats && stats->WriteFailed())
             rc = Fail("cannot write stats to " + cl->stats + (stats->WriteError().empty() ? "" : ": " + stats->WriteError()));
         if (stop == Stop::Unplayable)
-            rc = Fail("level " + std::to_string(unplayableLevel) + " cannot be played (the log above says why)");
+            rc = Fail("level " + std::to_string(watch.unplayableLevel()) + " cannot be played (the log above says why)");
         if (!cl->screenshot.empty() && !endShotSaved && !platform->SaveScreenshot(cl->screenshot, &error)) rc = Fail(error);
         if (replay || recorder) std::printf("state hash: %016llx\n", static_cast<unsigned long long>(engine::HashWorldState(world)));
         if (recorder && !recording.Save(cl->record, &error)) rc = Fail(error);

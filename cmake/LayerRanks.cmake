@@ -10,17 +10,11 @@
 # Third-party backends are units too (skybeam_package): a header is a package's when the
 # path the include resolves to passes through one of the package's folders.
 #
-# The game's folders: `game` is one unit above the toolkit for now. To give them an
-# order, add a row per folder between the toolkit's rank and game's, e.g.
-#     skybeam_rank(game/items      710)   # the shared vocabulary
-#     skybeam_rank(game/hover      720)
-#     ...
-#     skybeam_rank(game/flow       790)
-# A file of game/hover is then game/hover's; the row `game` keeps the files of any folder
-# that has no row of its own, and ranks them above every game folder that has one. The
-# library's links (CMakeLists.txt) need no change: game stays one library. The check's
-# test (tests/boundary/mutations) expects "of game" in two of its reports, which a folder
-# row still gives ("of game/flow").
+# The game's folders, one row each between the toolkit's rank and game's. The row `game`
+# keeps the files of any folder that has no row of its own, and ranks them above every
+# game folder that has one. The library's links (CMakeLists.txt) need no change: game
+# stays one library. The check's test (tests/boundary/mutations) expects "of game" in two
+# of its reports, which a folder row still gives ("of game/flow").
 
 skybeam_rank(engine/core            100)
 skybeam_rank(engine/data            200)
@@ -43,6 +37,23 @@ skybeam_rank(engine/world           400)
 skybeam_rank(engine/render/gl       450 ONLY engine/platform)
 skybeam_rank(engine/platform        500 ONLY app)
 skybeam_rank(toolkit                600)
+# The game. Below every subsystem, what they share: the state, the game's events, the
+# parameters, the service base and the shortcuts (core); the island items and the island
+# they join (items); the hover objects (hover); the services they call, which know none of
+# them (services). Then the subsystems, each above those it drives: the player drives the
+# camera, the islands the player and the enemies; the player and the enemies know nothing
+# of each other, nor the HUD and the built-in player. The flow is on top.
+skybeam_rank(game/core              705)
+skybeam_rank(game/items             710)
+skybeam_rank(game/hover             720)
+skybeam_rank(game/services          730)
+skybeam_rank(game/camera            740)
+skybeam_rank(game/player            750)
+skybeam_rank(game/enemies           750)
+skybeam_rank(game/islands           760)
+skybeam_rank(game/hud               770)
+skybeam_rank(game/autoplay          770)
+skybeam_rank(game/flow              790)
 skybeam_rank(game                   800)
 skybeam_rank(app                    900)
 skybeam_rank(tests                 1000 FREE)

@@ -1,6 +1,8 @@
 #pragma once
 #include <memory>
 
+#include "engine/core/WorldLocal.h"
+
 namespace engine {
 
 class AudioClip;
@@ -16,7 +18,7 @@ public:
     // Starts `clip` at `volume` (a factor, 1 = as recorded) and returns at once; any
     // number of one-shots may overlap. The backend holds the clip for as long as it
     // plays it, so a sound outlives whatever dropped the clip meanwhile (the clip cache
-    // of a world that shuts down, or of one replaced by a newer world).
+    // of a world that ends).
     virtual void PlayOneShot(std::shared_ptr<const AudioClip> clip, float volume) = 0;
     // The same for a clip the caller keeps, by a copy of it.
     void PlayOneShot(const AudioClip& clip, float volume);
@@ -29,12 +31,12 @@ public:
     virtual void Update() {}
 
     // The backend sounds are sent to; not owned, may be null (then nothing is heard).
-    // A backend destroyed while current clears the pointer.
+    // Each world has its own; a backend destroyed while current clears the pointer.
     static AudioBackend* Current() { return current_; }
     static void SetCurrent(AudioBackend* backend) { current_ = backend; }
 
 private:
-    inline static AudioBackend* current_ = nullptr;
+    inline static WorldPointer<AudioBackend> current_;
 };
 
 } // namespace engine

@@ -2,20 +2,19 @@
 
 #include <map>
 
-#include "engine/core/Event.h"
 #include "engine/core/Log.h"
 #include "engine/core/ObjectWorld.h"
+#include "engine/core/WorldLocal.h"
 
 namespace engine {
 
 namespace {
-// Clips are assets: loaded on first use, kept until the world shuts down (or a newer
-// one starts). A missing or broken one is remembered as null.
-std::map<std::string, std::shared_ptr<const AudioClip>>& Cache() {
-    static std::map<std::string, std::shared_ptr<const AudioClip>> cache;
-    return cache;
-}
-StaticReset s_clipReset([] { Cache().clear(); });
+// Clips are assets: loaded on first use, kept by the world that loaded them until it
+// ends. A missing or broken one is remembered as null.
+struct ClipCache {
+    std::map<std::string, std::shared_ptr<const AudioClip>> clips;
+};
+std::map<std::string, std::shared_ptr<const AudioClip>>& Cache() { return Local<ClipCache>().clips; }
 
 bool ValidName(const std::string& n) {
     return !n.empty() && n.find('/') == std::string::npos && n.find('\\') == std::string::npos && n != "." &&

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -24,6 +25,42 @@ struct HandlerId {
         std::memcpy(id.op.data(), &method, sizeof(M));
         return id;
     }
+};
+
+// One registration in an event, as a handle that ends it: destroying the handle, or
+// Reset(), removes that registration, as Remove of its pair would, and nothing else. The
+// handle may outlive its event (it then ends nothing). A component keeps one as a member
+// in place of adding its handler in Awake and removing it in OnDestroy: a scene-object
+// subscriber's handler stops anyway once the object is destroyed (see Event), and the
+// member ends the registration when the component itself goes. Moves, does not copy.
+class Subscription {
+public:
+    Subscription() = default;
+    Subscription(Subscription&& o) noexcept : end_(std::exchange(o.end_, nullptr)) {}
+    Subscription& operator=(Subscription&& o) noexcept {
+        if (this != &o) {
+            Reset();
+            end_ = std::exchange(o.end_, nullptr);
+        }
+        return *this;
+    }
+    Subscription(const Subscription&) = delete;
+    Subscription& operator=(const Subscription&) = delete;
+    ~Subscription() { Reset(); }
+
+    // Ends the registration now; later calls do nothing.
+    void Reset() {
+        if (auto end = std::exchange(end_, nullptr)) end();
+    }
+    // Holds a registration not yet ended through it.
+    explicit operator bool() const { return static_cast<bool>(end_); }
+
+private:
+    template <class...>
+    friend class Event;
+    explicit Subscription(std::function<void()> end) : end_(std::move(end)) {}
+
+    std::function<void()> end_;
 };
 
 // A multicast list of handlers run in the order they were added. A handler is
@@ -58,6 +95,16 @@ public:
         Remove(HandlerId::Of(subscriber, method));
     }
     void Add(const HandlerId& id, Fn fn) { AddEntry(id, std::move(fn), nullptr); }
+    // Add, giving the registration as a Subscription that ends it.
+    template <class C>
+    [[nodiscard]] Subscription Subscribe(C* subscriber, void (C::*method)(Args...)) {
+        Add(subscriber, method);
+        return Ending(entries_.back());
+    }
+    [[nodiscard]] Subscription Subscribe(const HandlerId& id, Fn fn) {
+        Add(id, std::move(fn));
+        return Ending(entries_.back());
+    }
     void Remove(const HandlerId& id) {
         for (auto it = entries_.begin(); it != entries_.end(); ++it)
             if ((*it)->Live() && (*it)->id == id) {
@@ -96,6 +143,12 @@ private:
     };
     std::vector<std::shared_ptr<Entry>> entries_;
 
+    static Subscription Ending(const std::shared_ptr<Entry>& entry) {
+        return Subscription([weak = std::weak_ptr<Entry>(entry)] {
+            if (auto e = weak.lock()) e->live = false;
+        });
+    }
+
     void AddEntry(const HandlerId& id, Fn fn, std::shared_ptr<ControlBlock> owner) {
         // Registrations of destroyed subscribers go here, so they do not pile up.
         std::erase_if(entries_, [](const std::shared_ptr<Entry>& e) { return !e->Live(); });
@@ -105,27 +158,6 @@ private:
         e->owner = std::move(owner);
         entries_.push_back(std::move(e));
     }
-};
-
-// Run when a world starts and when it shuts down, so no run sees another's statics.
-class StaticReset {
-public:
-    explicit StaticReset(std::function<void()> fn);
-    ~StaticReset();
-    static void RunAll();
-
-private:
-    std::function<void()> fn_;
-};
-
-// An event that lives in a static and is emptied when a world starts or shuts down.
-template <class... Args>
-class StaticEvent : public Event<Args...> {
-public:
-    StaticEvent() : reset_([this] { this->Clear(); }) {}
-
-private:
-    StaticReset reset_;
 };
 
 } // namespace engine

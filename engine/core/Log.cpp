@@ -2,17 +2,24 @@
 
 #include <cstdio>
 
+#include "engine/core/WorldLocal.h"
+
 namespace engine {
 
 namespace {
-std::vector<LogLine> g_lines;
-bool g_echo = true;
+// What the active world has said (each world keeps its own lines).
+struct LogState {
+    std::vector<LogLine> lines;
+    bool echo = true;
+};
+LogState& Kept() { return Local<LogState>(); }
 constexpr size_t kMaxKept = 100000;
 
 void Write(LogLevel level, std::string_view text) {
-    if (g_lines.size() >= kMaxKept) g_lines.erase(g_lines.begin(), g_lines.begin() + kMaxKept / 2);
-    g_lines.push_back({level, std::string(text)});
-    if (!g_echo) return;
+    std::vector<LogLine>& lines = Kept().lines;
+    if (lines.size() >= kMaxKept) lines.erase(lines.begin(), lines.begin() + kMaxKept / 2);
+    lines.push_back({level, std::string(text)});
+    if (!Kept().echo) return;
     FILE* out = level == LogLevel::Info ? stdout : stderr;
     const char* prefix = level == LogLevel::Info ? "" : level == LogLevel::Warning ? "warning: " : "error: ";
     std::fprintf(out, "%s%.*s\n", prefix, static_cast<int>(text.size()), text.data());
@@ -23,15 +30,15 @@ void Write(LogLevel level, std::string_view text) {
 void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
 void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
 void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
-const std::vector<LogLine>& Log::Lines() { return g_lines; }
-void Log::Clear() { g_lines.clear(); }
-void Log::SetEcho(bool echo) { g_echo = echo; }
+const std::vector<LogLine>& Log::Lines() { return Kept().lines; }
+void Log::Clear() { Kept().lines.clear(); }
+void Log::SetEcho(bool echo) { Kept().echo = echo; }
 
 bool Log::Contains(std::string_view text) { return Count(text) > 0; }
 
 int Log::Count(std::string_view text) {
     int n = 0;
-    for (const auto& l : g_lines)
+    for (const auto& l : Kept().lines)
         if (l.text == text) ++n;
     return n;
 }

@@ -1,24 +1,20 @@
 #include "engine/core/Object.h"
 
+#include "engine/core/WorldLocal.h"
+
 namespace engine {
 
 namespace {
-uint64_t g_nextId = 1;
-uint64_t g_living = 0;
+// Ids count from 1 in each world, in the order its objects are made.
+struct ObjectIds {
+    uint64_t next = 1;
+};
 } // namespace
 
-Object::Object() : control_(std::make_shared<ControlBlock>()), id_(g_nextId++) {
+Object::Object() : control_(std::make_shared<ControlBlock>()), id_(Local<ObjectIds>().next++) {
     control_->object = this;
-    ++g_living;
 }
 
-Object::~Object() {
-    control_->object = nullptr;
-    --g_living;
-}
-
-void Object::ResetIds() {
-    if (g_living == 0) g_nextId = 1;
-}
+Object::~Object() { control_->object = nullptr; }
 
 } // namespace engine

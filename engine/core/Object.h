@@ -30,10 +30,8 @@ public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
+    // Counted from 1 in each world (the one active when the object was made).
     uint64_t InstanceId() const { return id_; }
-    // Ids count from 1 again (a new world starts); kept while any object is alive, so
-    // no two living objects share an id.
-    static void ResetIds();
     // False once the object is gone (after its deferred or immediate destruction).
     bool IsAlive() const { return control_->object != nullptr; }
     // True from the moment a destruction was requested.

@@ -1,19 +1,32 @@
 #include "engine/core/ObjectWorld.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace engine {
 
 namespace {
-ObjectWorld* g_current = nullptr;
+// The living worlds made on this thread, oldest first.
+std::vector<ObjectWorld*>& Standing() {
+    thread_local std::vector<ObjectWorld*> worlds;
+    return worlds;
+}
 } // namespace
 
-ObjectWorld::~ObjectWorld() { StopBeingCurrent(); }
+ObjectWorld::ObjectWorld() {
+    Standing().push_back(this);
+    standing_ = true;
+    ActiveWorld::Set(this);
+}
 
-ObjectWorld* ObjectWorld::Current() { return g_current; }
+ObjectWorld::~ObjectWorld() { StopBeingActive(); }
 
-void ObjectWorld::MakeCurrent() { g_current = this; }
-
-void ObjectWorld::StopBeingCurrent() {
-    if (g_current == this) g_current = nullptr;
+void ObjectWorld::StopBeingActive() {
+    if (!standing_) return;
+    standing_ = false;
+    auto& standing = Standing();
+    std::erase(standing, this);
+    if (ActiveWorld::Get() == this) ActiveWorld::Set(standing.empty() ? nullptr : standing.back());
 }
 
 } // namespace engine

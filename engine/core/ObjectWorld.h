@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Routine.h"
+#include "engine/core/WorldLocal.h"
 #include "engine/core/WorldSystem.h"
 
 namespace engine {
@@ -22,9 +23,12 @@ class ObjectWorld {
 public:
     virtual ~ObjectWorld();
 
-    // The running world, for entry points and helpers that have no object at hand;
-    // everything else asks its object (`SceneObject::world()`).
-    static ObjectWorld* Current();
+    // The world active on this thread (see ActiveWorld), for entry points and helpers
+    // that have no object at hand; everything else asks its object
+    // (`SceneObject::world()`).
+    static ObjectWorld* Current() { return ActiveWorld::Get(); }
+    // The state the static facades read while this world is active.
+    WorldLocals& locals() { return locals_; }
 
     virtual std::filesystem::path AssetPath(const std::filesystem::path& relative) const = 0;
     virtual TemplateLibrary& templates() = 0;
@@ -55,9 +59,10 @@ public:
     // an Awake. While any is under way nothing dead is freed, so a pointer that game code
     // holds on its stack keeps reading (IsAlive() false) instead of reading freed memory;
     // the outermost call frees the dead as it ends.
+    // The world is the active one for the call's length.
     class CallScope {
     public:
-        explicit CallScope(ObjectWorld& w) : w_(w) { ++w_.callDepth_; }
+        explicit CallScope(ObjectWorld& w) : w_(w), active_(w) { ++w_.callDepth_; }
         ~CallScope() {
             if (--w_.callDepth_ == 0) w_.FreeDead();
         }
@@ -66,6 +71,7 @@ public:
 
     private:
         ObjectWorld& w_;
+        ActiveWorld active_;
     };
     bool InCall() const { return callDepth_ > 0; }
 
@@ -93,12 +99,16 @@ public:
     }
 
 protected:
-    ObjectWorld() = default;
+    // Between calls, the newest living world made on a thread is the active one there
+    // (code outside every world's calls, a test's or a tool's, reaches it); inside its
+    // calls each world is (CallScope, World's entry points). Worlds stepped side by side
+    // thus each see their own state, whichever was made last.
+    ObjectWorld();
     ObjectWorld(const ObjectWorld&) = delete;
     ObjectWorld& operator=(const ObjectWorld&) = delete;
-    // The world that starts becomes the current one; a world that ends stops being it.
-    void MakeCurrent();
-    void StopBeingCurrent();
+    // Called first by the most derived world's destructor: from then on it is active
+    // nowhere, and the newest world made before it that still lives is active again.
+    void StopBeingActive();
 
     std::vector<std::unique_ptr<WorldSystem>> systems_;
 
@@ -114,6 +124,8 @@ private:
     // Frees what has died, when no CallScope is open.
     virtual void FreeDead() = 0;
 
+    WorldLocals locals_;
+    bool standing_ = false;  // among its thread's living worlds
     int loadingDepth_ = 0;
     int callDepth_ = 0;
 };

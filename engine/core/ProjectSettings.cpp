@@ -7,6 +7,7 @@
 
 #include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
+#include "engine/core/WorldLocal.h"
 
 namespace engine {
 
@@ -25,8 +26,12 @@ std::string Num(double v) {
     return s.str();
 }
 
-ProjectSettings g_settings;
-bool g_initialised = false;
+// Each world reads its own assets' settings.
+struct SettingsState {
+    ProjectSettings settings;
+    bool initialised = false;
+};
+SettingsState& Settings() { return Local<SettingsState>(); }
 
 void Defaults(ProjectSettings& s) {
     s = ProjectSettings{};
@@ -41,19 +46,18 @@ void Defaults(ProjectSettings& s) {
 }
 } // namespace
 
-const ProjectSettings& ProjectSettings::Get() {
-    if (!g_initialised) ResetToDefaults();
-    return g_settings;
-}
+const ProjectSettings& ProjectSettings::Get() { return Mutable(); }
 
 ProjectSettings& ProjectSettings::Mutable() {
-    if (!g_initialised) ResetToDefaults();
-    return g_settings;
+    SettingsState& s = Settings();
+    if (!s.initialised) ResetToDefaults();
+    return s.settings;
 }
 
 void ProjectSettings::ResetToDefaults() {
-    Defaults(g_settings);
-    g_initialised = true;
+    SettingsState& s = Settings();
+    Defaults(s.settings);
+    s.initialised = true;
 }
 
 bool ProjectSettings::Load(const std::filesystem::path& file) {
@@ -78,7 +82,7 @@ bool ProjectSettings::Load(const std::filesystem::path& file) {
         return false;
     }
     bool ok = true;
-    ProjectSettings& s = g_settings;
+    ProjectSettings& s = Settings().settings;
     if (auto it = j.find("layers"); it != j.end()) {
         if (!it->is_object()) {
             Log::Error(where + ": \"layers\" must map layer numbers to names");

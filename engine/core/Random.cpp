@@ -1,22 +1,28 @@
 #include "engine/core/Random.h"
 
+#include "engine/core/WorldLocal.h"
+
 namespace engine {
 
 namespace {
-uint64_t g_seed = 1;
-uint64_t g_state = 0x9E3779B97F4A7C15ull;
+// The active world's sequence.
+struct RandomState {
+    uint64_t seed = 1;
+    uint64_t state = 0x9E3779B97F4A7C15ull;
+};
 } // namespace
 
 void Random::Seed(uint64_t seed) {
-    g_seed = seed;
-    g_state = seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull;
+    RandomState& r = Local<RandomState>();
+    r.seed = seed;
+    r.state = seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull;
 }
 
-uint64_t Random::CurrentSeed() { return g_seed; }
+uint64_t Random::CurrentSeed() { return Local<RandomState>().seed; }
 
 // splitmix64: small, fast and the same on every platform, unlike std distributions.
 uint64_t Random::Next() {
-    uint64_t z = (g_state += 0x9E3779B97F4A7C15ull);
+    uint64_t z = (Local<RandomState>().state += 0x9E3779B97F4A7C15ull);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);

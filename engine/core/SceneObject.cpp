@@ -15,7 +15,7 @@ SceneObject::~SceneObject() = default;
 
 SceneObject* SceneObject::Create(std::string name, SceneObject* parent) {
     if (parent) return parent->world_->CreateObject(std::move(name), parent);
-    ObjectWorld* w = ObjectWorld::Current();  // a root: nothing to ask but the running world
+    ObjectWorld* w = ObjectWorld::Current();  // a root: nothing to ask but the active world
     return w ? w->CreateObject(std::move(name), nullptr) : nullptr;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/core/WorldLocal.h"
 
 namespace engine {
 
@@ -92,6 +94,7 @@ public:
     // joins an object on its way out).
     template <class T>
     T* AddComponent() {
+        ActiveWorld active(world());  // the component's id is its world's
         return static_cast<T*>(AddComponent(std::make_unique<T>()));
     }
     Component* AddComponent(std::unique_ptr<Component> c);
@@ -137,13 +140,16 @@ public:
     template <class T, class C>
     static T* Cast(C* c) {
         // By a hash of the class: the class's type_info address, its lowest bit set for
-        // a yes (type_info is aligned). A collision only costs a fresh cast.
-        static uintptr_t answers[64];
+        // a yes (type_info is aligned). A collision only costs a fresh cast. Shared by
+        // the worlds of every thread: each entry is one word that names its class, so
+        // relaxed loads and stores (plain moves) keep it whole.
+        static std::atomic<uintptr_t> answers[64];
         const auto type = reinterpret_cast<uintptr_t>(&typeid(*c));
-        uintptr_t& a = answers[(type * 0x9E3779B97F4A7C15ull) >> 58];
+        std::atomic<uintptr_t>& entry = answers[(type * 0x9E3779B97F4A7C15ull) >> 58];
+        const uintptr_t a = entry.load(std::memory_order_relaxed);
         if ((a & ~uintptr_t(1)) != type) {
             T* t = dynamic_cast<T*>(c);
-            a = type | (t ? 1 : 0);
+            entry.store(type | (t ? 1 : 0), std::memory_order_relaxed);
             return t;
         }
         if (!(a & 1)) return nullptr;

@@ -1,5 +1,7 @@
 #include "engine/core/Time.h"
 
+#include "engine/core/WorldLocal.h"
+
 namespace engine {
 
 namespace {
@@ -14,23 +16,28 @@ struct TimeState {
     long frames = 0;
     bool inFixed = false;
 };
-TimeState g;
+// The active world's clock.
+TimeState& Clock() { return Local<TimeState>(); }
 } // namespace
 
-float Time::deltaTime() { return g.inFixed ? g.fixedStep : g.delta; }
-float Time::unscaledDeltaTime() { return g.unscaledDelta; }
-float Time::time() { return static_cast<float>(g.time); }
-float Time::unscaledTime() { return static_cast<float>(g.unscaledTime); }
-float Time::timeScale() { return g.scale; }
-void Time::SetTimeScale(float scale) { g.scale = scale < 0.f ? 0.f : scale; }
-float Time::fixedDeltaTime() { return g.fixedStep; }
-void Time::SetFixedDeltaTime(float step) { if (step > 0.f) g.fixedStep = step; }
-int Time::targetFrameRate() { return g.targetFps; }
-void Time::SetTargetFrameRate(int fps) { g.targetFps = fps; }
-long Time::frameCount() { return g.frames; }
-bool Time::inFixedStep() { return g.inFixed; }
+float Time::deltaTime() {
+    const TimeState& g = Clock();
+    return g.inFixed ? g.fixedStep : g.delta;
+}
+float Time::unscaledDeltaTime() { return Clock().unscaledDelta; }
+float Time::time() { return static_cast<float>(Clock().time); }
+float Time::unscaledTime() { return static_cast<float>(Clock().unscaledTime); }
+float Time::timeScale() { return Clock().scale; }
+void Time::SetTimeScale(float scale) { Clock().scale = scale < 0.f ? 0.f : scale; }
+float Time::fixedDeltaTime() { return Clock().fixedStep; }
+void Time::SetFixedDeltaTime(float step) { if (step > 0.f) Clock().fixedStep = step; }
+int Time::targetFrameRate() { return Clock().targetFps; }
+void Time::SetTargetFrameRate(int fps) { Clock().targetFps = fps; }
+long Time::frameCount() { return Clock().frames; }
+bool Time::inFixedStep() { return Clock().inFixed; }
 
 void Time::BeginFrame(float unscaledDt) {
+    TimeState& g = Clock();
     g.unscaledDelta = unscaledDt;
     g.delta = unscaledDt * g.scale;
     g.unscaledTime += unscaledDt;
@@ -38,8 +45,8 @@ void Time::BeginFrame(float unscaledDt) {
     ++g.frames;
 }
 
-void Time::BeginFixedStep() { g.inFixed = true; }
-void Time::EndFixedStep() { g.inFixed = false; }
-void Time::Reset() { g = TimeState{}; }
+void Time::BeginFixedStep() { Clock().inFixed = true; }
+void Time::EndFixedStep() { Clock().inFixed = false; }
+void Time::Reset() { Clock() = TimeState{}; }
 
 } // namespace engine

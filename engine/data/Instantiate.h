@@ -11,7 +11,7 @@ class ObjectWorld;
 // template's local placement, or a root object of the active scene. Null when the
 // template is missing or its data is faulty (the faults are logged), when the parent is
 // dying or dead, or when the copy's own Awakes destroyed it. Without a parent,
-// the copy joins the running world; a component at hand names its own.
+// the copy joins the active world; a component at hand names its own.
 SceneObject* Instantiate(const TemplateRef& t, SceneObject* parent = nullptr);
 SceneObject* Instantiate(ObjectWorld& world, const TemplateRef& t);
 SceneObject* Instantiate(const TemplateRef& t, const Vector3& position, const Quaternion& rotation,

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/WorldLocal.h"
 #include "engine/haptics/HapticType.h"
 
 namespace engine {
@@ -15,12 +16,12 @@ public:
     virtual void Pulse(HapticType type) = 0;
 
     // The backend pulses are sent to; not owned, may be null (then nothing is felt).
-    // A backend destroyed while current clears the pointer.
+    // Each world has its own; a backend destroyed while current clears the pointer.
     static HapticBackend* Current() { return current_; }
     static void SetCurrent(HapticBackend* backend) { current_ = backend; }
 
 private:
-    inline static HapticBackend* current_ = nullptr;
+    inline static WorldPointer<HapticBackend> current_;
 };
 
 } // namespace engine

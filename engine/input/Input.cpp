@@ -1,5 +1,6 @@
 #include "engine/input/Input.h"
 
+#include "engine/core/WorldLocal.h"
 #include "engine/input/InputSource.h"
 
 namespace engine {
@@ -12,21 +13,26 @@ struct InputState {
     bool multiTouch = true;
     std::vector<PointerEvent> events;
 };
-InputState g;
+// The active world's pointer.
+InputState& Pointer() { return Local<InputState>(); }
 // A 360 x 780 phone (9:19.5) at 3 pixels a point.
 constexpr int kDefaultWidth = 1080, kDefaultHeight = 2340;
 constexpr float kDefaultPixelRatio = 3.f;
-int g_width = kDefaultWidth, g_height = kDefaultHeight;
-float g_pixelRatio = kDefaultPixelRatio;
+// The active world's screen.
+struct ScreenState {
+    int width = kDefaultWidth, height = kDefaultHeight;
+    float pixelRatio = kDefaultPixelRatio;
+};
+ScreenState& ScreenOf() { return Local<ScreenState>(); }
 } // namespace
 
-bool Input::GetPointerDown() { return g.down; }
-bool Input::GetPointer() { return g.held || g.down; }
-bool Input::GetPointerUp() { return g.up; }
-Vector2 Input::pointerPosition() { return g.position; }
-bool Input::multiTouchEnabled() { return g.multiTouch; }
-void Input::SetMultiTouchEnabled(bool on) { g.multiTouch = on; }
-const std::vector<PointerEvent>& Input::FrameEvents() { return g.events; }
+bool Input::GetPointerDown() { return Pointer().down; }
+bool Input::GetPointer() { return Pointer().held || Pointer().down; }
+bool Input::GetPointerUp() { return Pointer().up; }
+Vector2 Input::pointerPosition() { return Pointer().position; }
+bool Input::multiTouchEnabled() { return Pointer().multiTouch; }
+void Input::SetMultiTouchEnabled(bool on) { Pointer().multiTouch = on; }
+const std::vector<PointerEvent>& Input::FrameEvents() { return Pointer().events; }
 
 void Input::BeginFrame(InputSource& source) {
     std::vector<PointerEvent> events;
@@ -35,6 +41,7 @@ void Input::BeginFrame(InputSource& source) {
 }
 
 void Input::Apply(const std::vector<PointerEvent>& events) {
+    InputState& g = Pointer();
     g.down = g.up = false;
     g.events = events;
     for (const PointerEvent& e : events) {
@@ -60,27 +67,23 @@ void Input::Apply(const std::vector<PointerEvent>& events) {
 }
 
 void Input::Reset() {
-    const bool multi = true;
-    g = InputState{};
-    g.multiTouch = multi;
+    Pointer() = InputState{};
 }
 
-int Screen::width() { return g_width; }
-int Screen::height() { return g_height; }
+int Screen::width() { return ScreenOf().width; }
+int Screen::height() { return ScreenOf().height; }
 void Screen::SetSize(int width, int height) {
-    if (width > 0) g_width = width;
-    if (height > 0) g_height = height;
+    if (width > 0) ScreenOf().width = width;
+    if (height > 0) ScreenOf().height = height;
 }
 
-float Screen::pixelRatio() { return g_pixelRatio; }
+float Screen::pixelRatio() { return ScreenOf().pixelRatio; }
 void Screen::SetPixelRatio(float ratio) {
-    if (ratio > 0.f) g_pixelRatio = ratio;
+    if (ratio > 0.f) ScreenOf().pixelRatio = ratio;
 }
 
 void Screen::Reset() {
-    g_width = kDefaultWidth;
-    g_height = kDefaultHeight;
-    g_pixelRatio = kDefaultPixelRatio;
+    ScreenOf() = ScreenState{};
 }
 
 } // namespace engine

@@ -5,9 +5,11 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <ctime>
+#include <mutex>
 
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/WorldLocal.h"
 #include "engine/physics/BodyRegistry.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
@@ -29,8 +31,12 @@ using namespace physics_internal;
 
 namespace {
 
-PhysicsWorld* g_current = nullptr;
-int g_liveWorlds = 0;  // the compound filters are Bullet globals, shared by every world
+// The active world's physics (each world makes its own).
+WorldPointer<PhysicsWorld> currentPhysics;
+// The compound filters are Bullet globals, shared by every physics world of the process:
+// set as the first one starts and cleared as the last one ends, never while any steps.
+std::mutex compoundFilterMutex;
+int liveWorlds = 0;
 
 double ThreadCpuSeconds() {
     timespec t{};
@@ -56,28 +62,33 @@ PhysicsWorld::PhysicsWorld() {
     // bodies do not move unless moved here, and every move here wakes the body (or
     // refreshes the collider's bounds) itself.
     world_->setForceUpdateAllAabbs(false);
-    gCompoundChildShapePairCallback = &PairRules::ShapesCollide;
-    gCompoundCompoundChildShapePairCallback = &PairRules::ShapesCollide;
+    {
+        const std::lock_guard<std::mutex> lock(compoundFilterMutex);
+        if (liveWorlds++ == 0) {
+            gCompoundChildShapePairCallback = &PairRules::ShapesCollide;
+            gCompoundCompoundChildShapePairCallback = &PairRules::ShapesCollide;
+        }
+    }
     registry_ = std::make_unique<BodyRegistry>(*this);
     topology_ = std::make_unique<TopologyBuilder>(*this);
     push_ = std::make_unique<TransformPush>(*this);
     joints_ = std::make_unique<RagdollJoints>(*this);
     writeBack_ = std::make_unique<TransformWriteBack>(*this);
     contacts_ = std::make_unique<ContactDispatch>(*this);
-    ++g_liveWorlds;
-    g_current = this;
+    if (!currentPhysics) currentPhysics = this;  // the world's first is its physics
 }
 
 PhysicsWorld::~PhysicsWorld() {
     Shutdown();
     world_.reset();
-    if (--g_liveWorlds == 0) {
+    const std::lock_guard<std::mutex> lock(compoundFilterMutex);
+    if (--liveWorlds == 0) {
         gCompoundChildShapePairCallback = nullptr;
         gCompoundCompoundChildShapePairCallback = nullptr;
     }
 }
 
-PhysicsWorld* PhysicsWorld::Current() { return g_current; }
+PhysicsWorld* PhysicsWorld::Current() { return currentPhysics; }
 
 void PhysicsWorld::Shutdown() {
     if (shutDown_) return;
@@ -88,7 +99,7 @@ void PhysicsWorld::Shutdown() {
     writeBack_->Clear();
     joints_->Clear();
     contacts_->Clear();
-    if (g_current == this) g_current = nullptr;
+    if (currentPhysics == this) currentPhysics = nullptr;
 }
 
 void PhysicsWorld::SetGravity(const Vector3& g) {

@@ -61,6 +61,9 @@ public:
     static constexpr float kSleepLinearSpeed = 0.1f;
     static constexpr float kSleepAngularSpeed = 0.1f;
 
+    // The first physics world made while a world is active is that world's (the one
+    // Physics:: queries and the colliders reach) until it shuts down; each world makes
+    // its own as it starts.
     PhysicsWorld();
     ~PhysicsWorld() override;
     static PhysicsWorld* Current();

@@ -67,6 +67,7 @@ Platform::~Platform() {
 
 bool Platform::Attach(World& world, std::string* error) {
     world_ = &world;
+    ActiveWorld active(world);  // the devices and the screen are this world's
     if (audio_) AudioBackend::SetCurrent(audio_.get());
     if (haptics_) HapticBackend::SetCurrent(haptics_.get());
     if (!window_) return true;

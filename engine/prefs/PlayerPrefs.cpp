@@ -1,6 +1,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/WorldLocal.h"
 #include "engine/data/JsonFile.h"
 
 #include <fcntl.h>
@@ -28,7 +29,8 @@ using nlohmann::json;
 
 namespace {
 
-PlayerPrefs* g_current = nullptr;
+// The active world's store.
+WorldPointer<PlayerPrefs> currentPrefs;
 
 constexpr const char* kFileName = "prefs.json";
 constexpr const char* kCorruptPrefix = "prefs.json.corrupt-";
@@ -179,7 +181,7 @@ bool RenameNoReplace(const fs::path& from, const fs::path& to) {
 PlayerPrefs::PlayerPrefs(fs::path file) : file_(std::move(file)) {}
 
 PlayerPrefs::~PlayerPrefs() {
-    if (g_current == this) g_current = nullptr;
+    if (currentPrefs == this) currentPrefs = nullptr;
     if (lockFd_ >= 0) ::close(lockFd_);
 }
 
@@ -236,8 +238,8 @@ fs::path PlayerPrefs::DefaultDataDir() {
     return fs::path("skybeam-data");
 }
 
-PlayerPrefs* PlayerPrefs::Current() { return g_current; }
-void PlayerPrefs::SetCurrent(PlayerPrefs* prefs) { g_current = prefs; }
+PlayerPrefs* PlayerPrefs::Current() { return currentPrefs; }
+void PlayerPrefs::SetCurrent(PlayerPrefs* prefs) { currentPrefs = prefs; }
 
 int PlayerPrefs::GetInt(std::string_view key, int defaultValue) const {
     auto it = values_.find(key);

@@ -41,8 +41,8 @@ public:
     PlayerPrefs(const PlayerPrefs&) = delete;
     PlayerPrefs& operator=(const PlayerPrefs&) = delete;
 
-    // The process-wide store the game talks to; not owned, may be null. A store that is
-    // destroyed while current clears the pointer.
+    // The store the game talks to, the active world's; not owned, may be null. A store
+    // that is destroyed while current clears the pointer.
     static PlayerPrefs* Current();
     static void SetCurrent(PlayerPrefs* prefs);
 

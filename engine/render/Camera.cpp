@@ -5,7 +5,7 @@
 
 #include "engine/data/ComponentRegistry.h"
 #include "engine/core/ObjectWorld.h"
-#include "engine/core/Event.h"
+#include "engine/core/WorldLocal.h"
 #include "engine/input/Input.h"
 
 namespace engine {
@@ -14,17 +14,19 @@ SKY_COMPONENT(Camera, Component);
 SKY_COMPONENT(Light, Component);
 
 namespace {
-std::vector<Camera*> g_cameras;
-}
+// The active world's cameras, in the order they woke.
+struct CameraList {
+    std::vector<Camera*> cameras;
+};
+std::vector<Camera*>& Cameras() { return Local<CameraList>().cameras; }
+} // namespace
 
-void Camera::Awake() { g_cameras.push_back(this); }
-void Camera::OnDestroy() { std::erase(g_cameras, this); }
-
-static StaticReset s_cameraReset([] { g_cameras.clear(); });
+void Camera::Awake() { Cameras().push_back(this); }
+void Camera::OnDestroy() { std::erase(Cameras(), this); }
 
 Camera* Camera::main() {
     Camera* first = nullptr;
-    for (Camera* c : g_cameras) {
+    for (Camera* c : Cameras()) {
         if (!c->isActiveAndEnabled()) continue;
         if (c->gameObject().CompareTag("MainCamera")) return c;
         if (!first) first = c;

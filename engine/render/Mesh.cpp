@@ -1,5 +1,7 @@
 #include "engine/render/Mesh.h"
 
+#include "engine/core/WorldLocal.h"
+
 namespace engine {
 
 void Mesh::RecalculateBounds() {
@@ -16,14 +18,19 @@ void Mesh::RecalculateBounds() {
 }
 
 namespace {
+// The generators are registered as the program starts (a table every world shares);
+// the meshes made from them are each world's own assets.
 struct Registry {
     std::map<std::string, MeshLibrary::Generator> generators;
-    std::map<std::string, std::shared_ptr<const Mesh>> meshes;
 };
 Registry& Reg() {
     static Registry r;
     return r;
 }
+struct MeshCache {
+    std::map<std::string, std::shared_ptr<const Mesh>> meshes;
+};
+std::map<std::string, std::shared_ptr<const Mesh>>& Meshes() { return Local<MeshCache>().meshes; }
 
 std::shared_ptr<Mesh> UnitCube() {
     auto m = std::make_shared<Mesh>();
@@ -49,33 +56,34 @@ std::shared_ptr<Mesh> UnitCube() {
 } // namespace
 
 std::shared_ptr<const Mesh> MeshLibrary::Get(const std::string& name) {
-    Registry& r = Reg();
-    if (auto it = r.meshes.find(name); it != r.meshes.end()) return it->second;
+    const Registry& r = Reg();
+    auto& meshes = Meshes();
+    if (auto it = meshes.find(name); it != meshes.end()) return it->second;
     std::shared_ptr<Mesh> made;
     if (auto g = r.generators.find(name); g != r.generators.end()) made = g->second();
     if (!made) {
-        if (auto it = r.meshes.find("Cube"); it != r.meshes.end()) return it->second;
+        if (auto it = meshes.find("Cube"); it != meshes.end()) return it->second;
         made = UnitCube();
-        r.meshes["Cube"] = made;
+        meshes["Cube"] = made;
         return made;
     }
     made->name = name;
-    r.meshes[name] = made;
+    meshes[name] = made;
     return made;
 }
 
 bool MeshLibrary::Has(const std::string& name) {
-    return Reg().meshes.count(name) > 0 || Reg().generators.count(name) > 0 || name == "Cube";
+    return Meshes().count(name) > 0 || Reg().generators.count(name) > 0 || name == "Cube";
 }
 
 void MeshLibrary::Register(const std::string& name, Generator generator) {
     Reg().generators[name] = std::move(generator);
-    Reg().meshes.erase(name);
+    Meshes().erase(name);
 }
 
 void MeshLibrary::Add(std::shared_ptr<Mesh> mesh) {
     const std::string name = mesh->name;
-    Reg().meshes[name] = std::move(mesh);
+    Meshes()[name] = std::move(mesh);
 }
 
 } // namespace engine

@@ -16,17 +16,19 @@ const bool s_registered = (MeshShapes::RegisterAll(), true);
 } // namespace
 
 void MeshShapes::RegisterAll() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    MeshLibrary::Register("Cube", [] { return Box(); });
-    MeshLibrary::Register("Sphere", [] { return Sphere(); });
-    MeshLibrary::Register("Capsule", [] { return Capsule(); });
-    MeshLibrary::Register("Cylinder", [] { return Cylinder(); });
-    MeshLibrary::Register("Cone", [] { return Cone(); });
-    MeshLibrary::Register("Quad", [] { return Quad(); });
-    MeshLibrary::Register("Plane", [] { return Plane(); });
-    MeshLibrary::Register("Rock", [] { return Rock(); });
+    // Once per process, whichever world or thread asks first (the others wait for it).
+    static const bool done = [] {
+        MeshLibrary::Register("Cube", [] { return Box(); });
+        MeshLibrary::Register("Sphere", [] { return Sphere(); });
+        MeshLibrary::Register("Capsule", [] { return Capsule(); });
+        MeshLibrary::Register("Cylinder", [] { return Cylinder(); });
+        MeshLibrary::Register("Cone", [] { return Cone(); });
+        MeshLibrary::Register("Quad", [] { return Quad(); });
+        MeshLibrary::Register("Plane", [] { return Plane(); });
+        MeshLibrary::Register("Rock", [] { return Rock(); });
+        return true;
+    }();
+    (void)done;
 }
 
 void MeshShapes::AddTriangle(Mesh& m, const Vector3& a, const Vector3& b, const Vector3& c) {

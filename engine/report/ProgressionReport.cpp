@@ -1,6 +1,7 @@
 #include "engine/report/ProgressionReport.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/WorldLocal.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,13 +17,14 @@ namespace engine {
 namespace fs = std::filesystem;
 
 namespace {
-ProgressionReport* g_current = nullptr;
+// The active world's report.
+WorldPointer<ProgressionReport> currentReport;
 } // namespace
 
 ProgressionReport::ProgressionReport(fs::path file) : file_(std::move(file)) {}
 
 ProgressionReport::~ProgressionReport() {
-    if (g_current == this) g_current = nullptr;
+    if (currentReport == this) currentReport = nullptr;
 }
 
 std::unique_ptr<ProgressionReport> ProgressionReport::Open(const fs::path& dataDir) {
@@ -37,8 +39,8 @@ std::unique_ptr<ProgressionReport> ProgressionReport::InMemory() {
     return std::unique_ptr<ProgressionReport>(new ProgressionReport(fs::path{}));
 }
 
-ProgressionReport* ProgressionReport::Current() { return g_current; }
-void ProgressionReport::SetCurrent(ProgressionReport* report) { g_current = report; }
+ProgressionReport* ProgressionReport::Current() { return currentReport; }
+void ProgressionReport::SetCurrent(ProgressionReport* report) { currentReport = report; }
 
 const char* ProgressionReport::StatusName(ProgressionStatus status) {
     switch (status) {

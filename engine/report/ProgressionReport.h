@@ -33,7 +33,7 @@ public:
     ProgressionReport(const ProgressionReport&) = delete;
     ProgressionReport& operator=(const ProgressionReport&) = delete;
 
-    // The process-wide report sink; not owned, may be null. A sink that is destroyed
+    // The active world's report sink; not owned, may be null. A sink that is destroyed
     // while current clears the pointer.
     static ProgressionReport* Current();
     static void SetCurrent(ProgressionReport* report);

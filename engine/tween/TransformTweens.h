@@ -17,7 +17,7 @@ class Transform;
 // the axis; the other angles stay as they are. With None it turns to face the point.
 enum class AxisConstraint { None, X, Y, Z };
 
-// The common tweens of scene objects and materials, over the current world's
+// The common tweens of scene objects and materials, over the active world's
 // TweenManager (empty handles when there is none). They start as every tween does: on
 // the next TweenManager::Update, reading their start value then.
 //

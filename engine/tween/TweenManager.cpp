@@ -10,8 +10,6 @@ namespace {
 constexpr size_t kInitialCapacity = 256;
 } // namespace
 
-TweenManager* TweenManager::current_ = nullptr;
-
 TweenManager::TweenManager() { tweens_.reserve(kInitialCapacity); }
 
 TweenManager::~TweenManager() {

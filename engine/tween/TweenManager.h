@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/WorldLocal.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/TweenHandle.h"
@@ -32,7 +33,7 @@ public:
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;
 
-    // The current world's manager (null when no world runs)
+    // The active world's manager (null outside every world)
     static TweenManager* Current();
     static void SetCurrent(TweenManager* manager);
     // Back to the default settings (tweens keep running).
@@ -85,7 +86,7 @@ private:
     Ease defaultEase_ = Ease::Default;
     bool updating_ = false;
 
-    static TweenManager* current_;
+    inline static WorldPointer<TweenManager> current_;  // the active world's
 };
 
 } // namespace engine

@@ -29,9 +29,9 @@ class ProgressionReport;
 class AudioBackend;
 class HapticBackend;
 
-// Services a world makes for itself unless one is already current when it starts:
-// the preference store and progression reports (in `dataDir`, or in memory when it is
-// empty), and null audio and haptic backends (a window's platform replaces those).
+// Services a world makes for itself as it starts: the preference store and progression
+// reports (in `dataDir`, or in memory when it is empty), and null audio and haptic
+// backends (a window's platform hands it its devices instead).
 struct WorldOptions {
     std::filesystem::path assetsDir;   // empty: the build's assets folder
     std::filesystem::path dataDir;     // empty: keep player data in memory only
@@ -42,10 +42,20 @@ struct WorldOptions {
 };
 
 // One running game: owns every scene object, steps the frame, loads scenes, and owns
-// the systems (physics) and services it starts with. There is one current world per
-// process: creating a world makes it current and starts the process-wide state afresh
-// (object ids, the screen size, every static Instance and static event); shutting it
-// down clears the statics again.
+// the systems (physics) and services it starts with. A world is the only context: what
+// the static facades keep (Time, Random, Input and Screen, the log, ids, cameras, asset
+// caches, the current tweens and physics, player data and report, the devices, every
+// service's Instance and the game's events) is the world's own state (WorldLocals),
+// reached through the world active on the calling thread (ActiveWorld): each world is
+// inside its own calls, and between calls the newest living one of its thread is. So
+// several worlds may live at once, stepped in turn on one thread or each on its own
+// thread; a world is made, stepped and ended on one thread at a time, and ends on the
+// thread that made it.
+//
+// Files: World.cpp (start, end, services), WorldFrame.cpp (the frame loop and the hook
+// lists), WorldObjects.cpp (the object store), WorldDestroy.cpp (destruction),
+// WorldInvokes.cpp (delayed calls), WorldRoutines.cpp (routines), WorldLoading.cpp
+// (scene loads).
 //
 // Frame order: input, physics steps (each: FixedUpdate, the physics system's step and
 // its contact callbacks), Start for new components, Update, delayed calls by name and

@@ -1,5 +1,5 @@
 #pragma once
-#include "game/flow/Service.h"
+#include "game/core/Service.h"
 
 namespace game {
 

@@ -4,8 +4,7 @@
 
 #include "engine/data/ComponentRegistry.h"
 #include "engine/core/Time.h"
-#include "game/flow/Fast.h"
-#include "game/player/PlayerManager.h"
+#include "game/core/Fast.h"
 #include "toolkit/ext/Handy.h"
 
 namespace game {
@@ -13,7 +12,7 @@ namespace game {
 SKY_COMPONENT(CameraFollow, toolkit::MonoValues);
 
 std::optional<engine::Vector3> CameraFollow::ppos() const {
-    PlayerManager* player = Fast::player();
+    const toolkit::MonoValues* player = Fast::playerRoot();
     if (!player) return std::nullopt;
     return player->Position();
 }

@@ -9,8 +9,8 @@ namespace game {
 
 SKY_COMPONENT(CameraMove, toolkit::MonoValues);
 
-engine::StaticEvent<> CameraMove::OnFollow;
-engine::StaticEvent<> CameraMove::OnFight;
+engine::WorldEvent<> CameraMove::OnFollow;
+engine::WorldEvent<> CameraMove::OnFight;
 
 void CameraMove::Awake() {
     Service::Awake();
@@ -18,12 +18,24 @@ void CameraMove::Awake() {
     MoveToWalk(false, false);
 }
 
-void CameraMove::MoveToWalk(bool wave, bool anim) {
+namespace {
+// The handlers of `announce`, then those of `done`, each as registered now.
+engine::Event<> Then(const engine::Event<>& announce, const engine::Event<>& done) {
+    if (done.Empty()) return announce;
+    engine::Event<> both = announce;
+    both.Add(engine::HandlerId{&done, {}}, [done] { done.Invoke(); });
+    return both;
+}
+} // namespace
+
+void CameraMove::MoveToWalk(bool wave, bool anim, const engine::Event<>& done) {
     if (wave) StartWalk();
-    MoveTo(wave ? walkOri : followOri, anim ? followTime : 0.f, OnFollow);
+    MoveTo(wave ? walkOri : followOri, anim ? followTime : 0.f, Then(OnFollow, done));
 }
 
-void CameraMove::MoveToFight(bool anim) { MoveTo(fightOri, anim ? fightTime : 0.f, OnFight); }
+void CameraMove::MoveToFight(bool anim, const engine::Event<>& done) {
+    MoveTo(fightOri, anim ? fightTime : 0.f, Then(OnFight, done));
+}
 
 void CameraMove::StartWalk() {
     if (walk) walk->StartWalk();

@@ -2,9 +2,10 @@
 #include <functional>
 
 #include "engine/core/Event.h"
+#include "engine/core/WorldLocal.h"
 #include "engine/core/Object.h"
 #include "engine/tween/TweenHandle.h"
-#include "game/flow/Service.h"
+#include "game/core/Service.h"
 #include "toolkit/core/Orientation.h"
 
 namespace game {
@@ -13,23 +14,24 @@ class CameraWalk;
 
 // Moves the camera between its three authored framings, local to its parent: follow
 // (between islands), walk (between waves, with the sway) and fight (while aiming). Each
-// move is a tween whose end is announced through OnFollow or OnFight; a new move stops
-// the running one, whose handlers then never run. The walk sway (CameraWalk) rolls on
+// move is a tween whose end is announced through OnFollow or OnFight, then through the
+// completion its caller gave; a new move stops the running one, whose handlers then
+// never run. The walk sway (CameraWalk) rolls on
 // top of the framing, so a move and the sway can run together.
 class CameraMove : public Service<CameraMove> {
 public:
     // The handler type of the two events.
     using CameraUpdate = std::function<void()>;
 
-    static engine::StaticEvent<> OnFollow;  // a move to the follow or walk framing has ended
-    static engine::StaticEvent<> OnFight;   // a move to the fight framing has ended
+    static engine::WorldEvent<> OnFollow;  // a move to the follow or walk framing has ended
+    static engine::WorldEvent<> OnFight;   // a move to the fight framing has ended
 
     // Engine hooks
     void Awake() override;  // puts the camera on followOri at once
 
     // Framings
-    void MoveToWalk(bool wave, bool anim);
-    void MoveToFight(bool anim);
+    void MoveToWalk(bool wave, bool anim, const engine::Event<>& done = {});
+    void MoveToFight(bool anim, const engine::Event<>& done = {});
     void StartWalk();
     void EndWalk();
     // Runs the handlers registered at the time of the call, at the end of the move (at

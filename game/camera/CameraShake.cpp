@@ -2,7 +2,7 @@
 
 #include "engine/data/ComponentRegistry.h"
 #include "engine/core/Event.h"
-#include "game/flow/GameManager.h"
+#include "game/core/GameSession.h"
 #include "toolkit/ext/Handy.h"
 
 namespace game {
@@ -11,12 +11,7 @@ SKY_COMPONENT(CameraShake, ObjectShake);
 
 void CameraShake::Awake() {
     Service::Awake();
-    GameManager::GameCleaned.Add(this, &CameraShake::Reset);
-}
-
-void CameraShake::OnDestroy() {
-    Service::OnDestroy();
-    GameManager::GameCleaned.Remove(this, &CameraShake::Reset);
+    gameCleaned_ = GameSession::GameCleaned.Subscribe(this, &CameraShake::Reset);
 }
 
 ShakeParameters CameraShake::ParametersOf(ShakeTrigger trigger) const {

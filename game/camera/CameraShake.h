@@ -3,7 +3,7 @@
 
 #include "game/camera/ObjectShake.h"
 #include "game/camera/ShakeTrigger.h"
-#include "game/flow/Service.h"
+#include "game/core/Service.h"
 
 namespace game {
 
@@ -14,7 +14,6 @@ class CameraShake : public Service<CameraShake, ObjectShake> {
 public:
     // Engine hooks
     void Awake() override;
-    void OnDestroy() override;
 
     // Shaking
     using ObjectShake::MakeShake;
@@ -23,7 +22,7 @@ public:
     // shake is scaled by 1 - distance / maxDistance, clamped to 0..1.
     void MakeShake(const ShakeParameters& prms, std::optional<Vector3> pos);
     ShakeParameters ParametersOf(ShakeTrigger trigger) const;
-    void Reset() override;  // on GameManager::GameCleaned
+    void Reset() override;  // on GameSession::GameCleaned
 
     template <class V>
     void Fields(V& v) {
@@ -35,6 +34,9 @@ public:
     ShakeParameters bite;
     ShakeParameters lose;
     float maxDistance = 0.f;
+
+private:
+    engine::Subscription gameCleaned_;
 };
 
 } // namespace game

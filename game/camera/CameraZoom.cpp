@@ -4,7 +4,7 @@
 
 #include "engine/data/ComponentRegistry.h"
 #include "engine/core/Time.h"
-#include "game/flow/GameManager.h"
+#include "game/core/GameSession.h"
 
 namespace game {
 
@@ -12,10 +12,8 @@ SKY_COMPONENT(CameraZoom, toolkit::MonoValues);
 
 void CameraZoom::Awake() {
     AssignVariables();
-    GameManager::SceneLoaded.Add(this, &CameraZoom::PrepareZoom);
+    sceneLoaded_ = GameSession::SceneLoaded.Subscribe(this, &CameraZoom::PrepareZoom);
 }
-
-void CameraZoom::OnDestroy() { GameManager::SceneLoaded.Remove(this, &CameraZoom::PrepareZoom); }
 
 void CameraZoom::AssignVariables() {
     startZ = LocalPositionZ();

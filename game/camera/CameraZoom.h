@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Event.h"
 #include "toolkit/core/MonoValues.h"
 
 namespace game {
@@ -8,10 +9,9 @@ class CameraZoom : public toolkit::MonoValues {
 public:
     // Engine hooks
     void Awake() override;
-    void OnDestroy() override;
 
     void AssignVariables();  // startZ := local z, maxZ := startZ - maxOffset
-    void PrepareZoom() {}    // on GameManager::SceneLoaded
+    void PrepareZoom() {}    // on GameSession::SceneLoaded
     void UpdateOffset() {}
     void MakeZoom();         // local z towards targetZ, at most moveSpeed per second
 
@@ -28,6 +28,7 @@ private:
     float startZ = 0.f;
     float maxZ = 0.f;
     float targetZ = 0.f;
+    engine::Subscription sceneLoaded_;
 };
 
 } // namespace game

@@ -1,7 +1,7 @@
 // The Fast shortcuts that belong to the camera rig.
 #include "game/camera/CameraMove.h"
 #include "game/camera/CameraShake.h"
-#include "game/flow/Fast.h"
+#include "game/core/Fast.h"
 
 namespace game {
 

@@ -6,8 +6,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "game/enemies/ArcherShoot.h"
-#include "game/islands/FortressFragment.h"
-#include "game/islands/IslandManager.h"
+#include "game/hover/FortressFragment.h"
+#include "game/items/Island.h"
 
 namespace game {
 
@@ -24,11 +24,11 @@ void ArcherManager::Start() {
 }
 
 void ArcherManager::ConnectToIsland() {
-    if (IslandManager* island = MainIsland.get()) island->Archers.emplace_back(this);
+    if (Island* island = MainIsland.get()) island->Archers.emplace_back(this);
 }
 
 void ArcherManager::RemoveFromIsland() {
-    if (IslandManager* island = MainIsland.get())
+    if (Island* island = MainIsland.get())
         std::erase_if(island->Archers, [this](const engine::Ref<ArcherManager>& r) { return r.get() == this; });
     LeaveGround();
 }
@@ -43,12 +43,11 @@ void ArcherManager::FindGround() {
     FortressFragment* fragment = collider ? collider->gameObject().GetComponent<FortressFragment>() : nullptr;
     if (!fragment) return;
     Ground.Reset(fragment);
-    fragment->WasDetached.Add(static_cast<EnemyManager*>(this), &EnemyManager::MakeFail);
+    groundDetached_ = fragment->WasDetached.Subscribe(static_cast<EnemyManager*>(this), &EnemyManager::MakeFail);
 }
 
 void ArcherManager::LeaveGround() {
-    if (FortressFragment* fragment = Ground.get())
-        fragment->WasDetached.Remove(static_cast<EnemyManager*>(this), &EnemyManager::MakeFail);
+    groundDetached_.Reset();
     Ground.Reset();
 }
 

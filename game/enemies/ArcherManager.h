@@ -36,6 +36,7 @@ private:
     void LeaveGround();
 
     engine::Ref<ArcherShoot> shoot;
+    engine::Subscription groundDetached_;  // the ground's WasDetached knocks the archer down
 };
 
 } // namespace game

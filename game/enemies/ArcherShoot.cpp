@@ -9,8 +9,7 @@
 #include "game/enemies/ArrowManager.h"
 #include "game/enemies/ArrowSpawn.h"
 #include "game/enemies/EnemyBody.h"
-#include "game/flow/Fast.h"
-#include "game/player/PlayerManager.h"
+#include "game/core/Fast.h"
 #include "toolkit/ext/GameObjectExt.h"
 
 namespace game {
@@ -42,7 +41,7 @@ bool ArcherShoot::CanShoot() const { return !IsDown() && !OnShoot; }
 
 void ArcherShoot::PrepareAndShoot() {
     turnTw.Kill();
-    const PlayerManager* player = Fast::player();
+    const toolkit::MonoValues* player = Fast::playerRoot();
     if (!player) {
         StartShoot();
         return;

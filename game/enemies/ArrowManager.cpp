@@ -7,11 +7,10 @@
 #include "engine/core/Random.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/tween/TweenManager.h"
-#include "game/flow/Fast.h"
-#include "game/flow/GameParameters.h"
-#include "game/flow/HoverParameters.h"
-#include "game/islands/IslandManager.h"
-#include "game/player/PlayerManager.h"
+#include "game/core/Fast.h"
+#include "game/core/GameParameters.h"
+#include "game/core/HoverParameters.h"
+#include "game/items/Island.h"
 #include "toolkit/core/MonoHandies.h"
 #include "toolkit/ext/GameObjectExt.h"
 
@@ -35,11 +34,11 @@ void ArrowManager::Start() {
 }
 
 void ArrowManager::ConnectToIsland() {
-    if (IslandManager* island = MainIsland.get()) island->Arrows.emplace_back(this);
+    if (Island* island = MainIsland.get()) island->Arrows.emplace_back(this);
 }
 
 void ArrowManager::RemoveFromIsland() {
-    if (IslandManager* island = MainIsland.get())
+    if (Island* island = MainIsland.get())
         std::erase_if(island->Arrows, [this](const engine::Ref<ArrowManager>& r) { return r.get() == this; });
 }
 
@@ -49,7 +48,7 @@ engine::Rigidbody* ArrowManager::rigbody() const { return RigBodies.empty() ? nu
 
 void ArrowManager::MakePush() {
     gameObject().SetParent(nullptr, true);
-    if (const PlayerManager* player = Fast::player())
+    if (const toolkit::MonoValues* player = Fast::playerRoot())
         transform().LookAt(player->Position() + Vector3(0.f, kAimHeight, 0.f), engine::Vectors::Up);
     // The arrow's length lies along its right: a quarter turn points it at the target.
     const float r = engine::Random::Range(-kSpread, kSpread);

@@ -8,9 +8,9 @@
 #include "game/enemies/EnemyBody.h"
 #include "game/enemies/EnemyParticles.h"
 #include "game/enemies/EnemyWave.h"
-#include "game/flow/Fast.h"
-#include "game/flow/GameParameters.h"
-#include "game/flow/HoverParameters.h"
+#include "game/core/Fast.h"
+#include "game/core/GameParameters.h"
+#include "game/core/HoverParameters.h"
 #include "toolkit/ext/GameObjectExt.h"
 
 namespace game {
@@ -19,7 +19,7 @@ SKY_ABSTRACT_COMPONENT(EnemyManager, HoverObject);
 
 using toolkit::GameObjectExt;
 
-engine::StaticEvent<EnemyManager&, EnemyManager::DownCause, engine::Collider*> EnemyManager::KnockedDown;
+engine::WorldEvent<EnemyManager&, EnemyManager::DownCause, engine::Collider*> EnemyManager::KnockedDown;
 
 // ---------------------------------------------------------------------------------
 // Creation

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/core/Event.h"
+#include "engine/core/WorldLocal.h"
 #include "engine/core/ProjectSettings.h"
 #include "game/hover/HoverObject.h"
 
@@ -67,7 +68,7 @@ public:
     // (the fortress chunk under an archer broke away). For measuring play only; nothing
     // in play listens.
     enum class DownCause { Beam, Strike, Other };
-    static engine::StaticEvent<EnemyManager&, DownCause, engine::Collider*> KnockedDown;
+    static engine::WorldEvent<EnemyManager&, DownCause, engine::Collider*> KnockedDown;
 
 protected:
     engine::Ref<EnemyWave> wave;

@@ -4,8 +4,7 @@
 
 #include "engine/data/ComponentRegistry.h"
 #include "game/enemies/PikemanManager.h"
-#include "game/flow/Fast.h"
-#include "game/player/PlayerManager.h"
+#include "game/core/Fast.h"
 #include "toolkit/ext/ValueExt.h"
 #include "toolkit/ext/VectorExt.h"
 
@@ -22,7 +21,7 @@ void PikemanAttack::Update() {
     if (onAttack()) AttackPlayer();
 }
 
-PlayerManager* PikemanAttack::player() const { return Fast::player(); }
+const toolkit::MonoValues* PikemanAttack::player() const { return Fast::playerRoot(); }
 
 bool PikemanAttack::onAttack() const { return manager && manager->OnAttack; }
 
@@ -32,14 +31,14 @@ void PikemanAttack::AttackPlayer() {
 }
 
 void PikemanAttack::FaceToPlayer() {
-    const PlayerManager* target = player();
+    const toolkit::MonoValues* target = player();
     if (!target) return;
     const float a = ValueExt::NormalizedDegs(VectorExt::FindAngle(PositionXZ(), target->PositionXZ()));
     SetAngleY(engine::MoveTowardsAngle(AngleY(), TargetYaw(a), ValueExt::DTimed(faceSpeed)));
 }
 
 void PikemanAttack::MoveOnPlayer() {
-    const PlayerManager* target = player();
+    const toolkit::MonoValues* target = player();
     if (!target) return;
     const Vector2 c = target->PositionXZ();
     const Vector2 d = PositionXZ() - c;

@@ -5,7 +5,6 @@
 namespace game {
 
 class PikemanManager;
-class PlayerManager;
 
 // A running pikeman's approach: each frame it turns toward the character about the
 // vertical axis and moves straight at the character's ground-plane position, never
@@ -22,7 +21,7 @@ public:
     // The yaw that faces a character lying at angle a (degrees from +x toward +z).
     static float TargetYaw(float a) { return 360.f - a - 90.f; }
 
-    PlayerManager* player() const;
+    const toolkit::MonoValues* player() const;  // the player's root
     bool onAttack() const;
 
     template <class V>

@@ -2,9 +2,8 @@
 
 #include "engine/data/ComponentRegistry.h"
 #include "game/enemies/PikemanManager.h"
-#include "game/flow/Fast.h"
-#include "game/flow/GameManager.h"
-#include "game/player/PlayerManager.h"
+#include "game/core/Fast.h"
+#include "game/core/GameSession.h"
 #include "toolkit/ext/VectorExt.h"
 
 namespace game {
@@ -17,15 +16,15 @@ void PikemanCheck::Update() {
     if (onAttack()) CheckIfFail();
 }
 
-PlayerManager* PikemanCheck::player() const { return Fast::player(); }
+const toolkit::MonoValues* PikemanCheck::player() const { return Fast::playerRoot(); }
 
 bool PikemanCheck::onAttack() const { return manager && manager->OnAttack; }
 
 void PikemanCheck::CheckIfFail() {
-    const PlayerManager* target = player();
+    const toolkit::MonoValues* target = player();
     if (!target) return;
     if (toolkit::VectorExt::Distance(PositionXZ(), target->PositionXZ()) > failRadius) return;
-    if (GameManager* game = GameManager::Instance) game->LevelWasFailed();
+    if (GameSession* game = Fast::game()) game->LevelWasFailed();
 }
 
 } // namespace game

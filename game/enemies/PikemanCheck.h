@@ -5,7 +5,6 @@
 namespace game {
 
 class PikemanManager;
-class PlayerManager;
 
 // A running pikeman's fail test: at or within failRadius of the character on the
 // ground plane, the level is failed (every frame while that holds).
@@ -16,7 +15,7 @@ public:
 
     void CheckIfFail();
 
-    PlayerManager* player() const;
+    const toolkit::MonoValues* player() const;  // the player's root
     bool onAttack() const;
 
     template <class V>

@@ -5,7 +5,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/data/ComponentRegistry.h"
 #include "game/enemies/EnemyBody.h"
-#include "game/islands/IslandManager.h"
+#include "game/items/Island.h"
 
 namespace game {
 
@@ -14,11 +14,11 @@ SKY_COMPONENT(PikemanManager, EnemyManager);
 PikemanManager::PikemanManager() : runHash(engine::Animator::StringToHash("Run")) {}
 
 void PikemanManager::ConnectToIsland() {
-    if (IslandManager* island = MainIsland.get()) island->Pikemans.emplace_back(this);
+    if (Island* island = MainIsland.get()) island->Pikemans.emplace_back(this);
 }
 
 void PikemanManager::RemoveFromIsland() {
-    if (IslandManager* island = MainIsland.get())
+    if (Island* island = MainIsland.get())
         std::erase_if(island->Pikemans, [this](const engine::Ref<PikemanManager>& r) { return r.get() == this; });
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/tween/TweenHandle.h"
-#include "game/flow/Service.h"
+#include "game/core/Service.h"
 #include "toolkit/components/ImageColor.h"
 
 namespace game {

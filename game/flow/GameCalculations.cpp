@@ -2,7 +2,7 @@
 
 #include "engine/data/ComponentRegistry.h"
 #include "engine/core/Event.h"
-#include "game/flow/Fast.h"
+#include "game/core/Fast.h"
 
 namespace game {
 

@@ -1,16 +1,14 @@
 #include "game/flow/GameInteractions.h"
 
 #include "engine/data/ComponentRegistry.h"
-#include "game/flow/Fast.h"
+#include "game/core/Fast.h"
 #include "game/flow/GameManager.h"
 
 namespace game {
 
 SKY_COMPONENT(GameInteractions, toolkit::MonoValues);
 
-void GameInteractions::Awake() { GameManager::GameCleaned.Add(this, &GameInteractions::Clean); }
-
-void GameInteractions::OnDestroy() { GameManager::GameCleaned.Remove(this, &GameInteractions::Clean); }
+void GameInteractions::Awake() { gameCleaned_ = GameManager::GameCleaned.Subscribe(this, &GameInteractions::Clean); }
 
 GameManager* GameInteractions::manager() const { return Fast::gameMgr(); }
 

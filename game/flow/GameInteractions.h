@@ -1,19 +1,22 @@
 #pragma once
+#include "engine/core/Event.h"
 #include "toolkit/core/MonoValues.h"
 
 namespace game {
 
 class GameManager;
 
-// Beside GameManager on its object; the model of how components follow the manager's
-// events: add the handler when created, remove the same pair when destroyed.
+// Beside GameManager on its object; the model of how components follow the game's
+// events: subscribe when created, and keep the subscription, which ends with them.
 class GameInteractions : public toolkit::MonoValues {
 public:
     void Awake() override;
-    void OnDestroy() override;
 
     GameManager* manager() const;
     void Clean();
+
+private:
+    engine::Subscription gameCleaned_;
 };
 
 } // namespace game

@@ -8,26 +8,17 @@
 #include "engine/render/UIText.h"
 #include "engine/report/ProgressionReport.h"
 #include "engine/tween/TweenManager.h"
-#include "game/flow/Fast.h"
+#include "game/core/Fast.h"
 #include "game/flow/GameBlack.h"
-#include "game/flow/GameData.h"
+#include "game/services/GameData.h"
 #include "game/flow/GameInteractions.h"
 #include "game/flow/LevelManager.h"
-#include "game/flow/SoundsManager.h"
+#include "game/services/SoundsManager.h"
 #include "game/islands/IslandManager.h"
 
 namespace game {
 
 SKY_COMPONENT(GameManager, toolkit::MonoValues);
-
-engine::StaticEvent<> GameManager::SceneEnded;
-engine::StaticEvent<> GameManager::SceneLoaded;
-engine::StaticEvent<> GameManager::GameUpdated;
-engine::StaticEvent<> GameManager::GameCleaned;
-engine::StaticEvent<> GameManager::LevelLoaded;
-engine::StaticEvent<> GameManager::LevelFailed;
-engine::StaticEvent<> GameManager::LevelFinished;
-engine::StaticEvent<> GameManager::LevelUnplayable;
 
 namespace {
 constexpr const char* kStartScene = "StartScene";
@@ -46,19 +37,13 @@ void GameManager::Awake() {
     interactions.Reset(GetComponent<GameInteractions>());
     Islands.clear();
     Hovers.clear();
-    engine::World::Of(*this).sceneLoaded().Add(this, &GameManager::OnSceneLoaded);
-    engine::World::Of(*this).sceneNotFound().Add(this, &GameManager::OnSceneNotFound);
+    sceneLoaded_ = engine::World::Of(*this).sceneLoaded().Subscribe(this, &GameManager::OnSceneLoaded);
+    sceneNotFound_ = engine::World::Of(*this).sceneNotFound().Subscribe(this, &GameManager::OnSceneNotFound);
 }
 
 void GameManager::Start() { StartNewLevel(); }
 
 void GameManager::Update() { GameUpdated.Invoke(); }
-
-void GameManager::OnDestroy() {
-    Service::OnDestroy();
-    engine::World::Of(*this).sceneLoaded().Remove(this, &GameManager::OnSceneLoaded);
-    engine::World::Of(*this).sceneNotFound().Remove(this, &GameManager::OnSceneNotFound);
-}
 
 // ---------------------------------------------------------------------------------
 // The level loop
@@ -215,13 +200,5 @@ void GameManager::RetryLevel() {
 void GameManager::BlackWasShown() { StartNewLevel(); }
 
 void GameManager::BlackWasHidden() {}
-
-// ---------------------------------------------------------------------------------
-// Islands
-
-IslandManager* GameManager::CurrentIsland() const {
-    if (IslandNumber < 1 || IslandNumber > static_cast<int>(Islands.size())) return nullptr;
-    return Islands[IslandNumber - 1].get();
-}
 
 } // namespace game

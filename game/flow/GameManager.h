@@ -1,22 +1,20 @@
 #pragma once
-#include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
-#include "game/flow/GameState.h"
-#include "game/flow/Service.h"
+#include "game/core/GameSession.h"
+#include "game/core/Service.h"
 
 namespace game {
 
-class PlayerManager;
-class IslandManager;
-class HoverObject;
 class GameInteractions;
 
-// The spine of the game: the state, the level's islands, the objects lifted by the beam,
-// the player, and the level loop. Lives on an object that survives scene loads.
+// The spine of the game: the level loop over the game's state, islands, player and lifted
+// objects (GameSession, which the subsystems see). Lives on an object that survives
+// scene loads.
 //
 // The loop: a loaded level scene -> SceneLoaded -> Clean (GameCleaned) -> LevelLoaded ->
 // progression Start -> Playing -> fade from black -> island 1 gets "ActivateIsland".
@@ -29,26 +27,12 @@ class GameInteractions;
 // and the load's faults are logged with their files and places, LevelUnplayable is
 // raised, and over the black a notice says so until the same level is tried again
 // kRetryDelay real seconds later.
-class GameManager : public Service<GameManager> {
+class GameManager : public Service<GameManager, GameSession> {
 public:
-    // The handler type of the seven events.
-    using GameUpdate = std::function<void()>;
-
-    // Events, run in the order handlers were added.
-    static engine::StaticEvent<> SceneEnded;     // before a level load is requested (not from "StartScene")
-    static engine::StaticEvent<> SceneLoaded;    // a level scene has loaded
-    static engine::StaticEvent<> GameUpdated;    // every frame
-    static engine::StaticEvent<> GameCleaned;    // the level state was reset
-    static engine::StaticEvent<> LevelLoaded;    // fill Islands now
-    static engine::StaticEvent<> LevelFailed;
-    static engine::StaticEvent<> LevelFinished;
-    static engine::StaticEvent<> LevelUnplayable;  // a level that cannot be played was loaded (or not found)
-
     // Engine hooks
     void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
     // The level loop
     void StartNewLevel();
@@ -59,31 +43,13 @@ public:
     std::vector<std::string> Unplayable() const;
     void LevelCannotBePlayed(const std::vector<std::string>& problems);
     void RetryLevel();
-    void StartNextIsland();
-    void LevelWasFailed();
+    void StartNextIsland() override;
+    void LevelWasFailed() override;
     void LevelWasFinished();
     void BlackWasShown();
     void BlackWasHidden();
     void Clean();
 
-    // State
-    GameState State() const { return state_; }
-    void SetState(GameState s) { state_ = s; }
-    bool IsInactive() const { return state_ == GameState::Inactive; }
-    bool IsPlaying() const { return state_ == GameState::Playing; }
-    bool IsFailed() const { return state_ == GameState::Failed; }
-    bool IsFinished() const { return state_ == GameState::Finished; }
-    bool IsEnded() const { return IsFailed() || IsFinished(); }
-
-    // Islands
-    int IslandIndex() const { return IslandNumber - 1; }
-    // Null outside 1..count of Islands (the loop never reads it there).
-    IslandManager* CurrentIsland() const;
-
-    engine::Ref<PlayerManager> Player;                 // set and cleared by the player itself
-    std::vector<engine::Ref<IslandManager>> Islands;   // in play order; filled on LevelLoaded
-    std::vector<engine::Ref<HoverObject>> Hovers;      // the objects lifted right now
-    int IslandNumber = 0;                              // 1-based; 0 before the first island
     engine::Ref<GameInteractions> interactions;
 
     static constexpr float kFinishDelay = 2.0f;  // real seconds from the last island to the finish
@@ -91,10 +57,11 @@ public:
     static constexpr const char* kNoticeName = "LevelNotice";
 
 private:
-    GameState state_ = GameState::Inactive;
     // The scene the loop asked for last: a scene loaded by anyone else (a test, a tool)
     // is played as it comes, not judged.
     std::string requested_;
+    engine::Subscription sceneLoaded_;
+    engine::Subscription sceneNotFound_;
 };
 
 } // namespace game

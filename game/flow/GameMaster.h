@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "game/flow/Service.h"
+#include "game/core/Service.h"
 
 namespace engine {
 class PlayerPrefs;

@@ -3,7 +3,7 @@
 #include "engine/data/ComponentRegistry.h"
 #include "engine/core/Event.h"
 #include "engine/world/World.h"
-#include "game/flow/Fast.h"
+#include "game/core/Fast.h"
 
 namespace game {
 

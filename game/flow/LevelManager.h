@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/flow/Service.h"
+#include "game/core/Service.h"
 #include "toolkit/core/RangeI.h"
 
 namespace game {

@@ -5,10 +5,9 @@
 #include "engine/data/ComponentRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/flow/Fast.h"
-#include "game/flow/HoverParameters.h"
+#include "game/core/Fast.h"
+#include "game/core/HoverParameters.h"
 #include "game/hover/HoverObject.h"
-#include "game/player/PlayerManager.h"
 
 namespace game {
 
@@ -25,7 +24,7 @@ void HoverFly::Awake() {
 void HoverFly::StartHover() {
     targetBox.reset();
     WantHooks(kFixedUpdateHook, true);
-    const PlayerManager* player = Fast::player();
+    const toolkit::MonoValues* player = Fast::playerRoot();
     if (!player || !manager) return;
     engine::Vector2 facing(player->transform().forward().x, player->transform().forward().z);
     // Looking straight up or down leaves no horizontal facing; take the world's forward.

@@ -6,10 +6,10 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Renderer.h"
-#include "game/flow/Fast.h"
-#include "game/flow/GameManager.h"
-#include "game/flow/GameParameters.h"
-#include "game/flow/HoverParameters.h"
+#include "game/core/Fast.h"
+#include "game/core/GameSession.h"
+#include "game/core/GameParameters.h"
+#include "game/core/HoverParameters.h"
 #include "game/hover/HoverFly.h"
 #include "game/hover/HoverPush.h"
 #include "game/hover/HoverVanish.h"
@@ -275,11 +275,11 @@ void HoverObject::SetBodies(bool gravity, bool kinematic) {
 }
 
 void HoverObject::JoinHovers() {
-    if (GameManager* gm = GameManager::Instance) toolkit::ListExt::AddUnique(gm->Hovers, engine::Ref<HoverObject>(this));
+    if (GameSession* gm = Fast::game()) toolkit::ListExt::AddUnique(gm->Hovers, engine::Ref<HoverObject>(this));
 }
 
 void HoverObject::LeaveHovers() {
-    GameManager* gm = GameManager::Instance;
+    GameSession* gm = Fast::game();
     if (!gm) return;
     std::erase_if(gm->Hovers, [this](const engine::Ref<HoverObject>& h) { return !h || h.get() == this; });
 }

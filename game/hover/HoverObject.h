@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "game/flow/CustomHover.h"
+#include "game/core/CustomHover.h"
 #include "game/hover/MaterialRef.h"
-#include "game/islands/IslandItem.h"
+#include "game/items/IslandItem.h"
 
 namespace engine {
 class Rigidbody;

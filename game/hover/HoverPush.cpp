@@ -6,7 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/flow/HoverParameters.h"
+#include "game/core/HoverParameters.h"
 #include "game/hover/HoverObject.h"
 #include "toolkit/ext/GameObjectExt.h"
 

@@ -3,7 +3,7 @@
 #include "engine/data/ComponentRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/tween/TweenManager.h"
-#include "game/flow/HoverParameters.h"
+#include "game/core/HoverParameters.h"
 #include "game/hover/HoverObject.h"
 #include "toolkit/ext/MaterialExt.h"
 

@@ -5,7 +5,8 @@
 #include "engine/core/Time.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/render/CanvasGroup.h"
-#include "game/flow/GameManager.h"
+#include "game/core/Fast.h"
+#include "game/core/GameSession.h"
 #include "game/hud/HudMarks.h"
 #include "game/player/BeamCast.h"
 #include "game/player/HandManager.h"
@@ -32,7 +33,7 @@ std::optional<engine::Vector2> HudAim::OnScreen(const engine::Vector3& start, co
 }
 
 void HudAim::Update() {
-    const GameManager* gm = GameManager::Instance;
+    const GameSession* gm = Fast::game();
     const PlayerManager* player = gm ? gm->Player.get() : nullptr;
     const HandManager* hand = player ? player->Hand() : nullptr;
     const BeamCast* beam = hand ? hand->beam.get() : nullptr;

@@ -6,7 +6,8 @@
 #include "engine/core/Time.h"
 #include "engine/render/CanvasGroup.h"
 #include "engine/render/UIText.h"
-#include "game/flow/GameManager.h"
+#include "game/core/Fast.h"
+#include "game/core/GameSession.h"
 #include "game/hud/HudText.h"
 
 namespace game {
@@ -28,7 +29,7 @@ void HudBanner::Show(Shown what, const std::string& text) {
 }
 
 void HudBanner::Update() {
-    const GameManager* gm = GameManager::Instance;
+    const GameSession* gm = Fast::game();
     if (!gm) return;
     // The last wave of the last island passes the level, any other is a cleared wave.
     WaveWatch::Ended wave;

@@ -9,7 +9,8 @@
 #include "engine/render/CanvasGroup.h"
 #include "engine/render/UIImage.h"
 #include "game/enemies/EnemyManager.h"
-#include "game/flow/GameManager.h"
+#include "game/core/Fast.h"
+#include "game/core/GameSession.h"
 #include "game/hover/HoverObject.h"
 #include "game/hud/HudHint.h"
 #include "game/hud/HudText.h"
@@ -32,7 +33,7 @@ void HudGuide::Fade(const char* child, float& alpha, bool show, float dt) {
 void HudGuide::Update() {
     const float dt = engine::Time::unscaledDeltaTime();
     clock_ += dt;
-    const GameManager* gm = GameManager::Instance;
+    const GameSession* gm = Fast::game();
     const PlayerManager* player = gm ? gm->Player.get() : nullptr;
     const HandManager* hand = player ? player->Hand() : nullptr;
     IslandManager* island = gm && gm->IsPlaying() ? gm->CurrentIsland() : nullptr;

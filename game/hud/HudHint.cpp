@@ -7,8 +7,8 @@
 #include "engine/core/Time.h"
 #include "engine/render/CanvasGroup.h"
 #include "engine/render/UIImage.h"
-#include "game/flow/Fast.h"
-#include "game/flow/GameManager.h"
+#include "game/core/Fast.h"
+#include "game/core/GameSession.h"
 #include "game/hover/HoverObject.h"
 #include "game/hud/HudText.h"
 #include "game/player/HandManager.h"
@@ -19,7 +19,7 @@ namespace game {
 SKY_COMPONENT(HudHint, toolkit::MonoValues);
 
 namespace {
-bool AnythingLifted(const GameManager& gm) {
+bool AnythingLifted(const GameSession& gm) {
     return std::any_of(gm.Hovers.begin(), gm.Hovers.end(), [](const auto& h) { return h && h->IsHovering(); });
 }
 } // namespace
@@ -51,7 +51,7 @@ void HudHint::PlaceFinger(bool down, float along) {
 }
 
 void HudHint::Update() {
-    const GameManager* gm = GameManager::Instance;
+    const GameSession* gm = Fast::game();
     const PlayerManager* player = gm ? gm->Player.get() : nullptr;
     const HandManager* hand = player ? player->Hand() : nullptr;
     const bool playing = gm && gm->IsPlaying() && hand && hand->IsActive;

@@ -2,8 +2,8 @@
 
 #include "engine/data/ComponentRegistry.h"
 #include "engine/render/UIImage.h"
-#include "game/flow/Fast.h"
-#include "game/flow/GameManager.h"
+#include "game/core/Fast.h"
+#include "game/core/GameSession.h"
 #include "game/hud/HudText.h"
 
 namespace game {
@@ -19,7 +19,7 @@ void HudLevel::Update() {
         SetHudText(gameObject().FindChild("Title"), HudText(key, "LEVEL") + " " + std::to_string(level));
     }
     engine::SceneObject* row = gameObject().FindChild("Islands");
-    const GameManager* gm = GameManager::Instance;
+    const GameSession* gm = Fast::game();
     if (!row || !gm) return;
     const int count = static_cast<int>(gm->Islands.size());
     const float first = -0.5f * dotSpacing * static_cast<float>(count - 1);

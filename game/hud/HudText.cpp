@@ -2,7 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/render/UIText.h"
-#include "game/flow/Fast.h"
+#include "game/core/Fast.h"
 #include "toolkit/localization/LocalizationManager.h"
 
 namespace game {

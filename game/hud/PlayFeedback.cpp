@@ -8,10 +8,10 @@
 #include "engine/render/ParticleSystem.h"
 #include "game/camera/CameraShake.h"
 #include "game/enemies/EnemyManager.h"
-#include "game/flow/Fast.h"
-#include "game/flow/GameManager.h"
-#include "game/flow/GameSounds.h"
-#include "game/flow/SoundsManager.h"
+#include "game/core/Fast.h"
+#include "game/core/GameSession.h"
+#include "game/services/GameSounds.h"
+#include "game/services/SoundsManager.h"
 #include "game/hover/HoverObject.h"
 #include "game/islands/IslandManager.h"
 #include "game/islands/MainFortress.h"
@@ -23,11 +23,7 @@ namespace game {
 
 SKY_COMPONENT(PlayFeedback, toolkit::MonoValues);
 
-void PlayFeedback::Awake() {
-    EnemyManager::KnockedDown.Add(this, &PlayFeedback::KnockedDown);
-}
-
-void PlayFeedback::OnDestroy() { EnemyManager::KnockedDown.Remove(this, &PlayFeedback::KnockedDown); }
+void PlayFeedback::Awake() { knockedDown_ = EnemyManager::KnockedDown.Subscribe(this, &PlayFeedback::KnockedDown); }
 
 void PlayFeedback::Burst(const char* child, const engine::Vector3& at) {
     engine::SceneObject* o = gameObject().FindChild(child);
@@ -42,7 +38,7 @@ void PlayFeedback::Sound(const SFXParams& sfx, const engine::Vector3& at, float 
     if (sounds && sounds->hasSounds() && sounds->sounds) sounds->sounds->PlaySound(sfx, at, volumeC);
 }
 
-void PlayFeedback::WatchThrows(const GameManager& gm) {
+void PlayFeedback::WatchThrows(const GameSession& gm) {
     SoundsManager* sounds = Fast::sounds();
     // A throw takes its objects off the lifted list, so it is seen on the objects
     // that were held a frame ago and are flying now.
@@ -92,7 +88,7 @@ void PlayFeedback::KnockedDown(EnemyManager& enemy, EnemyManager::DownCause, eng
 }
 
 void PlayFeedback::Update() {
-    const GameManager* gm = GameManager::Instance;
+    const GameSession* gm = Fast::game();
     if (!gm) return;
     const PlayerManager* player = gm->Player.get();
     const HandManager* hand = player ? player->Hand() : nullptr;

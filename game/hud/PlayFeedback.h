@@ -2,17 +2,18 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "game/camera/ShakeParameters.h"
 #include "game/enemies/EnemyManager.h"
-#include "game/flow/SFXParams.h"
+#include "game/services/SFXParams.h"
 #include "game/hud/WaveWatch.h"
 #include "toolkit/core/MonoValues.h"
 
 namespace game {
 
-class GameManager;
+class GameSession;
 class HoverObject;
 
 // What a hit feels like: a sound for the beam coming on, for each lift and each throw;
@@ -27,7 +28,6 @@ class HoverObject;
 class PlayFeedback : public toolkit::MonoValues {
 public:
     void Awake() override;
-    void OnDestroy() override;
     void Update() override;
 
     template <class V>
@@ -67,7 +67,7 @@ private:
     void KnockedDown(EnemyManager& enemy, EnemyManager::DownCause cause, engine::Collider* by);
     void Burst(const char* child, const engine::Vector3& at);
     void Sound(const SFXParams& sfx, const engine::Vector3& at, float volumeC = 1.f);
-    void WatchThrows(const GameManager& gm);
+    void WatchThrows(const GameSession& gm);
 
     // A flung object, until it has struck something.
     struct Flung {
@@ -84,6 +84,7 @@ private:
     engine::Vector3 fortressAt_{0.f};
     int knockdowns_ = 0, collapses_ = 0, lifts_ = 0, throws_ = 0, hits_ = 0;
     float lastHitVolume_ = 0.f;
+    engine::Subscription knockedDown_;
 };
 
 } // namespace game

@@ -3,13 +3,13 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/enemies/ArrowManager.h"
 #include "game/enemies/PikemanManager.h"
-#include "game/flow/GameManager.h"
+#include "game/core/GameSession.h"
 #include "game/islands/IslandManager.h"
 #include "game/player/PlayerManager.h"
 
 namespace game {
 
-bool WaveWatch::Update(const GameManager& gm, Ended& ended) {
+bool WaveWatch::Update(const GameSession& gm, Ended& ended) {
     island_ = gm.IsPlaying() ? gm.CurrentIsland() : nullptr;
     const bool playing = island_ && island_->OnPlaying;
     const bool justEnded = wasPlaying_ && !playing;
@@ -24,7 +24,7 @@ bool WaveWatch::Update(const GameManager& gm, Ended& ended) {
     return justEnded;
 }
 
-bool WaveWatch::Reached(const GameManager& gm, const IslandManager& island) {
+bool WaveWatch::Reached(const GameSession& gm, const IslandManager& island) {
     const PlayerManager* player = gm.Player.get();
     if (!player) return false;
     const engine::Vector3 me = player->Position() + engine::Vector3(0.f, 1.f, 0.f);

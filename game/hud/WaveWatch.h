@@ -2,7 +2,7 @@
 
 namespace game {
 
-class GameManager;
+class GameSession;
 class IslandManager;
 
 // Tells, once a frame, when the wave in play has just ended and what kind of wave it was.
@@ -22,12 +22,12 @@ public:
     static constexpr float kPikeReach = 2.6f;
 
     // The wave that ended since the last call, if one did.
-    bool Update(const GameManager& gm, Ended& ended);
+    bool Update(const GameSession& gm, Ended& ended);
     // The island being played this frame (null when the game is not playing).
     const IslandManager* island() const { return island_; }
 
 private:
-    static bool Reached(const GameManager& gm, const IslandManager& island);
+    static bool Reached(const GameSession& gm, const IslandManager& island);
 
     const IslandManager* island_ = nullptr;  // this frame's only: re-read every Update
     bool wasPlaying_ = false;

@@ -11,11 +11,11 @@
 #include "game/enemies/ArrowManager.h"
 #include "game/enemies/EnemyManager.h"
 #include "game/enemies/PikemanManager.h"
-#include "game/flow/Fast.h"
-#include "game/flow/GameManager.h"
-#include "game/flow/SlowMotion.h"
-#include "game/flow/SoundsManager.h"
-#include "game/islands/FortressFragment.h"
+#include "game/core/Fast.h"
+#include "game/core/GameSession.h"
+#include "game/services/SlowMotion.h"
+#include "game/services/SoundsManager.h"
+#include "game/hover/FortressFragment.h"
 #include "game/islands/IslandCheck.h"
 #include "game/islands/IslandReach.h"
 #include "game/islands/IslandRoad.h"
@@ -73,8 +73,8 @@ void IslandManager::Awake() {
 
 void IslandManager::OnDestroy() {
     cleanTw.Kill();
-    if (GameManager* manager = GameManager::Instance)
-        std::erase_if(manager->Islands, [this](const engine::Ref<IslandManager>& r) { return r.get() == this; });
+    if (GameSession* game = Fast::game())
+        std::erase_if(game->Islands, [this](const engine::Ref<IslandManager>& r) { return r.get() == this; });
 }
 
 void IslandManager::ConfigurationFaults(std::vector<std::string>& faults) const {
@@ -151,7 +151,7 @@ void IslandManager::WaveEnded() {
     if (IsLastWave()) {
         if (sounds) sounds->PlayPassedSFX();
         DemolishAndClean();
-        if (GameManager* manager = GameManager::Instance) manager->StartNextIsland();
+        if (GameSession* game = Fast::game()) game->StartNextIsland();
     } else {
         if (sounds) sounds->PlayPerfectSFX();
         ++CurrentWave;
@@ -204,6 +204,10 @@ void IslandManager::TotalClean() {
     Spawns.clear();
 }
 
+HoverObject* IslandManager::NearestStanding(const engine::Vector3& from) const {
+    return check ? check->NearestStanding(from) : nullptr;
+}
+
 // ---------------------------------------------------------------------------------
 // Derived lists
 
@@ -227,6 +231,18 @@ std::vector<HoverObject*> IslandManager::Hovers() const {
     for (EnemyManager* e : Enemies()) out.push_back(e);
     for (HoverObject* h : NonEnemies()) out.push_back(h);
     return out;
+}
+
+std::vector<std::vector<EnemyManager*>> IslandManager::WavesIn(const engine::SceneObject& island) {
+    const auto enemies = GameObjectExt::FindInHierarchy<EnemyManager>(const_cast<engine::SceneObject*>(&island));
+    std::vector<std::vector<EnemyManager*>> waves;
+    for (int i = 0;; ++i) {
+        std::vector<EnemyManager*> wave;
+        for (EnemyManager* e : enemies)
+            if (e->WaveIndex() == i) wave.push_back(e);
+        if (wave.empty()) return waves;
+        waves.push_back(std::move(wave));
+    }
 }
 
 std::vector<IslandItem*> IslandManager::AllItems() const {

@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/tween/TweenHandle.h"
+#include "game/items/Island.h"
 
 namespace game {
 
@@ -12,20 +12,13 @@ class IslandCheck;
 class IslandRoad;
 class MainFortress;
 class IslandItem;
-class HoverObject;
 class EnemyManager;
-class ArcherManager;
-class PikemanManager;
-class PropManager;
-class ArrowManager;
-class FortressFragment;
-class PropSpawn;
 
 // One island of the level: everything below it registers here. When the game manager
 // makes it current it forms the waves from its enemies' wave numbers, sends the
 // character to the first fight, plays one wave at a time, and after the last one
 // breaks the fortress apart, hands over to the next island and removes its items.
-class IslandManager : public engine::Component {
+class IslandManager : public Island {
 public:
     // Engine hooks
     void Awake() override;
@@ -37,7 +30,7 @@ public:
     void ActivateIsland();  // by name, from the game manager ("ActivateIsland")
     void FormEnemiesWaves();
     void MoveToWave(bool toWave);
-    void WaveReached();
+    void WaveReached() override;
     void PlayWave();
     void WavePassed();
     void WaveEnded();
@@ -53,15 +46,10 @@ public:
     bool IsLastWave() const { return CurrentWave == MaxWaves() - 1; }
     bool OnPlaying = false;
 
-    // What belongs to the island (references only; items add and remove themselves)
+    // What belongs to the island (references only; items add and remove themselves to
+    // the lists of Island)
     engine::Ref<IslandRoad> Road;
     engine::Ref<MainFortress> Fortress;
-    std::vector<engine::Ref<ArcherManager>> Archers;
-    std::vector<engine::Ref<PikemanManager>> Pikemans;
-    std::vector<engine::Ref<PropManager>> Props;
-    std::vector<engine::Ref<ArrowManager>> Arrows;
-    std::vector<engine::Ref<FortressFragment>> Fragments;
-    std::vector<engine::Ref<PropSpawn>> Spawns;
     std::vector<std::vector<engine::Ref<EnemyManager>>> EnemiesWaves;
 
     // Made afresh on every read; the caller owns the list.
@@ -69,6 +57,13 @@ public:
     std::vector<HoverObject*> NonEnemies() const;    // props, arrows, fragments
     std::vector<HoverObject*> Hovers() const;        // enemies, then the rest
     std::vector<IslandItem*> AllItems() const;
+    // The waves the enemies below `island` will make, as FormEnemiesWaves forms them from
+    // the registered ones: wave numbers 1, 2, 3... up to the first one missing.
+    static std::vector<std::vector<EnemyManager*>> WavesIn(const engine::SceneObject& island);
+
+    // What the player asks of the island in play
+    HoverObject* NearestStanding(const engine::Vector3& from) const override;  // IslandCheck's
+    int WaveCount() const override { return static_cast<int>(WavesIn(gameObject()).size()); }
 
     // Speed given to every chunk still attached when the island is demolished.
     static constexpr float kDemolishSpeed = 30.f;

@@ -13,9 +13,9 @@
 #include "game/camera/CameraFollow.h"
 #include "game/camera/CameraMove.h"
 #include "game/enemies/EnemyManager.h"
-#include "game/flow/Fast.h"
-#include "game/flow/GameParameters.h"
-#include "game/flow/ValuesParameters.h"
+#include "game/core/Fast.h"
+#include "game/core/GameParameters.h"
+#include "game/core/ValuesParameters.h"
 #include "game/islands/IslandManager.h"
 #include "game/islands/MainFortress.h"
 #include "game/player/BeamCast.h"
@@ -34,19 +34,6 @@ using engine::Vector3;
 using toolkit::GameObjectExt;
 
 namespace {
-
-// The enemies of each wave of `island`, as the island forms its waves.
-std::vector<std::vector<EnemyManager*>> WavesOf(const IslandManager& island) {
-    const auto enemies = GameObjectExt::FindInHierarchy<EnemyManager>(const_cast<engine::SceneObject*>(&island.gameObject()));
-    std::vector<std::vector<EnemyManager*>> waves;
-    for (int i = 0;; ++i) {
-        std::vector<EnemyManager*> wave;
-        for (EnemyManager* e : enemies)
-            if (e->WaveIndex() == i) wave.push_back(e);
-        if (wave.empty()) return waves;
-        waves.push_back(std::move(wave));
-    }
-}
 
 // How the level stands at one stop.
 struct StopView {
@@ -123,7 +110,7 @@ void IslandReach::Faults(const IslandManager& island, std::vector<std::string>& 
     const engine::SceneObject* group = island.gameObject().parent();
     if (group)
         for (IslandManager* other : GameObjectExt::FindInHierarchy<IslandManager>(const_cast<engine::SceneObject*>(group)))
-            if (other != &island && other->Number < island.Number) first += WavesOf(*other).size();
+            if (other != &island && other->Number < island.Number) first += static_cast<size_t>(other->WaveCount());
 
     // The beam's start, in the runner's own frame, with the hand at its resting height.
     const engine::Transform& me = player->transform();
@@ -137,7 +124,7 @@ void IslandReach::Faults(const IslandManager& island, std::vector<std::string>& 
     const Quaternion rigTurn = rig ? rig->transform().rotation() : Quaternion(1.f, 0.f, 0.f, 0.f);
     const float cover = TopCover(island.world());
 
-    const auto waves = WavesOf(island);
+    const auto waves = IslandManager::WavesIn(island.gameObject());
     for (size_t w = 0; w < waves.size() && first + w < stops.size(); ++w) {
         const double at = stops[first + w].position;
         Vector3 facing = spline->Tangent(at);

@@ -4,8 +4,8 @@
 
 #include "engine/data/ComponentRegistry.h"
 #include "engine/core/Event.h"
-#include "game/flow/Fast.h"
-#include "game/flow/GameManager.h"
+#include "game/core/Fast.h"
+#include "game/core/GameSession.h"
 #include "game/islands/IslandManager.h"
 #include "toolkit/ext/GameObjectExt.h"
 
@@ -13,20 +13,13 @@ namespace game {
 
 SKY_COMPONENT(IslandsGroups, toolkit::MonoValues);
 
-IslandsGroups* Fast::groups() { return IslandsGroups::Instance; }
-
 void IslandsGroups::Awake() {
     Service::Awake();
-    GameManager::LevelLoaded.Add(this, &IslandsGroups::LoadIslands);
-}
-
-void IslandsGroups::OnDestroy() {
-    Service::OnDestroy();
-    GameManager::LevelLoaded.Remove(this, &IslandsGroups::LoadIslands);
+    levelLoaded_ = GameSession::LevelLoaded.Subscribe(this, &IslandsGroups::LoadIslands);
 }
 
 void IslandsGroups::LoadIslands() {
-    GameManager* manager = GameManager::Instance;
+    GameSession* manager = Fast::game();
     if (!manager) return;
     std::vector<IslandManager*> found = toolkit::GameObjectExt::FindInHierarchy<IslandManager>(&gameObject());
     std::stable_sort(found.begin(), found.end(),
@@ -35,11 +28,11 @@ void IslandsGroups::LoadIslands() {
 }
 
 const std::vector<engine::Ref<IslandManager>>* IslandsGroups::islands() const {
-    return GameManager::Instance ? &GameManager::Instance->Islands : nullptr;
+    return Fast::game() ? &Fast::game()->Islands : nullptr;
 }
 
 IslandManager* IslandsGroups::current() const {
-    return GameManager::Instance ? GameManager::Instance->CurrentIsland() : nullptr;
+    return Fast::game() ? Fast::game()->CurrentIsland() : nullptr;
 }
 
 } // namespace game

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
-#include "game/flow/Service.h"
+#include "game/core/Service.h"
 
 namespace game {
 
@@ -14,15 +14,17 @@ class IslandsGroups : public Service<IslandsGroups> {
 public:
     // Engine hooks
     void Awake() override;
-    void OnDestroy() override;
 
-    // Handler of GameManager.LevelLoaded.
+    // Handler of GameSession::LevelLoaded.
     void LoadIslands();
 
     // The game manager's islands and its current one (null without a game manager or
     // outside the list).
     const std::vector<engine::Ref<IslandManager>>* islands() const;
     IslandManager* current() const;
+
+private:
+    engine::Subscription levelLoaded_;
 };
 
 } // namespace game

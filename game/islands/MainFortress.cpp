@@ -6,7 +6,7 @@
 #include "engine/data/ComponentRegistry.h"
 #include "engine/fracture/FractureChunk.h"
 #include "engine/fracture/FracturedObject.h"
-#include "game/islands/FortressFragment.h"
+#include "game/hover/FortressFragment.h"
 #include "toolkit/ext/BoundsExt.h"
 #include "toolkit/ext/GameObjectExt.h"
 

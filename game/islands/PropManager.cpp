@@ -4,8 +4,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/TransformTweens.h"
-#include "game/flow/HoverParameters.h"
-#include "game/islands/IslandManager.h"
+#include "game/core/HoverParameters.h"
+#include "game/items/Island.h"
 #include "toolkit/ext/ListExt.h"
 
 namespace game {

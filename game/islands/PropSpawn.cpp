@@ -7,8 +7,8 @@
 #include "engine/core/Time.h"
 #include "engine/data/Instantiate.h"
 #include "engine/physics/Physics.h"
-#include "game/flow/Fast.h"
-#include "game/islands/IslandManager.h"
+#include "game/core/Fast.h"
+#include "game/items/Island.h"
 #include "game/player/PlayerManager.h"
 #include "toolkit/ext/ListExt.h"
 

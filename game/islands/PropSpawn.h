@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/data/TemplateRef.h"
-#include "game/islands/IslandItem.h"
+#include "game/items/IslandItem.h"
 
 namespace engine {
 class SceneObject;

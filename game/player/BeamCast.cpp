@@ -8,8 +8,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/LineRenderer.h"
-#include "game/flow/Fast.h"
-#include "game/flow/GameManager.h"
+#include "game/core/Fast.h"
+#include "game/core/GameSession.h"
 #include "game/hover/HoverObject.h"
 #include "game/player/DirectHand.h"
 #include "game/player/HandPivot.h"
@@ -94,7 +94,7 @@ void BeamCast::HideBeam() {
 }
 
 const std::vector<engine::Ref<HoverObject>>* BeamCast::hovers() const {
-    GameManager* gm = Fast::gameMgr();
+    GameSession* gm = Fast::game();
     return gm ? &gm->Hovers : nullptr;
 }
 

@@ -6,8 +6,8 @@
 #include "engine/data/ComponentRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "game/flow/Fast.h"
-#include "game/flow/GameManager.h"
+#include "game/core/Fast.h"
+#include "game/core/GameSession.h"
 #include "game/player/BeamCast.h"
 #include "game/player/HandManager.h"
 #include "game/player/HandPivot.h"
@@ -29,10 +29,8 @@ float ScreenHeight() { return static_cast<float>(std::max(1, engine::Screen::hei
 void DirectHand::Awake() {
     manager.Reset(GetComponent<HandManager>());
     beam.Reset(GetComponent<BeamCast>());
-    GameManager::GameCleaned.Add(this, &DirectHand::Clean);
+    gameCleaned_ = GameSession::GameCleaned.Subscribe(this, &DirectHand::Clean);
 }
-
-void DirectHand::OnDestroy() { GameManager::GameCleaned.Remove(this, &DirectHand::Clean); }
 
 void DirectHand::Update() {
     if (Fast::GamePlaying() && isActive()) {

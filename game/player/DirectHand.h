@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "toolkit/core/MonoValues.h"
 
@@ -25,7 +26,6 @@ class DirectHand : public toolkit::MonoValues {
 public:
     // Engine hooks
     void Awake() override;
-    void OnDestroy() override;
     void Update() override;
 
     // Input
@@ -34,7 +34,7 @@ public:
     void HandleTouchUp();
     void RestrictAngles();
     void ResetTouch();
-    void Clean();  // on GameManager::GameCleaned
+    void Clean();  // on GameSession::GameCleaned
 
     HandPivot* pivot() const;
     bool isActive() const;
@@ -72,6 +72,9 @@ public:
     float speedByY = 0.f;
     Vector2 lastPos{0.f};  // in aim units
     bool OnTouch = false;
+
+private:
+    engine::Subscription gameCleaned_;
 };
 
 } // namespace game

@@ -4,10 +4,9 @@
 #include <cmath>
 
 #include "engine/data/ComponentRegistry.h"
-#include "game/enemies/EnemyManager.h"
-#include "game/flow/Fast.h"
-#include "game/islands/IslandCheck.h"
-#include "game/islands/IslandManager.h"
+#include "game/core/Fast.h"
+#include "game/hover/HoverObject.h"
+#include "game/items/Island.h"
 #include "game/player/BeamCast.h"
 #include "game/player/DirectHand.h"
 #include "game/player/HandPivot.h"
@@ -44,10 +43,9 @@ void HandManager::ConfigurationFaults(std::vector<std::string>& faults) const {
 
 void HandManager::AimAtFight() {
     HandPivot* pivot = Pivot.get();
-    const IslandManager* island = Fast::island();
-    const IslandCheck* check = island ? island->GetComponent<IslandCheck>() : nullptr;
-    if (!pivot || !beam || !direct || !show || !check) return;
-    const EnemyManager* nearest = check->NearestStanding(gameObject().transform().position());
+    const Island* island = Fast::island();
+    if (!pivot || !beam || !direct || !show || !island) return;
+    const HoverObject* nearest = island->NearestStanding(gameObject().transform().position());
     if (!nearest) return;
     // The hand is still below its resting height: aim from where the beam will start.
     const engine::Vector3 lift(0.f, show->ShownOffset(), 0.f);

@@ -1,14 +1,11 @@
 #include "game/player/PathManager.h"
 
-#include <algorithm>
-
 #include "engine/data/ComponentRegistry.h"
 #include "engine/core/Event.h"
 #include "engine/spline/SplineComputer.h"
 #include "engine/spline/SplineFollower.h"
 #include "engine/core/ObjectWorld.h"
-#include "game/enemies/EnemyManager.h"
-#include "game/islands/IslandManager.h"
+#include "game/items/Island.h"
 
 namespace game {
 
@@ -18,18 +15,6 @@ void PathManager::Awake() {
     Service::Awake();
     SplineComp.Reset(GetComponent<engine::SplineComputer>());
 }
-
-namespace {
-// The waves an island will form: wave numbers 1, 2, 3... up to the first one missing.
-int WavesOf(const engine::SceneObject& island) {
-    std::vector<EnemyManager*> enemies;
-    island.GetComponentsInChildren(enemies);
-    int waves = 0;
-    while (std::any_of(enemies.begin(), enemies.end(), [&](const EnemyManager* e) { return e->waveNumber == waves + 1; }))
-        ++waves;
-    return waves;
-}
-} // namespace
 
 void PathManager::ConfigurationFaults(std::vector<std::string>& faults) const {
     const auto* spline = GetComponent<engine::SplineComputer>();
@@ -41,9 +26,9 @@ void PathManager::ConfigurationFaults(std::vector<std::string>& faults) const {
     // islands (a test of the runner alone) has no waves to match.
     int islands = 0, waves = 0;
     for (const engine::SceneObject* obj : world().AllObjects())
-        if (obj->GetComponent<IslandManager>()) {
+        if (const Island* island = obj->GetComponent<Island>()) {
             ++islands;
-            waves += WavesOf(*obj);
+            waves += island->WaveCount();
         }
     if (islands == 0) return;
     const auto& groups = spline->triggerGroups();

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/Object.h"
-#include "game/flow/Service.h"
+#include "game/core/Service.h"
 
 namespace engine {
 class SplineComputer;

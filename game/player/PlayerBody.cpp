@@ -4,7 +4,7 @@
 #include "engine/data/ComponentRegistry.h"
 #include "engine/core/Event.h"
 #include "engine/tween/TransformTweens.h"
-#include "game/flow/GameManager.h"
+#include "game/core/GameSession.h"
 
 namespace game {
 
@@ -12,10 +12,8 @@ SKY_COMPONENT(PlayerBody, toolkit::MonoValues);
 
 void PlayerBody::Awake() {
     animator.Reset(GetComponent<engine::Animator>());
-    GameManager::LevelFailed.Add(this, &PlayerBody::LevelLost);
+    levelFailed_ = GameSession::LevelFailed.Subscribe(this, &PlayerBody::LevelLost);
 }
-
-void PlayerBody::OnDestroy() { GameManager::LevelFailed.Remove(this, &PlayerBody::LevelLost); }
 
 void PlayerBody::LevelLost() {
     if (fallen_) return;

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "toolkit/core/MonoValues.h"
 
@@ -14,10 +15,9 @@ namespace game {
 class PlayerBody : public toolkit::MonoValues {
 public:
     void Awake() override;
-    void OnDestroy() override;
     void ConfigurationFaults(std::vector<std::string>& faults) const override;
 
-    void LevelLost();  // on GameManager::LevelFailed
+    void LevelLost();  // on GameSession::LevelFailed
 
     template <class V>
     void Fields(V& v) {
@@ -33,6 +33,7 @@ public:
 
 private:
     bool fallen_ = false;
+    engine::Subscription levelFailed_;
 };
 
 } // namespace game

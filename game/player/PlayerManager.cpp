@@ -2,8 +2,8 @@
 
 #include "engine/core/Event.h"
 #include "game/camera/CameraMove.h"
-#include "game/flow/Fast.h"
-#include "game/flow/GameManager.h"
+#include "game/core/Fast.h"
+#include "game/core/GameSession.h"
 #include "game/player/HandManager.h"
 #include "game/player/PlayerBody.h"
 #include "game/player/PlayerMovement.h"
@@ -24,16 +24,6 @@ T* OnChild(const engine::SceneObject& obj, const char* name) {
     engine::SceneObject* child = obj.FindChild(name);
     return child ? child->GetComponent<T>() : nullptr;
 }
-
-// The camera's events may run a snapshot of their handlers after this player is gone;
-// the handler checks that it still is.
-template <void (PlayerManager::*Method)()>
-void Subscribe(engine::Event<>& event, PlayerManager* self) {
-    engine::Ref<PlayerManager> ref(self);
-    event.Add(engine::HandlerId::Of(self, Method), [ref] {
-        if (ref) (ref.get()->*Method)();
-    });
-}
 } // namespace
 
 void PlayerManager::Operations(engine::OperationTable<PlayerManager>& ops) {
@@ -52,16 +42,12 @@ void PlayerManager::Awake() {
     path.Reset(toolkit::GameObjectExt::GetOrAdd<PlayerPath>(&gameObject()));
     body_.Reset(OnChild<PlayerBody>(gameObject(), kBodyChild));
     hand_.Reset(OnChild<HandManager>(gameObject(), kHandChild));
-    Subscribe<&PlayerManager::CameraOnFollow>(CameraMove::OnFollow, this);
-    Subscribe<&PlayerManager::CameraOnFight>(CameraMove::OnFight, this);
-    if (GameManager* gm = Fast::gameMgr()) gm->Player.Reset(this);
+    if (GameSession* gm = Fast::game()) gm->Player.Reset(this);
 }
 
 void PlayerManager::OnDestroy() {
     // A newer player may have taken the place already.
-    if (GameManager* gm = Fast::gameMgr(); gm && gm->Player == this) gm->Player.Reset();
-    CameraMove::OnFollow.Remove(this, &PlayerManager::CameraOnFollow);
-    CameraMove::OnFight.Remove(this, &PlayerManager::CameraOnFight);
+    if (GameSession* gm = Fast::game(); gm && gm->Player == this) gm->Player.Reset();
 }
 
 void PlayerManager::ConfigurationFaults(std::vector<std::string>& faults) const {
@@ -97,15 +83,18 @@ void PlayerManager::StartFight() {
 }
 
 void PlayerManager::Fight() {
-    if (CameraMove* cam = Fast::camMove()) cam->MoveToFight(true);
+    if (CameraMove* cam = Fast::camMove()) {
+        // The hand comes in when the camera has reached the fight framing.
+        engine::Event<> framed;
+        framed.Add(this, &PlayerManager::CameraOnFight);
+        cam->MoveToFight(true, framed);
+    }
     if (movement) movement->StopFollowPath();
 }
 
 void PlayerManager::PathReached() {
     if (path) path->TriggerReached();
 }
-
-void PlayerManager::CameraOnFollow() {}
 
 void PlayerManager::CameraOnFight() {
     if (hand_) hand_->ShowHand();

@@ -15,7 +15,7 @@ class HandManager;
 //
 // Running: StartMoving -> (moveDelay) MoveToIsland / MoveToWave. Fighting: a stop's
 // trigger -> PathReached -> the island's WaveReached -> StartFight -> (fightDelay) Fight;
-// the camera's OnFight then shows the hand. Every scheduling call cancels the delayed
+// the camera's move to the fight framing, once complete, shows the hand (CameraOnFight). Every scheduling call cancels the delayed
 // calls still pending here, so the latest request wins.
 class PlayerManager : public toolkit::MonoValues {
 public:
@@ -32,7 +32,6 @@ public:
     void StartFight();
     void Fight();          // delayed call "Fight"
     void PathReached();    // bound to the path's stop triggers
-    void CameraOnFollow();
     void CameraOnFight();
 
     PlayerBody* Body() const;

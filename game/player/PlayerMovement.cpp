@@ -5,7 +5,7 @@
 #include "engine/data/ComponentRegistry.h"
 #include "engine/spline/SplineComputer.h"
 #include "engine/spline/SplineFollower.h"
-#include "game/flow/Fast.h"
+#include "game/core/Fast.h"
 #include "game/player/PathManager.h"
 #include "toolkit/ext/Handy.h"
 #include "toolkit/ext/ListExt.h"

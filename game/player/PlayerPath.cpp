@@ -1,8 +1,8 @@
 #include "game/player/PlayerPath.h"
 
 #include "engine/data/ComponentRegistry.h"
-#include "game/flow/Fast.h"
-#include "game/islands/IslandManager.h"
+#include "game/core/Fast.h"
+#include "game/items/Island.h"
 #include "game/player/PlayerManager.h"
 
 namespace game {
@@ -12,7 +12,7 @@ SKY_COMPONENT(PlayerPath, engine::Component);
 void PlayerPath::Awake() { manager.Reset(GetComponent<PlayerManager>()); }
 
 void PlayerPath::TriggerReached() {
-    if (IslandManager* island = Fast::island()) island->WaveReached();
+    if (Island* island = Fast::island()) island->WaveReached();
 }
 
 } // namespace game

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
-#include "game/flow/SFXParams.h"
+#include "game/services/SFXParams.h"
 #include "toolkit/core/MonoValues.h"
 #include "toolkit/core/RangeF.h"
 

@@ -140,4 +140,47 @@ TEST(EventTest, ACopyKeptForLaterDoesNotRunHandlersRemovedSince) {
     EXPECT_EQ(e.Count(), 2);
 }
 
+TEST(EventTest, ASubscriptionEndsItsOwnRegistrationWhenItGoes) {
+    std::vector<std::string> out;
+    Listener x{&out, "x"}, y{&out, "y"};
+    Event<> e;
+    e.Add(&x, &Listener::A);  // an equal pair that is not the subscription's
+    engine::Subscription moved;
+    {
+        engine::Subscription s = e.Subscribe(&x, &Listener::A);
+        engine::Subscription t = e.Subscribe(&y, &Listener::A);
+        moved = std::move(t);
+        EXPECT_FALSE(t);
+        e.Invoke();
+        EXPECT_EQ(out, (std::vector<std::string>{"x.A", "x.A", "y.A"}));
+    }
+    // s went out of scope: its registration, and only it, is over; t's moved on.
+    out.clear();
+    e.Invoke();
+    EXPECT_EQ(out, (std::vector<std::string>{"x.A", "y.A"}));
+    moved.Reset();
+    moved.Reset();  // once only
+    out.clear();
+    e.Invoke();
+    EXPECT_EQ(out, (std::vector<std::string>{"x.A"}));
+    EXPECT_EQ(e.Count(), 1);
+}
+
+TEST(EventTest, ASubscriptionEndedDuringARaiseDoesNotRunAndMayOutliveItsEvent) {
+    std::vector<std::string> out;
+    Listener x{&out, "x"};
+    auto e = std::make_unique<Event<>>();
+    engine::Subscription later;
+    engine::Subscription first = e->Subscribe(engine::HandlerId{&out, {}}, [&] {
+        out.push_back("first");
+        later.Reset();
+    });
+    later = e->Subscribe(&x, &Listener::A);
+    e->Invoke();
+    EXPECT_EQ(out, (std::vector<std::string>{"first"}));
+    e.reset();  // the event goes first: ending the subscription afterwards touches nothing
+    first.Reset();
+    EXPECT_FALSE(first);
+}
+
 } // namespace event_test

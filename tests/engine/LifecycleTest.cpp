@@ -5,7 +5,9 @@
 
 #include "TestWorld.h"
 #include "engine/data/ComponentRegistry.h"
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/core/WorldLocal.h"
 #include "engine/input/Input.h"
 
 using namespace engine;
@@ -220,28 +222,28 @@ TEST_F(LifecycleTest, DestroyingFromAwakeAndFromOnDestroyIsSafe) {
     EXPECT_EQ(Filtered("B.OnDestroy").size(), 1u);
 }
 
-TEST_F(LifecycleTest, ShutdownDestroysEverythingAndRunsStaticResets) {
-    static int* instance = nullptr;
+TEST_F(LifecycleTest, ShutdownDestroysEverythingAndTheWorldsStateEndsWithIt) {
+    static WorldPointer<int> instance;
+    static WorldEvent<> worldEvent;
     static int value = 5;
-    static StaticReset reset([] { instance = nullptr; });
-    static StaticEvent<> staticEvent;
     instance = &value;
     int calls = 0;
-    staticEvent.Add(HandlerId{&calls, {}}, [&] { ++calls; });
+    worldEvent.Add(HandlerId{&calls, {}}, [&] { ++calls; });
     SceneObject::Create("A")->AddComponent<Recorder>();
     world->Shutdown();
     EXPECT_EQ(Filtered("OnDestroy"), (std::vector<std::string>{"A.OnDestroy"}));
+    world.reset();
     EXPECT_EQ(instance, nullptr);
-    EXPECT_EQ(staticEvent.Count(), 0);
+    EXPECT_EQ(worldEvent.Count(), 0);
+    worldEvent();
+    EXPECT_EQ(calls, 0);
 }
 
-// Whatever is process-wide starts afresh with each world, not only when the last one
-// shut down cleanly: a second run sees the ids, the screen and the statics the first saw,
-// even when something changed them in between.
+// Each world starts with state of its own, whatever was set before it or outside it: a
+// second run sees the ids, the screen and the handles the first saw.
 TEST(WorldStart, TwoWorldsInARowStartAlike) {
     static int value = 5;
-    static int* instance = nullptr;
-    static StaticReset reset([] { instance = nullptr; });
+    static WorldPointer<int> instance;
     struct Start {
         uint64_t objectId, componentId, childId;
         int width, height;
@@ -260,27 +262,28 @@ TEST(WorldStart, TwoWorldsInARowStartAlike) {
         s.childId = SceneObject::Create("B", a)->InstanceId();
         world->RunFrames(2);
         Screen::SetSize(300, 500);  // a window of another size
+        instance = &value;
         return s;
     };
     Screen::SetSize(640, 480);
-    instance = &value;
-    const Start first = run();
     instance = &value;  // set while no world runs
+    const Start first = run();
     const Start second = run();
     EXPECT_EQ(first, second);
     EXPECT_EQ(second.width, 1080);
     EXPECT_EQ(second.height, 2340);
     EXPECT_TRUE(second.instanceClear);
     EXPECT_EQ(second.objectId + 1, second.componentId);
+    EXPECT_EQ(instance, &value);  // outside every world, what was set there stays
     Screen::Reset();
+    instance = nullptr;
 }
 
-// A world that is replaced (the new one made before the old one goes) must not clear
-// what the new one has set up.
-TEST(WorldStart, AnOlderWorldShuttingDownLeavesTheRunningOnesStatics) {
+// Between calls the newest living world is the active one; an older one ending leaves
+// the newer one's state alone.
+TEST(WorldStart, AnOlderWorldEndingLeavesTheNewerOnesState) {
     static int value = 5;
-    static int* instance = nullptr;
-    static StaticReset reset([] { instance = nullptr; });
+    static WorldPointer<int> instance;
     auto older = testing_support::MakeWorld();
     older->CreateObject("Old")->AddComponent<Recorder>();
     auto newer = testing_support::MakeWorld();
@@ -290,7 +293,51 @@ TEST(WorldStart, AnOlderWorldShuttingDownLeavesTheRunningOnesStatics) {
     EXPECT_EQ(instance, &value);
     EXPECT_EQ(World::Current(), newer.get());
     newer.reset();
+    EXPECT_EQ(World::Current(), nullptr);
     EXPECT_EQ(instance, nullptr);
+}
+
+// Two worlds stepped in turn on one thread: each frame runs in its own world's clock,
+// random sequence and ids, and between frames the newer one stays the active one.
+TEST(WorldStart, InterleavedWorldsEachKeepTheirOwnState) {
+    struct Draws : Component {
+        std::vector<float> values;
+        std::vector<long> frames;
+        void Update() override {
+            values.push_back(Random::Value());
+            frames.push_back(Time::frameCount());
+        }
+    };
+    auto make = [](uint64_t seed) {
+        WorldOptions o;
+        o.echoLog = false;
+        o.seed = seed;
+        return std::make_unique<World>(o);
+    };
+    auto a = make(7);
+    auto b = make(7);
+    Draws* da = a->CreateObject("D")->AddComponent<Draws>();
+    Draws* db = b->CreateObject("D")->AddComponent<Draws>();
+    EXPECT_EQ(da->InstanceId(), db->InstanceId());
+    for (int i = 0; i < 3; ++i) {
+        a->RunFrame();
+        a->RunFrame();
+        b->RunFrame();
+    }
+    b->RunFrames(3);
+    EXPECT_EQ(World::Current(), b.get());
+    ASSERT_EQ(da->values.size(), 6u);
+    EXPECT_EQ(da->values, db->values);  // the same seed draws the same, turn by turn
+    EXPECT_EQ(da->frames, db->frames);
+    EXPECT_EQ(da->frames.back(), 6);
+    {
+        ActiveWorld active(*a);
+        EXPECT_EQ(World::Current(), a.get());
+        EXPECT_EQ(Time::frameCount(), 6);
+    }
+    EXPECT_EQ(Time::frameCount(), 6);
+    b.reset();
+    EXPECT_EQ(World::Current(), a.get());
 }
 
 } // namespace lifecycle_test

@@ -210,37 +210,34 @@ public:
     AudioMixer mixer{44100};  // the shipped clips' rate: one clip frame per output frame
 };
 
-// A shipped clip still sounding when its world shuts down, or when a newer world starts
-// (each drops the clip cache), is mixed to its end from memory it holds, and let go
+// A shipped clip still sounding when its world shuts down, or when the world ends
+// (and its clip cache with it), is mixed to its end from memory it holds, and let go
 // of only after that.
-TEST(RenderPlatformAudio, ASoundPlaysOnAfterItsWorldShutsDownOrIsReplaced) {
-    for (const bool replaced : {false, true}) {
-        SCOPED_TRACE(replaced ? "a newer world starts" : "the world shuts down");
+TEST(RenderPlatformAudio, ASoundPlaysOnAfterItsWorldShutsDownOrEnds) {
+    for (const bool ended : {false, true}) {
+        SCOPED_TRACE(ended ? "the world ends" : "the world shuts down");
         MixingBackend backend;
-        AudioBackend::SetCurrent(&backend);
         auto world = testing_support::MakeWorld();
+        AudioBackend::SetCurrent(&backend);  // the device the platform hands its world
         const AudioClipRef step{"step1"};
         std::weak_ptr<const AudioClip> held = step.Share();
         ASSERT_FALSE(held.expired());
         const std::vector<float> start(held.lock()->samples.begin(), held.lock()->samples.begin() + 64);
         SceneObject::Create("Speaker")->AddComponent<AudioSource>()->PlayOneShot(step);
-        std::unique_ptr<World> newer;
-        if (replaced)
-            newer = testing_support::MakeWorld();
+        if (ended)
+            world.reset();
         else
             world->Shutdown();
-        ASSERT_FALSE(held.expired());  // the cache has let go; the voice has not
+        ASSERT_FALSE(held.expired());  // the voice holds it
         float out[128];
         backend.mixer.Mix(out, 64);
         for (int f = 0; f < 64; ++f) EXPECT_NEAR(out[f * 2], std::clamp(start[f], -1.f, 1.f), 0.02f) << "frame " << f;
         std::vector<float> rest(44100 * 2);
         backend.mixer.Mix(rest.data(), 44100);  // past its end
         EXPECT_EQ(backend.mixer.Voices(), 0);
+        world.reset();                      // the world's clip cache lets go as it ends
         backend.PlayOneShot(nullptr, 1.f);  // the next play on the main thread lets go
         EXPECT_TRUE(held.expired());
-        newer.reset();
-        world.reset();
-        AudioBackend::SetCurrent(nullptr);
     }
 }
 

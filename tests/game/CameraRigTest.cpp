@@ -85,9 +85,18 @@ TEST_F(CameraRigTest, OnFightComesWhenTheFightFramingIsReachedThenTheHandSlidesI
     EXPECT_TRUE(hand->IsActive);
 }
 
+// The player's hand comes with the completion of the move it asked for, whoever else
+// listens to the camera.
+TEST_F(CameraRigTest, TheHandComesWithTheCompletionOfThePlayersOwnMove) {
+    CameraMove::OnFight.Clear();
+    player->Fight();
+    RunSeconds(cam->fightTime + 0.05f);
+    EXPECT_TRUE(show->IsShown);
+}
+
 // The move's handlers were taken when it started; a player destroyed meanwhile is not called.
 TEST_F(CameraRigTest, APlayerGoneBeforeTheFramingIsReachedIsNotCalled) {
-    cam->MoveToFight(true);
+    player->Fight();
     SceneObject::Destroy(&player->gameObject());
     world->RunFrame();
     EXPECT_EQ(game::Fast::player(), nullptr);

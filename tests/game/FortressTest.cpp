@@ -2,8 +2,8 @@
 #include "engine/fracture/FractureChunk.h"
 #include "engine/fracture/FracturedObject.h"
 #include "engine/physics/BoxCollider.h"
-#include "game/flow/HoverParameters.h"
-#include "game/islands/FortressFragment.h"
+#include "game/core/HoverParameters.h"
+#include "game/hover/FortressFragment.h"
 
 using namespace engine;
 using game::FortressFragment;

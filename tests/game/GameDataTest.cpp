@@ -5,7 +5,7 @@
 #include "TempDir.h"
 #include "TestWorld.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "game/flow/GameData.h"
+#include "game/services/GameData.h"
 
 using namespace engine;
 using game::GameData;

@@ -12,9 +12,9 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/report/ProgressionReport.h"
 #include "engine/tween/TweenManager.h"
-#include "game/flow/Fast.h"
+#include "game/core/Fast.h"
 #include "game/flow/GameBlack.h"
-#include "game/flow/GameData.h"
+#include "game/services/GameData.h"
 #include "game/flow/GameManager.h"
 #include "game/islands/IslandManager.h"
 
@@ -72,7 +72,7 @@ protected:
         ASSERT_EQ(world->activeScene().name, "Level_1");
     }
 
-    void Record(StaticEvent<>& e, std::string name) {
+    void Record(const WorldEvent<>& e, std::string name) {
         e.Add(HandlerId{this, {}}, [this, name] {
             const GameManager* m = GameManager::Instance;
             events.push_back(name == "LevelLoaded" && m && m->IsInactive() ? name + ":Inactive" : name);

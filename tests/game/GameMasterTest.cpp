@@ -11,8 +11,8 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameMaster.h"
-#include "game/flow/GameSounds.h"
-#include "game/flow/SoundsManager.h"
+#include "game/services/GameSounds.h"
+#include "game/services/SoundsManager.h"
 
 using namespace engine;
 using game::GameMaster;

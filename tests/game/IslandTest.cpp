@@ -3,7 +3,7 @@
 #include "IslandTestLevel.h"
 #include "engine/fracture/FractureChunk.h"
 #include "engine/fracture/FracturedObject.h"
-#include "game/islands/FortressFragment.h"
+#include "game/hover/FortressFragment.h"
 #include "game/islands/IslandsGroups.h"
 
 using namespace engine;

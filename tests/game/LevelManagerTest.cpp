@@ -5,7 +5,7 @@
 
 #include "TestWorld.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "game/flow/GameData.h"
+#include "game/services/GameData.h"
 #include "game/flow/LevelManager.h"
 
 using namespace engine;

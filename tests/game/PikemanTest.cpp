@@ -4,7 +4,7 @@
 #include "game/enemies/EnemyBody.h"
 #include "game/enemies/PikemanAttack.h"
 #include "game/enemies/PikemanCheck.h"
-#include "game/flow/GameData.h"
+#include "game/services/GameData.h"
 #include "toolkit/ext/VectorExt.h"
 
 using namespace engine;

@@ -17,7 +17,7 @@
 #include "engine/spline/SplineFollower.h"
 #include "game/camera/CameraMove.h"
 #include "game/camera/CameraWalk.h"
-#include "game/flow/Fast.h"
+#include "game/core/Fast.h"
 #include "game/flow/GameManager.h"
 #include "game/player/BeamCast.h"
 #include "game/player/DirectHand.h"

@@ -3,7 +3,7 @@
 #include "HoverStage.h"
 #include "engine/data/Instantiate.h"
 #include "engine/tween/Ease.h"
-#include "game/islands/ItemRemove.h"
+#include "game/items/ItemRemove.h"
 
 using namespace engine;
 using game::PropManager;

@@ -3,7 +3,7 @@
 #include "TestWorld.h"
 #include "engine/core/Time.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/SlowMotion.h"
+#include "game/services/SlowMotion.h"
 
 using namespace engine;
 using game::SlowMoParams;

@@ -11,10 +11,10 @@
 #include "engine/core/Random.h"
 #include "engine/haptics/NullHapticBackend.h"
 #include "engine/tween/TweenManager.h"
-#include "game/flow/GameData.h"
+#include "game/services/GameData.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/GameSounds.h"
-#include "game/flow/SoundsManager.h"
+#include "game/services/GameSounds.h"
+#include "game/services/SoundsManager.h"
 #include "game/player/PlayerManager.h"
 
 using namespace engine;

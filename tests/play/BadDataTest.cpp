@@ -9,7 +9,7 @@
 #include "app/Checker.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/Time.h"
-#include "game/flow/Fast.h"
+#include "game/core/Fast.h"
 #include "toolkit/localization/LocalizationManager.h"
 
 namespace bad_data_test {

@@ -14,7 +14,7 @@
 #include "app/LevelSummary.h"
 #include "engine/render/UIImage.h"
 #include "game/autoplay/AutoPlayer.h"
-#include "game/flow/Fast.h"
+#include "game/core/Fast.h"
 #include "game/flow/GameBlack.h"
 
 namespace fs = std::filesystem;

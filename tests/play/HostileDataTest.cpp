@@ -11,9 +11,9 @@
 
 #include "PlayStage.h"
 #include "app/Checker.h"
-#include "game/flow/Fast.h"
+#include "game/core/Fast.h"
 #include "game/flow/GameMaster.h"
-#include "game/flow/SoundsManager.h"
+#include "game/services/SoundsManager.h"
 #include "game/islands/PropSpawn.h"
 
 namespace hostile_data_test {

@@ -11,7 +11,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/UIImage.h"
 #include "engine/render/UIText.h"
-#include "game/flow/Fast.h"
+#include "game/core/Fast.h"
 #include "game/hud/HudHint.h"
 #include "game/hud/HudLevel.h"
 #include "game/player/PlayerManager.h"

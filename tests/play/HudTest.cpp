@@ -13,7 +13,7 @@
 #include "engine/render/UIText.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/enemies/EnemyManager.h"
-#include "game/flow/Fast.h"
+#include "game/core/Fast.h"
 #include "game/flow/GameManager.h"
 #include "game/hud/HudBanner.h"
 #include "game/hud/HudHint.h"
@@ -227,7 +227,7 @@ TEST(HudTest, AFightOpensAimedAtAnEnemyWithTheAimMarkOnIt) {
     ASSERT_TRUE(world->LoadSceneNow("StartScene"));
     const game::HandManager* hand = nullptr;
     ASSERT_TRUE(play_stage::RunUntil(*world, [&] {
-        auto* gm = game::GameManager::Instance;
+        game::GameManager* gm = game::GameManager::Instance;
         hand = gm && gm->Player ? gm->Player->Hand() : nullptr;
         return hand && hand->IsActive;
     }, 60 * 10));

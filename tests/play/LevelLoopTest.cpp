@@ -9,9 +9,9 @@
 #include "engine/haptics/NullHapticBackend.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/report/ProgressionReport.h"
-#include "game/flow/Fast.h"
-#include "game/flow/GameParameters.h"
-#include "game/flow/HoverParameters.h"
+#include "game/core/Fast.h"
+#include "game/core/GameParameters.h"
+#include "game/core/HoverParameters.h"
 #include "toolkit/localization/LocalizationManager.h"
 
 using namespace engine;

@@ -10,7 +10,7 @@
 #include "game/enemies/PikemanAttack.h"
 #include "game/enemies/PikemanManager.h"
 #include "game/hover/HoverFly.h"
-#include "game/islands/FortressFragment.h"
+#include "game/hover/FortressFragment.h"
 #include "game/islands/MainFortress.h"
 #include "game/islands/PropManager.h"
 

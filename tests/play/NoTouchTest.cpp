@@ -8,7 +8,7 @@
 #include "engine/report/ProgressionReport.h"
 #include "game/enemies/PikemanCheck.h"
 #include "game/enemies/PikemanManager.h"
-#include "game/flow/Fast.h"
+#include "game/core/Fast.h"
 #include "game/flow/GameManager.h"
 #include "game/player/PlayerManager.h"
 

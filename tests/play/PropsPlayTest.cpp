@@ -18,7 +18,7 @@ TEST(PropsPlayTest, NothingRestsAgainstTheCamera) {
     auto world = play_stage::GameWorld(1);
     ASSERT_TRUE(world->LoadSceneNow("StartScene"));
     ASSERT_TRUE(play_stage::RunUntil(*world, [] {
-        auto* gm = game::GameManager::Instance;
+        game::GameManager* gm = game::GameManager::Instance;
         auto* island = gm ? gm->CurrentIsland() : nullptr;
         return island && island->Props.size() >= 3 && Camera::main();
     }, 600));

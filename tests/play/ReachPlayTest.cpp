@@ -45,7 +45,7 @@ TEST(ReachPlayTest, EveryEnemyOfEveryFightCanBeSeenAndAimedAt) {
         bool was = false;
         for (int f = 0; f < 60 * 150 && !game::GameManager::Instance->IsFinished(); ++f) {
             world->RunFrame();
-            auto* gm = game::GameManager::Instance;
+            game::GameManager* gm = game::GameManager::Instance;
             auto* player = gm->Player.get();
             auto* hand = player ? player->Hand() : nullptr;
             const bool now = hand && hand->IsActive;

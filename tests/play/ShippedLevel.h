@@ -9,7 +9,7 @@
 
 #include "PlayStage.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/flow/Fast.h"
+#include "game/core/Fast.h"
 #include "game/flow/GameManager.h"
 #include "game/hover/HoverObject.h"
 #include "game/islands/IslandManager.h"

@@ -11,7 +11,7 @@
 #include "PlayStage.h"
 #include "engine/core/Log.h"
 #include "engine/report/ProgressionReport.h"
-#include "game/flow/Fast.h"
+#include "game/core/Fast.h"
 #include "game/flow/GameManager.h"
 
 namespace unplayable_level_test {

@@ -188,6 +188,27 @@ TEST_F(EdgeShapes, ShapesWithoutAnEdgeColliderDoNothing) {
     EXPECT_EQ(faults.size(), 1u);
 }
 
+TEST_F(EdgeShapes, EveryShapeOffersItsOperationsByNameAndNeedsACollider) {
+    // Validate is the shapes' shared one; each builds by its own name.
+    const std::pair<const char*, const char*> shapes[] = {{"CircleEdge2D", "CreateCircle"},
+                                                          {"RoundedRectEdge2D", "MakeCollider"},
+                                                          {"OpenRoundedEdge2D", "MakeCollider"},
+                                                          {"SharpEdge2D", "MakeCollider"}};
+    for (const auto& [name, build] : shapes) {
+        SCOPED_TRACE(name);
+        const auto* type = engine::ComponentRegistry::Get().Find(name);
+        ASSERT_NE(type, nullptr);
+        EXPECT_EQ(type->OperationNames(true), (std::vector<std::string>{build, "Validate"}));
+        engine::SceneObject* o = world->CreateObject("Bare");
+        engine::Component* shape = o->AddComponent(type->create());
+        (*type->FindOperation("Validate"))(shape);
+        std::vector<std::string> faults;
+        shape->ConfigurationFaults(faults);
+        ASSERT_FALSE(faults.empty());
+        EXPECT_EQ(faults.front(), "needs an EdgeCollider2D on the same object");
+    }
+}
+
 TEST(ScreenRecalc, ScalesFromTheReferenceScreen) {
     const int w = engine::Screen::width(), h = engine::Screen::height();
     engine::Screen::SetSize(720, 1560);

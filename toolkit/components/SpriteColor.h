@@ -1,26 +1,15 @@
 #pragma once
-#include "engine/core/Object.h"
 #include "engine/render/SpriteRenderer.h"
+#include "toolkit/components/DrawnColor.h"
 #include "toolkit/core/MonoValues.h"
 
 namespace toolkit {
 
 // Colour and alpha of the sprite renderer on this object.
-class SpriteColor : public MonoValues {
+class SpriteColor : public DrawnColor<engine::SpriteRenderer, MonoValues> {
 public:
-    // Creation: finds the sprite renderer.
-    void Awake() override;
-
-    engine::SpriteRenderer* SpriteRender() const { return spriteRender_.get(); }
-    void SetSpriteRender(engine::SpriteRenderer* renderer) { spriteRender_.Reset(renderer); }
-
-    engine::Color Color() const;
-    void SetColor(const engine::Color& color);
-    virtual float Alpha() const;
-    virtual void SetAlpha(float alpha);
-
-private:
-    engine::Ref<engine::SpriteRenderer> spriteRender_;
+    engine::SpriteRenderer* SpriteRender() const { return drawn(); }
+    void SetSpriteRender(engine::SpriteRenderer* renderer) { SetDrawn(renderer); }
 };
 
 } // namespace toolkit

@@ -11,75 +11,25 @@ namespace {
 Transform* TransformOf(SceneObject* o) { return o ? &o->transform() : nullptr; }
 } // namespace
 
-// ---- Descendants
-
-std::vector<SceneObject*> GameObjectExt::GetChildren(SceneObject* parent) { return Handy::GetChildren(parent); }
-
-std::vector<SceneObject*> GameObjectExt::GetAllChildren(SceneObject* parent, bool include) {
-    return Handy::GetAllChildren(parent, include);
-}
-
-std::vector<SceneObject*> GameObjectExt::GetAllChildren(SceneObject* parent, std::string_view name, bool include) {
-    return Handy::GetAllChildren(parent, name, include);
-}
-
-std::vector<SceneObject*> GameObjectExt::GetAllChildren(SceneObject* parent, const char* name, bool include) {
-    return Handy::GetAllChildren(parent, name, include);
-}
-
-std::vector<SceneObject*> GameObjectExt::GetAllChildren(SceneObject* parent, int32_t layer, bool include) {
-    return Handy::GetAllChildren(parent, layer, include);
-}
-
-std::vector<SceneObject*> GameObjectExt::GetAllChildren(SceneObject* parent, uint32_t mask, bool include) {
-    return Handy::GetAllChildren(parent, mask, include);
-}
-
-// ---- Ancestors
-
-bool GameObjectExt::CheckForParent(const SceneObject* start, const SceneObject* parentObj) {
-    return Handy::CheckForParent(start, parentObj);
-}
-
-SceneObject* GameObjectExt::FindFirstParentObject(SceneObject* start, std::string_view name) {
-    return Handy::FindFirstParentObject(start, name);
-}
-
-SceneObject* GameObjectExt::FindFirstParentObject(SceneObject* start, const char* name, const char* tag,
-                                                  std::optional<engine::LayerMask> mask) {
-    return Handy::FindFirstParentObject(start, name, tag, mask);
-}
-
-SceneObject* GameObjectExt::FindTopParentObject(SceneObject* start, int32_t layer) {
-    return Handy::FindTopParentObject(start, layer);
-}
-
-SceneObject* GameObjectExt::FindTopParentObject(SceneObject* start, uint32_t mask) {
-    return Handy::FindTopParentObject(start, mask);
-}
+// ---- Ancestors, as transforms
 
 Transform* GameObjectExt::FindFirstParent(SceneObject* start, std::string_view name) {
-    return TransformOf(Handy::FindFirstParentObject(start, name));
-}
-
-Transform* GameObjectExt::FindFirstParent(Transform* start, const char* name, const char* tag,
-                                          std::optional<engine::LayerMask> mask) {
-    return Handy::FindFirstParent(start, name, tag, mask);
+    return TransformOf(Hierarchy::FindFirstParentObject(start, name));
 }
 
 Transform* GameObjectExt::FindTopParent(SceneObject* start, int32_t layer) {
-    return TransformOf(Handy::FindTopParentObject(start, layer));
+    return TransformOf(Hierarchy::FindTopParentObject(start, layer));
 }
 
 Transform* GameObjectExt::FindTopParent(SceneObject* start, uint32_t mask) {
-    return TransformOf(Handy::FindTopParentObject(start, mask));
+    return TransformOf(Hierarchy::FindTopParentObject(start, mask));
 }
 
 // ---- Changes
 
 void GameObjectExt::SetUniformLayer(SceneObject* parent, int32_t layer) {
     if (layer < 0 || layer >= 32) return;
-    for (SceneObject* o : Handy::GetAllChildren(parent, true)) o->SetLayer(layer);
+    for (SceneObject* o : Hierarchy::GetAllChildren(parent, true)) o->SetLayer(layer);
 }
 
 void GameObjectExt::SetUniformLayer(SceneObject* parent, std::string_view layerName) {
@@ -87,7 +37,7 @@ void GameObjectExt::SetUniformLayer(SceneObject* parent, std::string_view layerN
 }
 
 void GameObjectExt::RemoveChildren(SceneObject* parent, bool immediate) {
-    std::vector<SceneObject*> children = Handy::GetChildren(parent);
+    std::vector<SceneObject*> children = Hierarchy::GetChildren(parent);
     ListExt::RemoveObjects(children, immediate);
 }
 

@@ -16,11 +16,7 @@ namespace toolkit {
 
 SKY_COMPONENT(LocalizationManager, MonoValues);
 
-LocalizationManager* LocalizationManager::Instance = nullptr;
-
 namespace {
-engine::StaticReset s_instanceReset([] { LocalizationManager::Instance = nullptr; });
-
 constexpr const char* kUndefined = "Undefined";
 
 // Where in the file a fault is; nothing (line 0) when the parser gives no place.

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/WorldLocal.h"
 #include "toolkit/core/MonoValues.h"
 #include "toolkit/localization/Language.h"
 
@@ -20,7 +21,7 @@ namespace toolkit {
 // the log; the languages read before it stay.
 class LocalizationManager : public MonoValues {
 public:
-    static LocalizationManager* Instance;
+    static inline engine::WorldPointer<LocalizationManager> Instance;  // the active world's
 
     // Creation
     void Awake() override;

@@ -1,20 +1,18 @@
 #pragma once
-#include "engine/core/Component.h"
 #include "engine/data/ComponentRegistry.h"
-#include "engine/physics2d/EdgeCollider2D.h"
+#include "toolkit/shapes/EdgeShape2D.h"
 
 namespace toolkit {
 
 // Lays the object's edge collider out as a closed circle of `points` segments.
-class CircleEdge2D : public engine::Component {
+class CircleEdge2D : public EdgeShape2D {
 public:
-    // Shape
-    void CreateCircle();  // points + 1 points, the last repeating the first
-    // A designer's change: corrects the values, then rebuilds the chain.
-    void Validate();
+    // Shape: points + 1 points, the last repeating the first
+    void MakeCollider() override;
+    void CreateCircle() { MakeCollider(); }
 
     // Lifecycle
-    void Start() override { CreateCircle(); }
+    void Start() override { MakeCollider(); }
     void ConfigurationFaults(std::vector<std::string>& faults) const override;
 
     float radius = 1.f;
@@ -27,8 +25,8 @@ public:
     }
     static void Operations(engine::OperationTable<CircleEdge2D>& ops);
 
-private:
-    engine::Ref<engine::EdgeCollider2D> EdgeCollider;
+protected:
+    void Correct() override;
 };
 
 } // namespace toolkit

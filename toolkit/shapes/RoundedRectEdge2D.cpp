@@ -1,64 +1,7 @@
 #include "toolkit/shapes/RoundedRectEdge2D.h"
 
-#include <algorithm>
-
-#include "engine/physics2d/EdgeCollider2D.h"
-#include "toolkit/ext/Handy.h"
-
 namespace toolkit {
 
-SKY_COMPONENT(RoundedRectEdge2D, engine::Component);
-
-namespace {
-void AddArc(std::vector<engine::Vector2>& out, const engine::Vector2& center, float radius, float from,
-            int rounded) {
-    const float step = 90.f / static_cast<float>(rounded + 1);
-    for (int i = 0; i < rounded + 2; ++i) out.push_back(Handy::MakeVector2(center, radius, from + step * i));
-}
-} // namespace
-
-void RoundedRectEdge2D::Operations(engine::OperationTable<RoundedRectEdge2D>& ops) {
-    ops.AddDesigner("MakeCollider", &RoundedRectEdge2D::MakeCollider);
-    ops.AddDesigner("Validate", &RoundedRectEdge2D::Validate);
-}
-
-std::vector<engine::Vector2> RoundedRectEdge2D::Outline(float width, float height, float radius, int rounded,
-                                                        bool open) {
-    // A negative count would make no arc at all; treat it as the corrected value.
-    rounded = std::max(rounded, 0);
-    const float w = width * 0.5f, h = height * 0.5f, r = radius;
-    std::vector<engine::Vector2> p;
-    p.reserve(static_cast<size_t>(8 + 4 * (rounded + 2)));
-    p.push_back({w, r - h});
-    p.push_back({w, h - r});
-    AddArc(p, {w - r, h - r}, r, 0.f, rounded);
-    p.push_back({w - r, h});
-    p.push_back({r - w, h});
-    AddArc(p, {r - w, h - r}, r, 90.f, rounded);
-    p.push_back({-w, h - r});
-    p.push_back({-w, r - h});
-    if (open) return p;
-    AddArc(p, {r - w, r - h}, r, 180.f, rounded);
-    p.push_back({r - w, -h});
-    p.push_back({w - r, -h});
-    AddArc(p, {w - r, r - h}, r, 270.f, rounded);
-    return p;
-}
-
-void RoundedRectEdge2D::MakeCollider() {
-    if (auto* edge = GetComponent<engine::EdgeCollider2D>()) edge->SetPoints(Outline(width, height, radius, rounded, false));
-}
-
-void RoundedRectEdge2D::Validate() {
-    width = std::max(width, 0.f);
-    height = std::max(height, 0.f);
-    radius = std::max(radius, 0.f);
-    rounded = std::max(rounded, 0);
-    MakeCollider();
-}
-
-void RoundedRectEdge2D::ConfigurationFaults(std::vector<std::string>& faults) const {
-    if (!GetComponent<engine::EdgeCollider2D>()) faults.push_back("needs an EdgeCollider2D on the same object");
-}
+SKY_COMPONENT(RoundedRectEdge2D, RoundedEdge2D);
 
 } // namespace toolkit

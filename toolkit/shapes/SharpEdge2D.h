@@ -1,20 +1,15 @@
 #pragma once
-#include "engine/core/Component.h"
 #include "engine/data/ComponentRegistry.h"
+#include "toolkit/shapes/EdgeShape2D.h"
 
 namespace toolkit {
 
 // Lays the object's edge collider out as a closed shield: straight sides that come down
 // to `sharpness` of the height above the bottom and meet in a point at the bottom centre
 // (shifted by `bottomOffset`).
-class SharpEdge2D : public engine::Component {
+class SharpEdge2D : public EdgeShape2D {
 public:
-    // Shape
-    void MakeCollider();
-    // A designer's change: corrects the values, then rebuilds the chain.
-    void Validate();
-
-    void ConfigurationFaults(std::vector<std::string>& faults) const override;
+    void MakeCollider() override;
 
     float width = 1.f;
     float height = 1.f;
@@ -29,6 +24,9 @@ public:
         v("bottomOffset", bottomOffset);
     }
     static void Operations(engine::OperationTable<SharpEdge2D>& ops);
+
+protected:
+    void Correct() override;
 };
 
 } // namespace toolkit

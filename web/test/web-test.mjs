@@ -291,12 +291,12 @@ async function firstVisitAndPlay(browser, server, base) {
         `${shots.length} shots, bar ${filled.map((f) => f.toFixed(2)).join(' ')}`);
   // Whichever file comes in last, the bar is full only once all are in: a bar over one
   // file alone fills while the others still arrive.
-  const early = shots.filter((s) => s.pending);
-  const between = early.filter((s) => s.partly);
+  const beforeLast = shots.filter((s) => s.pending);
+  const between = beforeLast.filter((s) => s.partly);
   check('the bar is full only once every file is in',
-        early.length >= 3 && early.every((s) => s.filled < 0.99),
-        `${early.length} shots before the last file was in (${between.length} with some files in), ` +
-        `bar at most ${Math.max(...early.map((s) => s.filled)).toFixed(2)}`);
+        beforeLast.length >= 3 && beforeLast.every((s) => s.filled < 0.99),
+        `${beforeLast.length} shots before the last file was in (${between.length} with some files in), ` +
+        `bar at most ${Math.max(...beforeLast.map((s) => s.filled)).toFixed(2)}`);
   const bytes = [...wire.values()].reduce((s, w) => s + w.bytes, 0);
   const big = [...wire.values()].filter((w) => /skybeam\.(js|wasm|data)/.test(w.url));
   check('the game files come compressed', big.length === 3 && big.every((w) => w.encoding === 'br' || w.encoding === 'gzip'),

@@ -1,9 +1,0 @@
-#include "game/flow/HoverParameters.h"
-
-#include "engine/data/ComponentRegistry.h"
-
-namespace game {
-
-SKY_COMPONENT(HoverParameters, toolkit::MonoValues);
-
-} // namespace game

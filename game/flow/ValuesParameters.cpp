@@ -1,9 +1,0 @@
-#include "game/flow/ValuesParameters.h"
-
-#include "engine/data/ComponentRegistry.h"
-
-namespace game {
-
-SKY_COMPONENT(ValuesParameters, toolkit::MonoValues);
-
-} // namespace game
