@@ -4,9 +4,11 @@
 // them against the curve the levels are designed to, and draws curve.png with gnuplot
 // (loss rate against level, one line per skill; the level's length below).
 //
-// Usage: level_curve [--game EXE] [--out DIR] [--levels A-B] [--skills S,S,...]
+// Usage: level_curve [--game EXE] [--assets DIR] [--out DIR] [--levels A-B] [--skills S,S,...]
 //                    [--seeds A-B] [--jobs N] [--no-plot] [--retune [--apply]]
 //   --game    the game program (default: the release build's, beside this tool)
+//   --assets  the game's data to play and retune (default: the shipped assets); a copy
+//             lets a designer measure a variant of a level beside the shipped one
 //   --out     where curve.json, curve.png and the runs go (default: build/curve)
 //   --levels  levels to play (default: 1 to the number of Level_N scenes)
 //   --skills  skills of the built-in player (default 0.2,0.4,0.7,1)
@@ -47,6 +49,7 @@ constexpr int kFrameCap = 60 * 300;
 
 struct Options {
     fs::path game;
+    fs::path assets = SKYBEAM_ASSETS_DIR;
     fs::path out = "build/curve";
     int firstLevel = 1, lastLevel = 0;
     std::vector<double> skills = {0.2, 0.4, 0.7, 1.0};
@@ -57,11 +60,16 @@ struct Options {
 };
 
 // The designed loss rate at skill 0.4, level by level (percent): nearly none on the first
-// three, a slow rise, 35-60 over the last six.
-constexpr double kWanted[] = {0, 0, 0, 10, 10, 11, 12, 13, 14, 15, 16, 18, 20, 22, 25, 28, 31, 34, 38, 41, 44, 47, 50, 53};
-// How far a level's pikemen speed moves per point of loss rate missing, as measured on
-// the shipped levels (about +6 points per +0.01 near the top, less lower down).
-constexpr double kSpeedPerPoint = 0.0015;
+// three, then a rise of about 5 to 7 points every three levels, so that each level loses
+// clearly more than the one three before it (what keeps the three-level average from
+// falling on other seeds), into the middle of 35-60 over the last six.
+constexpr double kWanted[] = {0,  1,  3,  12.5, 13, 13.5, 17.5, 18.5, 19.5, 23, 24.5, 26,
+                              29.5, 31, 32.5, 36, 37.5, 39, 42.5, 44, 45.5, 49, 50.5, 52};
+// How the loss rate at skill 0.4 follows the pikemen speed, fitted over every level's
+// runs at several speeds: the log-odds of a loss rise by this much per unit of speed
+// (near 30 % lost, about 2 points per +0.01; less at the ends). Below some 15 % the
+// speed moves a level little: there the waves' mix of archers and pikemen does.
+constexpr double kLogOddsPerSpeed = 9.0;
 
 struct Run {
     int level;
@@ -93,15 +101,15 @@ std::string SkillText(double skill) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: level_curve [--game EXE] [--out DIR] [--levels A-B] [--skills S,S,...] [--seeds A-B] "
+    std::fprintf(stderr, "usage: level_curve [--game EXE] [--assets DIR] [--out DIR] [--levels A-B] [--skills S,S,...] [--seeds A-B] "
                          "[--jobs N] [--no-plot] [--retune [--apply]]\n");
     return 2;
 }
 
 // The number of level scenes the game ships: Level_1, Level_2, ... without a gap.
-int ShippedLevels() {
+int ShippedLevels(const fs::path& assets) {
     int n = 0;
-    while (fs::exists(fs::path(SKYBEAM_ASSETS_DIR) / "scenes" / ("Level_" + std::to_string(n + 1) + ".json"))) ++n;
+    while (fs::exists(assets / "scenes" / ("Level_" + std::to_string(n + 1) + ".json"))) ++n;
     return n;
 }
 
@@ -113,7 +121,8 @@ bool Start(const Options& o, Run& r) {
     const std::vector<std::string> args = {o.game.string(), "--headless", "--autoplay-skill", SkillText(r.skill),
                                            "--seed", std::to_string(r.seed), "--levels", "1",
                                            "--frames", std::to_string(kFrameCap), "--data-dir", r.dir.string(),
-                                           "--stats", (r.dir / "stats.jsonl").string()};
+                                           "--stats", (r.dir / "stats.jsonl").string(),
+                                           "--assets-dir", o.assets.string()};
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -189,13 +198,31 @@ struct Cell {
     int runs = 0, losses = 0, unfinished = 0;
     double seconds = 0.0;  // mean over the cleared runs
     double LossRate() const { return runs ? 100.0 * losses / runs : 0.0; }
+    // The standard error of LossRate from the seeds' noise, in points; from the rate one
+    // loss more and one clear more would give, so that 0 of N is not taken as certain.
+    double Noise() const {
+        const double q = (losses + 1.0) / (runs + 2.0);
+        return 100.0 * std::sqrt(q * (1.0 - q) / std::max(runs, 1));
+    }
 };
 
-// The designed curve, checked on the measured one. Each rule: whether it holds, and why not.
+// The designed curve, checked on the measured one. Each rule: whether it holds, why not,
+// and how close its nearest case came to the limit. Loss rates come with seed noise, so
+// that closeness is in standard errors of the rates involved (a rule that holds by less
+// than about 2 may well fail on other seeds); the length rule's is in game seconds.
 Json Rules(const Options& o, const std::map<double, std::vector<Cell>>& cells) {
     Json rules = Json::array();
-    auto rule = [&](const std::string& name, bool ok, const std::string& detail) {
-        rules.push_back({{"rule", name}, {"holds", ok}, {"detail", detail}});
+    struct Closest {
+        double by = INFINITY;
+        std::string where;
+        void Take(double margin, std::string at) {
+            if (margin < by) by = margin, where = std::move(at);
+        }
+    };
+    auto rule = [&](const std::string& name, bool ok, const std::string& detail, const Closest& c, const char* unit) {
+        Json r = {{"rule", name}, {"holds", ok}, {"detail", detail}};
+        if (std::isfinite(c.by)) r["closest"] = {{"at", c.where}, {"by", std::round(c.by * 10) / 10}, {"unit", unit}};
+        rules.push_back(std::move(r));
     };
     auto at = [&](double skill) -> const std::vector<Cell>* {
         auto it = cells.find(skill);
@@ -208,54 +235,78 @@ Json Rules(const Options& o, const std::map<double, std::vector<Cell>>& cells) {
         std::snprintf(buf, sizeof buf, f, a...);
         return std::string(buf);
     };
+    auto noise2 = [](const Cell& a, const Cell& b) { return std::hypot(a.Noise(), b.Noise()); };
     if (const auto* c = at(1.0)) {
         std::string bad, len;
         bool grows = true;
+        Closest none, shortest;
         for (size_t i = 0; i < c->size(); ++i) {
             if ((*c)[i].losses) bad += fmt(" %d (%d lost)", levelOf(i), (*c)[i].losses);
             const double s = (*c)[i].seconds;
             if (s < 30.0 || s > 120.0) len += fmt(" %d (%.1f s)", levelOf(i), s);
+            shortest.Take(std::min(s - 30.0, 120.0 - s), fmt("%d", levelOf(i)));
+            if (i > 0) shortest.Take(s - (*c)[i - 1].seconds, fmt("%d after %d", levelOf(i), levelOf(i - 1)));
             if (i > 0 && s <= (*c)[i - 1].seconds) {
                 grows = false;
                 len += fmt(" %d shorter than %d", levelOf(i), levelOf(i - 1));
             }
         }
-        rule("skill 1 clears every level", bad.empty(), bad.empty() ? "" : "lost:" + bad);
-        rule("length at skill 1 within 30-120 s, growing", len.empty() && grows, len);
+        rule("skill 1 clears every level", bad.empty(), bad.empty() ? "" : "lost:" + bad, none, "");
+        rule("length at skill 1 within 30-120 s, growing", len.empty() && grows, len, shortest, "s");
     }
     if (const auto* c = at(0.7)) {
         std::string bad;
-        for (size_t i = 0; i < c->size(); ++i)
+        Closest near;
+        for (size_t i = 0; i < c->size(); ++i) {
             if ((*c)[i].LossRate() > 20.0) bad += fmt(" %d (%.0f%%)", levelOf(i), (*c)[i].LossRate());
-        rule("skill 0.7 clears every level 8 times in 10", bad.empty(), bad.empty() ? "" : "lost more:" + bad);
+            near.Take((20.0 - (*c)[i].LossRate()) / (*c)[i].Noise(), fmt("%d", levelOf(i)));
+        }
+        rule("skill 0.7 clears every level 8 times in 10", bad.empty(), bad.empty() ? "" : "lost more:" + bad, near, "SE");
     }
     if (const auto* c = at(0.4)) {
         std::string early, late, high, jump, fall;
+        Closest nearEarly, nearLate, nearHigh, nearJump, nearFall;
         for (size_t i = 0; i < c->size(); ++i) {
             const int l = levelOf(i);
-            const double p = (*c)[i].LossRate();
+            const Cell& cell = (*c)[i];
+            const double p = cell.LossRate();
             if (l <= 3 && p > 10.0) early += fmt(" %d (%.0f%%)", l, p);
+            if (l <= 3) nearEarly.Take((10.0 - p) / cell.Noise(), fmt("%d", l));
             if (l >= 19 && l <= 24 && (p < 35.0 || p > 60.0)) late += fmt(" %d (%.0f%%)", l, p);
+            if (l >= 19 && l <= 24) nearLate.Take(std::min(p - 35.0, 60.0 - p) / cell.Noise(), fmt("%d", l));
             if (p > 70.0) high += fmt(" %d (%.0f%%)", l, p);
-            if (i > 0 && std::fabs(p - (*c)[i - 1].LossRate()) > 25.0)
-                jump += fmt(" %d-%d (%.0f-%.0f)", l - 1, l, (*c)[i - 1].LossRate(), p);
+            nearHigh.Take((70.0 - p) / cell.Noise(), fmt("%d", l));
+            if (i > 0) {
+                const Cell& before = (*c)[i - 1];
+                if (std::fabs(p - before.LossRate()) > 25.0) jump += fmt(" %d-%d (%.0f-%.0f)", l - 1, l, before.LossRate(), p);
+                nearJump.Take((25.0 - std::fabs(p - before.LossRate())) / noise2(cell, before), fmt("%d-%d", l - 1, l));
+            }
             if (i >= 3) {
-                const double before = ((*c)[i - 3].LossRate() + (*c)[i - 2].LossRate() + (*c)[i - 1].LossRate()) / 3.0;
+                // The average over l-2..l against the one over l-3..l-1: it falls exactly
+                // when level l loses less than level l-3.
+                const Cell& back = (*c)[i - 3];
+                const double before = (back.LossRate() + (*c)[i - 2].LossRate() + (*c)[i - 1].LossRate()) / 3.0;
                 const double now = ((*c)[i - 2].LossRate() + (*c)[i - 1].LossRate() + p) / 3.0;
                 if (now < before - 1e-9) fall += fmt(" %d-%d (%.1f after %.1f)", l - 2, l, now, before);
+                nearFall.Take((p - back.LossRate()) / noise2(cell, back), fmt("%d over %d", l, l - 3));
             }
         }
-        rule("skill 0.4 loses levels 1-3 at most 1 time in 10", early.empty(), early);
-        rule("skill 0.4: the three-level running average of losses never falls", fall.empty(), fall);
-        rule("skill 0.4 loses levels 19-24 35-60% of the time", late.empty(), late);
-        rule("skill 0.4 loses no level more than 70% of the time", high.empty(), high);
-        rule("skill 0.4: neighbours differ by at most 25 points", jump.empty(), jump);
+        rule("skill 0.4 loses levels 1-3 at most 1 time in 10", early.empty(), early, nearEarly, "SE");
+        rule("skill 0.4: the three-level running average of losses never falls", fall.empty(), fall, nearFall, "SE");
+        rule("skill 0.4 loses levels 19-24 35-60% of the time", late.empty(), late, nearLate, "SE");
+        rule("skill 0.4 loses no level more than 70% of the time", high.empty(), high, nearHigh, "SE");
+        rule("skill 0.4: neighbours differ by at most 25 points", jump.empty(), jump, nearJump, "SE");
     }
     if (const auto* c = at(0.2)) {
         std::string kept;
-        for (size_t i = 0; i < c->size(); ++i)
-            if (levelOf(i) >= 4 && (*c)[i].LossRate() <= 50.0) kept += fmt(" %d (%.0f%%)", levelOf(i), (*c)[i].LossRate());
-        rule("skill 0.2 loses most of its tries at every level from 4 on", kept.empty(), kept.empty() ? "" : "cleared more:" + kept);
+        Closest near;
+        for (size_t i = 0; i < c->size(); ++i) {
+            if (levelOf(i) < 4) continue;
+            if ((*c)[i].LossRate() <= 50.0) kept += fmt(" %d (%.0f%%)", levelOf(i), (*c)[i].LossRate());
+            near.Take(((*c)[i].LossRate() - 50.0) / (*c)[i].Noise(), fmt("%d", levelOf(i)));
+        }
+        rule("skill 0.2 loses most of its tries at every level from 4 on", kept.empty(), kept.empty() ? "" : "cleared more:" + kept,
+             near, "SE");
     }
     return rules;
 }
@@ -322,10 +373,10 @@ bool Plot(const Options& o, const std::map<double, std::vector<Cell>>& cells) {
     return true;
 }
 
-fs::path RecipeFile(int level) {
+fs::path RecipeFile(const fs::path& assets, int level) {
     char name[32];
     std::snprintf(name, sizeof name, "level_%02d.json", level);
-    return fs::path(SKYBEAM_ASSETS_DIR) / "levels" / name;
+    return assets / "levels" / name;
 }
 
 // Each level's pikemen speed moved toward the designed loss at skill 0.4, from the loss
@@ -336,7 +387,7 @@ void Retune(const Options& o, const std::vector<Cell>& at04) {
     const size_t n = at04.size();
     for (size_t i = 0; i < n; ++i) {
         const int level = o.firstLevel + static_cast<int>(i);
-        const fs::path file = RecipeFile(level);
+        const fs::path file = RecipeFile(o.assets, level);
         std::ifstream in(file);
         std::stringstream text;
         text << in.rdbuf();
@@ -346,7 +397,12 @@ void Retune(const Options& o, const std::vector<Cell>& at04) {
         const double left = at04[i > 0 ? i - 1 : i].LossRate(), right = at04[i + 1 < n ? i + 1 : i].LossRate();
         const double measured = (left + 4.0 * at04[i].LossRate() + right) / 6.0;
         const double wanted = kWanted[level - 1];
-        const double suggested = std::round((speed + kSpeedPerPoint * (wanted - measured)) * 1000.0) / 1000.0;
+        auto logOdds = [](double percent) {
+            const double q = std::clamp(percent, 2.0, 98.0) / 100.0;
+            return std::log(q / (1.0 - q));
+        };
+        const double step = (logOdds(wanted) - logOdds(measured)) / kLogOddsPerSpeed;
+        const double suggested = std::round((speed + step) * 1000.0) / 1000.0;
         std::printf("%5d  %7.1f%%  %5.0f%%  %5.3f  %9.3f\n", level, at04[i].LossRate(), wanted, speed, suggested);
         if (!o.apply) continue;
         // Only the number changes, so the designer's layout of the file stays as it was.
@@ -374,6 +430,8 @@ int main(int argc, char** argv) {
         const bool more = i + 1 < argc;
         if (a == "--game" && more)
             o.game = argv[++i];
+        else if (a == "--assets" && more)
+            o.assets = argv[++i];
         else if (a == "--out" && more)
             o.out = argv[++i];
         else if (a == "--levels" && more) {
@@ -400,7 +458,7 @@ int main(int argc, char** argv) {
         else
             return Usage();
     }
-    if (o.lastLevel == 0) o.lastLevel = ShippedLevels();
+    if (o.lastLevel == 0) o.lastLevel = ShippedLevels(o.assets);
     if (o.lastLevel < o.firstLevel) {
         std::fprintf(stderr, "level_curve: no levels to play\n");
         return 2;
@@ -465,8 +523,15 @@ int main(int argc, char** argv) {
     bool all = true;
     for (const Json& r : rules) {
         all = all && r["holds"].get<bool>();
-        std::printf("%s %s%s%s\n", r["holds"].get<bool>() ? "  holds:" : "  FAILS:", r["rule"].get<std::string>().c_str(),
-                    r["detail"].get<std::string>().empty() ? "" : ":", r["detail"].get<std::string>().c_str());
+        std::string closest;
+        if (r.contains("closest")) {
+            char buf[96];
+            std::snprintf(buf, sizeof buf, " [closest: %s, by %.1f %s]", r["closest"]["at"].get<std::string>().c_str(),
+                          r["closest"]["by"].get<double>(), r["closest"]["unit"].get<std::string>().c_str());
+            closest = buf;
+        }
+        std::printf("%s %s%s%s%s\n", r["holds"].get<bool>() ? "  holds:" : "  FAILS:", r["rule"].get<std::string>().c_str(),
+                    r["detail"].get<std::string>().empty() ? "" : ":", r["detail"].get<std::string>().c_str(), closest.c_str());
     }
     std::printf("curve: %zu runs in %.0f s on %d processes at once; %s\n", runs.size(), wall, o.jobs,
                 all ? "every rule holds" : "some rules fail");
