@@ -96,9 +96,7 @@ Vector3 AutoView::PushOrigin(const HoverObject* h) {
 }
 
 Vector3 AutoView::BeamStart() const {
-    if (beam->IsShown) return beam->StartPoint();
-    const engine::SceneObject* from = beam->startPoint ? beam->startPoint.get() : &beam->gameObject();
-    return from->transform().position();
+    return beam->IsShown ? beam->StartPoint() : beam->StartWorld();
 }
 
 bool AutoView::Reachable(const Vector3& point) const {

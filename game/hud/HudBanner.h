@@ -10,9 +10,9 @@ namespace game {
 // The big word at the foot of the screen, below the runner and clear of the next wave:
 // "PERFECT" for a moment when a wave is cleared without anything reaching the runner
 // (in its own colour, `perfectColor`), "CLEARED" for one that was, "LEVEL PASSED" once
-// the last island is cleared, "LEVEL FAILED" when a pikeman gets through. Its text is its child "Text"; its canvas group fades it. It draws above
-// the black fade, so the result stays readable while the level fades out. It only reads
-// the game's state.
+// the last island is cleared, "LEVEL FAILED" when a pikeman gets through. Its text is
+// its child "Text"; its canvas group fades it. It draws above the black fade, so the
+// result stays readable while the level fades out. It only reads the game's state.
 class HudBanner : public toolkit::MonoValues {
 public:
     void Update() override;

@@ -24,10 +24,11 @@ namespace game {
 
 SKY_COMPONENT(HudGuide, toolkit::MonoValues);
 
-void HudGuide::Fade(const char* child, float& alpha, bool show, float dt) {
+engine::SceneObject* HudGuide::Fade(const char* child, float& alpha, bool show, float dt) {
     alpha = std::clamp(alpha + (show ? fadeSpeed : -fadeSpeed) * dt, 0.f, 1.f);
     engine::SceneObject* o = gameObject().FindChild(child);
     if (auto* group = o ? o->GetComponent<engine::CanvasGroup>() : nullptr) group->alpha = alpha;
+    return o;
 }
 
 void HudGuide::Update() {
@@ -94,9 +95,8 @@ void HudGuide::Update() {
     const bool lessonOn = lesson && (lesson->stage() == HudHint::Stage::Hold || lesson->stage() == HudHint::Stage::Release);
     Fade("Text", textAlpha_, say_ != Say::Nothing && !lessonOn, dt);
 
-    engine::SceneObject* mark = gameObject().FindChild("Mark");
     std::optional<engine::Vector2> markFraction = markAt ? ScreenFraction(*markAt) : std::nullopt;
-    Fade("Mark", markAlpha_, markFraction.has_value(), dt);
+    engine::SceneObject* mark = Fade("Mark", markAlpha_, markFraction.has_value(), dt);
     if (mark && markFraction) {
         AnchorMark(*mark, glm::clamp(*markFraction, engine::Vector2(0.05f), engine::Vector2(0.95f)));
         markShape_.Scale(*mark, 1.f + 0.18f * std::sin(clock_ * pulseSpeed));
@@ -109,8 +109,7 @@ void HudGuide::Update() {
         const float toFall = static_cast<float>(fortress->TotalChunks) - allowed;
         share_ = toFall > 0.f ? std::clamp(static_cast<float>(chunks) / toFall, 0.f, 1.f) : 0.f;
     }
-    Fade("Meter", meterAlpha_, meter && share_ > 0.f, dt);
-    engine::SceneObject* m = gameObject().FindChild("Meter");
+    engine::SceneObject* m = Fade("Meter", meterAlpha_, meter && share_ > 0.f, dt);
     engine::SceneObject* back = m ? m->FindChild("Back") : nullptr;
     engine::SceneObject* fill = m ? m->FindChild("Fill") : nullptr;
     auto* backImage = back ? back->GetComponent<engine::UIImage>() : nullptr;

@@ -7,6 +7,7 @@
 
 namespace engine {
 class FractureChunk;
+class SceneObject;
 }
 
 namespace game {
@@ -14,12 +15,12 @@ namespace game {
 class HoverObject;
 
 // Tells what is left. When every enemy of a stop is down and the fortress still holds
-// the way, it says so (its child "Text", words in "Text/Words") and marks the chunk to break (its child
-// "Mark"), and its child "Meter" shows how much of the fortress must still fall (the
-// share of the width of "Meter/Back" that "Meter/Fill" takes). After a quiet spell of
-// `quietTime` real seconds in which nothing was knocked down, broken or lifted, it
-// hints again: at the wall, or with enemies still standing, at the nearest of them.
-// Its canvas groups fade the text and the mark. It only reads the game's state.
+// the way, it says so (its child "Text", words in "Text/Words") and marks the chunk to
+// break (its child "Mark"), and its child "Meter" shows how much of the fortress must
+// still fall (the share of the width of "Meter/Back" that "Meter/Fill" takes). After a
+// quiet spell of `quietTime` real seconds in which nothing was knocked down, broken or
+// lifted, it hints again: at the wall, or with enemies still standing, at the nearest
+// of them. Its canvas groups fade the text and the mark. It only reads the game's state.
 class HudGuide : public toolkit::MonoValues {
 public:
     void Update() override;
@@ -49,7 +50,9 @@ public:
     float meterShare() const { return share_; }  // of the fortress still to fall, 0..1
 
 private:
-    void Fade(const char* child, float& alpha, bool show, float dt);
+    // Moves `alpha` towards shown or hidden and sets it on the canvas group of `child`;
+    // gives that child (null without one).
+    engine::SceneObject* Fade(const char* child, float& alpha, bool show, float dt);
 
     Say say_ = Say::Nothing;
     float clock_ = 0.f;           // real seconds

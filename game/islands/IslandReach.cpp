@@ -114,9 +114,8 @@ void IslandReach::Faults(const IslandManager& island, std::vector<std::string>& 
 
     // The beam's start, in the runner's own frame, with the hand at its resting height.
     const engine::Transform& me = player->transform();
-    const engine::SceneObject* from = beam->startPoint ? beam->startPoint.get() : &beam->gameObject();
     const Vector3 raise(0.f, show->normalY - hand->transform().localPosition().y, 0.f);
-    const Vector3 startLocal = glm::inverse(me.rotation()) * (from->transform().position() + raise - me.position());
+    const Vector3 startLocal = glm::inverse(me.rotation()) * (beam->StartWorld() + raise - me.position());
     // The camera: its fight framing on its rig, the rig on its shortest leash.
     const engine::SceneObject* rig = move->gameObject().parent();
     const CameraFollow* follow = rig ? rig->GetComponent<CameraFollow>() : nullptr;

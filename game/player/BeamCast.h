@@ -47,6 +47,8 @@ public:
     // Where the beam runs, as last aimed.
     const engine::Vector3& StartPoint() const { return startPos_; }
     const engine::Vector3& EndPoint() const { return endPos_; }
+    // Where a beam cast now would start: its start point, else the hand itself.
+    engine::Vector3 StartWorld() const;
 
     // Where the beam ends, or would end were it cast now: updated every frame while the
     // hand is out, for the aim mark. `AimHit()`: it rests on something (not the sky).
@@ -108,7 +110,6 @@ public:
 
 private:
     engine::SceneObject* MakePiece(const engine::TemplateRef& prb, float scaleMult) const;
-    engine::Vector3 StartWorld() const;
 
     engine::Vector3 startPos_{0.f};
     engine::Vector3 endPos_{0.f};

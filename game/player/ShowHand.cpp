@@ -54,10 +54,6 @@ void ShowHand::WasHidden(const Callback& callback) {
     if (callback) callback();
 }
 
-} // namespace game
-
-namespace game {
-
 float ShowHand::ShownOffset() {
     TakeHeights();
     return normalY - LocalPositionY();
