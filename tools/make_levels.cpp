@@ -40,12 +40,12 @@ using engine::Vector3;
 
 class Reader {
 public:
-    explicit Reader(std::vector<std::string>& faults) : faults_(faults) {}
+    explicit Reader(std::vector<std::string>& faults) : faults_(faults), start_(faults.size()) {}
 
     void Fault(const std::string& at, const std::string& what) { faults_.push_back(file_ + ": " + at + ": " + what); }
     void SetFile(std::string file) { file_ = std::move(file); }
+    // No fault since this reader was made.
     bool Clean() const { return faults_.size() == start_; }
-    void Begin() { start_ = faults_.size(); }
 
     // `j` is an object with no key but `keys` (and "comment", which every object may carry).
     bool Object(const Json& j, const std::string& at, std::initializer_list<const char*> keys) {
@@ -138,7 +138,7 @@ private:
 
     std::vector<std::string>& faults_;
     std::string file_;
-    size_t start_ = 0;
+    size_t start_;
 };
 
 std::optional<Json> ReadJson(const fs::path& file, std::vector<std::string>& faults) {
@@ -425,7 +425,6 @@ std::optional<LevelRecipe> ReadLevel(const fs::path& file, const Kinds& kinds, s
     if (!j) return std::nullopt;
     Reader r(faults);
     r.SetFile(file.string());
-    r.Begin();
     LevelRecipe level;
     level.file = file.filename().string();
     if (!r.Object(*j, "", {"name", "palette", "pikemen", "archers", "islands"})) return std::nullopt;
