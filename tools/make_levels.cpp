@@ -676,9 +676,8 @@ std::vector<Spot> ArcherSpots(const FortressKind& k, const std::vector<Wave>& wa
     for (size_t w = 0; w < waves.size(); ++w)
         for (int a = 0; a < waves[w].archers; ++a) {
             size_t t = std::min(w, k.tiers.size() - 1);
-            if (used[t] >= k.tiers[t].size())
-                for (t = 0; t < k.tiers.size() && used[t] >= k.tiers[t].size(); ++t) {
-                }
+            if (used[t] >= k.tiers[t].size()) t = 0;
+            while (used[t] >= k.tiers[t].size()) ++t;  // the recipe check leaves a spot for every archer
             out.push_back(k.tiers[t][used[t]++]);
             waveOf.push_back(static_cast<int>(w) + 1);
         }
