@@ -40,12 +40,12 @@ using engine::Vector3;
 
 class Reader {
 public:
-    explicit Reader(std::vector<std::string>& faults) : faults_(faults) {}
+    explicit Reader(std::vector<std::string>& faults) : faults_(faults), start_(faults.size()) {}
 
     void Fault(const std::string& at, const std::string& what) { faults_.push_back(file_ + ": " + at + ": " + what); }
     void SetFile(std::string file) { file_ = std::move(file); }
+    // No fault since this reader was made.
     bool Clean() const { return faults_.size() == start_; }
-    void Begin() { start_ = faults_.size(); }
 
     // `j` is an object with no key but `keys` (and "comment", which every object may carry).
     bool Object(const Json& j, const std::string& at, std::initializer_list<const char*> keys) {
@@ -138,7 +138,7 @@ private:
 
     std::vector<std::string>& faults_;
     std::string file_;
-    size_t start_ = 0;
+    size_t start_;
 };
 
 std::optional<Json> ReadJson(const fs::path& file, std::vector<std::string>& faults) {
@@ -425,7 +425,6 @@ std::optional<LevelRecipe> ReadLevel(const fs::path& file, const Kinds& kinds, s
     if (!j) return std::nullopt;
     Reader r(faults);
     r.SetFile(file.string());
-    r.Begin();
     LevelRecipe level;
     level.file = file.filename().string();
     if (!r.Object(*j, "", {"name", "palette", "pikemen", "archers", "islands"})) return std::nullopt;
@@ -677,9 +676,8 @@ std::vector<Spot> ArcherSpots(const FortressKind& k, const std::vector<Wave>& wa
     for (size_t w = 0; w < waves.size(); ++w)
         for (int a = 0; a < waves[w].archers; ++a) {
             size_t t = std::min(w, k.tiers.size() - 1);
-            if (used[t] >= k.tiers[t].size())
-                for (t = 0; t < k.tiers.size() && used[t] >= k.tiers[t].size(); ++t) {
-                }
+            if (used[t] >= k.tiers[t].size()) t = 0;
+            while (used[t] >= k.tiers[t].size()) ++t;  // the recipe check leaves a spot for every archer
             out.push_back(k.tiers[t][used[t]++]);
             waveOf.push_back(static_cast<int>(w) + 1);
         }
