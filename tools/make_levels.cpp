@@ -912,16 +912,22 @@ std::string RecipeName(int number) {
 void CheckCycle(const fs::path& startScene, int levels, std::vector<std::string>& faults) {
     auto scene = ReadJson(startScene, faults);
     if (!scene) return;
-    for (const Json& o : scene->value("objects", Json::array()))
-        for (const Json& c : o.value("components", Json::array()))
-            if (c.value("type", "") == "LevelManager") {
-                const Json cycle = c.value("cycle", Json::object());
-                const int s = cycle.value("start", 0), e = cycle.value("end", 0);
-                if (e != levels || s < 1 || s > e)
-                    faults.push_back(startScene.string() + ": LevelManager.cycle is " + std::to_string(s) + " .. " +
-                                     std::to_string(e) + "; it should end at " + std::to_string(levels) + ", the last level");
-                return;
-            }
+    // A value of the wrong type anywhere on the way is the file's fault, not the tool's end.
+    try {
+        for (const Json& o : scene->value("objects", Json::array()))
+            for (const Json& c : o.value("components", Json::array()))
+                if (c.value("type", "") == "LevelManager") {
+                    const Json cycle = c.value("cycle", Json::object());
+                    const int s = cycle.value("start", 0), e = cycle.value("end", 0);
+                    if (e != levels || s < 1 || s > e)
+                        faults.push_back(startScene.string() + ": LevelManager.cycle is " + std::to_string(s) + " .. " +
+                                         std::to_string(e) + "; it should end at " + std::to_string(levels) + ", the last level");
+                    return;
+                }
+    } catch (const Json::exception& e) {
+        faults.push_back(startScene.string() + ": LevelManager.cycle cannot be read: " + e.what());
+        return;
+    }
     faults.push_back(startScene.string() + ": no LevelManager");
 }
 

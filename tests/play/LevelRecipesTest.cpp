@@ -108,6 +108,13 @@ TEST(LevelRecipesTest, AFaultyRecipeIsToldByFileAndPlaceAndNothingIsWritten) {
              Json j = a.Read("levels/level_24.json");
              a.Write("levels/level_25.json", j);
          }, {"StartScene.json: LevelManager.cycle", "25"}},
+        {"a loop that is not a range", [](const testing_support::AssetsCopy& a) {
+             Json j = a.Read("scenes/StartScene.json");
+             for (Json& o : j["objects"])
+                 for (Json& c : o["components"])
+                     if (c.value("type", "") == "LevelManager") c["cycle"] = 5;
+             a.Write("scenes/StartScene.json", j);
+         }, {"StartScene.json: LevelManager.cycle cannot be read"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
