@@ -57,15 +57,13 @@ void CollectTexts(const engine::Json& j, std::set<std::string>& out) {
 
 std::string SceneKey(const std::string& name) { return "scenes/" + name; }
 std::string TemplateKey(const std::string& name) { return "templates/" + name; }
-
-std::string ObjectPath(const engine::SceneObject& obj) {
-    std::string path = obj.name();
-    for (const engine::SceneObject* p = obj.parent(); p; p = p->parent()) path = p->name() + "/" + path;
-    return path;
-}
 } // namespace
 
 Checker::Checker(std::filesystem::path assetsDir) : assets_(std::move(assetsDir)) {}
+
+std::string Checker::SceneFile(const std::string& name) const {
+    return (assets_ / "scenes" / (name + ".json")).string();
+}
 
 void Checker::ParseAll(const std::vector<std::string>& scenes, const std::vector<std::string>& templates) {
     std::map<std::string, std::set<std::string>> texts;  // by file key
@@ -81,7 +79,7 @@ void Checker::ParseAll(const std::vector<std::string>& scenes, const std::vector
         CollectTexts(*json, texts[key]);
         return true;
     };
-    for (const auto& s : scenes) parse(assets_ / "scenes" / (s + ".json"), SceneKey(s));
+    for (const auto& s : scenes) parse(SceneFile(s), SceneKey(s));
     for (const auto& t : templates)
         if (!parse(assets_ / "templates" / (t + ".json"), TemplateKey(t))) brokenTemplates.insert(t);
     // What relies on a broken template, directly or through others, waits for it.
@@ -123,9 +121,9 @@ void Checker::TakeKeyUses(const engine::World& world, const std::string& file) {
             const engine::OrderedJson fields = engine::SceneWriter::WriteFields(*c);
             for (const auto& [name, value] : fields.items())
                 if (value.is_string() && toolkit::LanguageCheck::IsKeyField(name))
-                    keyUses_.push_back({value.get<std::string>(), file + ": " + ObjectPath(*o) + " (" +
-                                                                      std::string(engine::ComponentRegistry::Get().NameOf(*c)) +
-                                                                      "." + name + ")"});
+                    keyUses_.push_back({value.get<std::string>(),
+                                        file + ": " + engine::SceneWriter::PathOf(o) + " (" +
+                                            std::string(engine::ComponentRegistry::Get().NameOf(*c)) + "." + name + ")"});
         }
 }
 
@@ -142,10 +140,9 @@ void Checker::CheckScene(const std::string& name) {
     TakeLoadErrors(errors);
     TakeLoggedErrors(faults_);
     // Services the game needs, where the game looks for them.
-    const auto file = [&](const std::string& scene) { return (assets_ / "scenes" / (scene + ".json")).string(); };
     std::vector<std::string> missing;
     if (name == kStartScene) {
-        missing = ServiceCheck::StartScene(*world, file(name));
+        missing = ServiceCheck::StartScene(*world, SceneFile(name));
         CheckCycle(*world);
         // The languages the game reads are the start scene's.
         for (const engine::SceneObject* o : world->AllObjects())
@@ -155,11 +152,11 @@ void Checker::CheckScene(const std::string& name) {
             }
     }
     if (name.starts_with(kLevelPrefix)) {
-        missing = ServiceCheck::Level(*world, file(name));
-        for (auto& f : ServiceCheck::Lost(*world, services, file(kStartScene))) missing.push_back(std::move(f));
+        missing = ServiceCheck::Level(*world, SceneFile(name));
+        for (auto& f : ServiceCheck::Lost(*world, services, SceneFile(kStartScene))) missing.push_back(std::move(f));
     }
     faults_.insert(faults_.end(), missing.begin(), missing.end());
-    TakeKeyUses(*world, file(name));
+    TakeKeyUses(*world, SceneFile(name));
     world->Shutdown();
 }
 
@@ -168,7 +165,7 @@ void Checker::CheckCycle(const engine::World& world) {
     for (const engine::SceneObject* o : world.AllObjects())
         if (!levels && o->activeInHierarchy()) levels = o->GetComponent<game::LevelManager>();
     if (!levels || levels->cycle.start < 1 || levels->cycle.end < levels->cycle.start) return;  // told already
-    const std::string start = (assets_ / "scenes" / (std::string(kStartScene) + ".json")).string();
+    const std::string start = SceneFile(kStartScene);
     const int end = levels->cycle.end;
     auto has = [&](const std::string& s) { return std::find(scenes_.begin(), scenes_.end(), s) != scenes_.end(); };
     for (int n = 1; n <= end; ++n)
@@ -180,8 +177,8 @@ void Checker::CheckCycle(const engine::World& world) {
         const std::string number = s.substr(std::string(kLevelPrefix).size());
         if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos || number.size() > 9) continue;
         if (const int n = std::stoi(number); n > end)
-            faults_.push_back((assets_ / "scenes" / (s + ".json")).string() +
-                              ": never played: the start scene's LevelManager.cycle ends at " + std::to_string(end) +
+            faults_.push_back(SceneFile(s) + ": never played: the start scene's LevelManager.cycle ends at " +
+                              std::to_string(end) +
                               " (to play it, make the cycle end at " + std::to_string(n) + " and have every scene up to it)");
     }
 }

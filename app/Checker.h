@@ -33,6 +33,8 @@ public:
     const std::vector<std::string>& notes() const { return notes_; }
 
 private:
+    // The file of a scene, as faults name it.
+    std::string SceneFile(const std::string& name) const;
     void ParseAll(const std::vector<std::string>& scenes, const std::vector<std::string>& templates);
     bool Blocked(const std::string& file) const;
     void CheckScene(const std::string& name);

@@ -9,6 +9,7 @@
 #include "engine/core/ObjectWorld.h"
 #include "engine/data/JsonFile.h"
 #include "engine/data/NearestName.h"
+#include "engine/data/SceneWriter.h"
 #include "engine/data/TemplateLibrary.h"
 
 namespace engine {
@@ -55,12 +56,6 @@ size_t CountBelow(const SceneObject& obj) {
     size_t n = 0;
     for (const SceneObject* c : obj.children()) n += 1 + CountBelow(*c);
     return n;
-}
-
-std::string PathFromRoot(const SceneObject& obj) {
-    std::string path = obj.name();
-    for (const SceneObject* p = obj.parent(); p; p = p->parent()) path = p->name() + "/" + path;
-    return path;
 }
 } // namespace
 
@@ -495,7 +490,7 @@ void SceneLoader::Finish() {
     for (const auto& o : faulty_) {
         if (!o) continue;
         const size_t below = CountBelow(*o);
-        ctx_.Warning(PathFromRoot(*o), "",
+        ctx_.Warning(SceneWriter::PathOf(o.get()), "",
                      below == 0 ? std::string("left out for its faults")
                                 : "left out for its faults, with the " + std::to_string(below) + " object" +
                                       (below == 1 ? "" : "s") + " below it");
@@ -516,7 +511,7 @@ void SceneLoader::Finish() {
             if (!c) continue;
             std::vector<std::string> faults;
             c->ConfigurationFaults(faults);
-            const std::string path = PathFromRoot(c->gameObject());
+            const std::string path = SceneWriter::PathOf(&c->gameObject());
             for (auto& f : faults) ctx_.Error(path, std::string(ComponentRegistry::Get().NameOf(*c)), f);
         }
     }
